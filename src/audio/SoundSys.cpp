@@ -1,0 +1,9 @@
+#include "audio/SoundSys.h"
+
+SoundSys::SoundSys() : Systems("SoundSys") {}
+
+SoundSys::~SoundSys() = default;
+
+void SoundSys::Update(double) {}
+
+void SoundSys::Init() {}

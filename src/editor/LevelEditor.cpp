@@ -1,0 +1,5 @@
+#include "editor/LevelEditor.h"
+
+LevelEditor::LevelEditor() = default;
+
+LevelEditor::~LevelEditor() = default;

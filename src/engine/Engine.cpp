@@ -1,0 +1,184 @@
+#include "engine/Engine.h"
+
+#include "audio/SoundSys.h"
+#include "editor/LevelEditor.h"
+#include "engine/ConfigValues.h"
+#include "engine/Globals.h"
+#include "engine/LaunchOptions.h"
+#include "engine/Log.h"
+#include "engine/Serializer.h"
+#include "engine/TimerImplementation.h"
+#include "engine/WinSys.h"
+#include "entities/FactorySys.h"
+#include "graphics/GraphicsSys.h"
+#include "particles/ParticleSys.h"
+#include "physics/PhysicsSys.h"
+#include "platform/Clock.h"
+#include "resources/ResourceManager.h"
+#include "scripts/GameLogic.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+Engine::~Engine()
+{
+    Shutdown();
+}
+
+void Engine::FailStartup(const std::string& message)
+{
+    if (m_startupError.empty())
+        m_startupError = message;
+    m_running = false;
+    g_running = false;
+}
+
+bool Engine::ReadEngineConfig()
+{
+    const std::string path = m_basePath + kConfigPath;
+    Serializer* serializer = Serializer::Instance();
+    if (!serializer->Load(path))
+    {
+        FailStartup("Engine configuration '" + path +
+                    "' could not be read: " + serializer->Result().description());
+        return false;
+    }
+    const pugi::xml_node system = serializer->Document().child("EngineConfig").child("System");
+    const std::vector<std::string> values = ReadPositionalValues(system, 5);
+    long long reserved = 0;
+    if (!ParseDecimal(values[0], reserved))
+    {
+        FailStartup("Engine configuration '" + path +
+                    "': the first entry of \"System\" must be a decimal integer, not '" + values[0] + "'");
+        return false;
+    }
+    m_reservedFlag = reserved != 0;
+    m_windowConfigFile = values[1];
+    m_resourceConfigFile = values[2];
+    m_tagFile = values[3];
+    m_startLevel = values[4];
+    return true;
+}
+
+template <class System> bool Engine::CreateSystem()
+{
+    Systems* system = System::Instance();
+    m_systems.push_back(system);
+    m_systemTimes[system->m_name] = 0.0;
+    return !StartupFailed();
+}
+
+void Engine::Initialize()
+{
+    g_engine = this;
+    g_verbose = g_launchOptions.verbose;
+    g_developerMode = g_launchOptions.developer;
+
+    std::error_code error;
+    m_basePath = std::filesystem::current_path(error).string() + "/";
+
+    if (!ReadEngineConfig())
+        return;
+    if (!g_launchOptions.level.empty())
+        m_startLevel = g_launchOptions.level;
+
+    ResourceManager::Instance();
+
+    if (!CreateSystem<WinSys>() || !CreateSystem<GameLogic>() || !CreateSystem<PhysicsSys>() ||
+        !CreateSystem<GraphicsSys>() || !CreateSystem<ParticleSys>() || !CreateSystem<SoundSys>() ||
+        !CreateSystem<FactorySys>())
+        return;
+
+    WinSys::Instance()->OnStartupComplete();
+    ResourceManager::Instance()->LoadResources();
+    GraphicsSys::Instance()->LoadShaders();
+    GraphicsSys::Instance()->Resize();
+    ParticleSys::Instance()->LoadShader();
+    GameLogic::Instance()->LoadLevel(m_startLevel);
+    g_playing = true;
+    GameLogic::Instance()->Init();
+}
+
+int Engine::RunFixedSteps(double& accumulator, const std::function<void(double)>& step)
+{
+    int steps = 0;
+    if (accumulator > kFixedStep)
+    {
+        do
+        {
+            step(kFixedStep);
+            accumulator -= kFixedStep;
+            ++steps;
+        } while (accumulator > kFixedStep);
+    }
+    return steps;
+}
+
+void Engine::StartTimers()
+{
+    m_frameTimer = std::make_unique<TimerImplementation>();
+    m_rateTimer = std::make_unique<TimerImplementation>();
+}
+
+void Engine::RunFrame()
+{
+    if (!m_frameTimer)
+        StartTimers();
+    platform::AdvanceVirtualFrame();
+    ++m_frameCount;
+    if (m_rateTimer->Peek() > 1.0)
+    {
+        m_fps = static_cast<double>(m_frameCount) / m_rateTimer->Tick();
+        m_frameCount = 0;
+    }
+    m_dt = m_frameTimer->Tick();
+    m_accumulator += m_dt;
+
+    PhysicsSys* physics = PhysicsSys::Instance();
+    RunFixedSteps(m_accumulator, [physics](double step) { physics->Update(step); });
+
+    for (Systems* system : m_systems)
+    {
+        TimerImplementation timer;
+        if (system->m_name != "PhysicsSys")
+            system->Update(m_dt);
+        m_systemTimes[system->m_name] = timer.TotalSeconds() * 1000.0;
+    }
+}
+
+void Engine::Run()
+{
+    StartTimers();
+    while (m_running)
+        RunFrame();
+
+    if (g_playing)
+        GameLogic::Instance()->ExitScripts();
+    m_frameTimer.reset();
+    m_rateTimer.reset();
+}
+
+void Engine::DestroyEditorAndShared()
+{
+    LevelEditor::Instance();
+    LevelEditor::DestroyInstance();
+    Serializer::Instance();
+    Serializer::DestroyInstance();
+    ResourceManager::Instance();
+    ResourceManager::DestroyInstance();
+}
+
+void Engine::Shutdown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    std::reverse(m_systems.begin(), m_systems.end());
+    for (Systems* system : m_systems)
+        delete system;
+    m_systems.clear();
+    DestroyEditorAndShared();
+    if (g_engine == this)
+        g_engine = nullptr;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/TimerImplementation.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Systems;
+
+// The spine of the program: reads the engine configuration, creates the resource
+// manager and the seven systems in their fixed order, runs the frame loop (fixed
+// physics steps, then one update of every other system) and shuts down in reverse.
+class Engine
+{
+public:
+    static constexpr double kFixedStep = 1.0 / 144.0;
+    static constexpr const char* kConfigPath = "Assets/Configurations/EngineConfig.xml";
+
+    Engine() = default;
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    void Initialize();
+    // Runs frames until m_running is cleared, then the end-of-run step.
+    void Run();
+    // One frame of the loop: frame-rate refresh, frame time, fixed steps, system updates.
+    void RunFrame();
+    void Shutdown();
+
+    // Start-up stops: no further system is created, and the entry point exits non-zero.
+    void FailStartup(const std::string& message);
+    bool StartupFailed() const { return !m_startupError.empty(); }
+    const std::string& StartupError() const { return m_startupError; }
+
+    // Runs `step(kFixedStep)` while the accumulator is strictly greater than one step;
+    // returns the number of steps.
+    static int RunFixedSteps(double& accumulator, const std::function<void(double)>& step);
+
+    std::vector<Systems*> m_systems;
+    std::map<std::string, double> m_systemTimes;
+    bool m_running = true;
+    uint64_t m_frameCount = 0;
+    double m_fps = 0.0;
+    double m_dt = 0.0;
+    double m_accumulator = 0.0;
+    std::string m_basePath;
+    std::string m_windowConfigFile;
+    std::string m_resourceConfigFile;
+    std::string m_tagFile;
+    std::string m_startLevel;
+    bool m_reservedFlag = false; // first configuration entry; nothing consults it
+
+private:
+    bool ReadEngineConfig();
+    template <class System> bool CreateSystem();
+    void DestroyEditorAndShared();
+
+    void StartTimers();
+
+    std::string m_startupError;
+    bool m_shutDown = false;
+    std::unique_ptr<TimerImplementation> m_frameTimer;
+    std::unique_ptr<TimerImplementation> m_rateTimer;
+};

@@ -1,0 +1,28 @@
+#include "engine/Globals.h"
+
+bool g_running = true;
+bool g_playing = false;
+bool g_paused = false;
+bool g_windowActive = false;
+bool g_muted = false;
+bool g_inMainMenu = false;
+bool g_editorActive = true;
+bool g_verbose = false;
+bool g_developerMode = false;
+bool g_headless = false;
+
+Engine* g_engine = nullptr;
+
+void ResetEngineFlags()
+{
+    g_running = true;
+    g_playing = false;
+    g_paused = false;
+    g_windowActive = false;
+    g_muted = false;
+    g_inMainMenu = false;
+    g_editorActive = true;
+    g_verbose = false;
+    g_developerMode = false;
+    g_headless = false;
+}

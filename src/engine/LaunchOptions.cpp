@@ -1,0 +1,102 @@
+#include "engine/LaunchOptions.h"
+
+#include "engine/ConfigValues.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+LaunchOptions g_launchOptions;
+
+namespace
+{
+bool ParsePositiveSeconds(std::string_view text, double& out)
+{
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0)
+        return false;
+    out = value;
+    return true;
+}
+} // namespace
+
+bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& options, std::string& error)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out)
+        {
+            if (i + 1 >= argc)
+            {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (arg == "--headless")
+            options.headless = true;
+        else if (arg == "--verbose")
+            options.verbose = true;
+        else if (arg == "--developer")
+            options.developer = true;
+        else if (arg == "--help" || arg == "-h")
+            options.help = true;
+        else if (arg == "--frames")
+        {
+            if (!value(v))
+                return false;
+            if (!ParseDecimal(v, options.frames) || options.frames <= 0)
+            {
+                error = "--frames needs a positive whole number, not '" + std::string(v) + "'";
+                return false;
+            }
+        }
+        else if (arg == "--fixed-dt")
+        {
+            if (!value(v))
+                return false;
+            if (!ParsePositiveSeconds(v, options.fixedDt))
+            {
+                error = "--fixed-dt needs a positive number of seconds, not '" + std::string(v) + "'";
+                return false;
+            }
+        }
+        else if (arg == "--level")
+        {
+            if (!value(v))
+                return false;
+            options.level = v;
+        }
+        else if (arg == "--input")
+        {
+            if (!value(v))
+                return false;
+            options.inputFile = v;
+        }
+        else
+        {
+            error = "unknown option '" + std::string(arg) + "' (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string LaunchOptionsHelp()
+{
+    return "Usage: tolvara [options]\n"
+           "Run from the folder that holds Assets/.\n"
+           "\n"
+           "  --headless      no window, no GL, null audio output\n"
+           "  --frames N      quit through the normal quit path after N frames\n"
+           "  --fixed-dt S    every frame lasts S seconds on a virtual clock\n"
+           "  --verbose       diagnostic lines on standard output\n"
+           "  --developer     developer mode (dropped files import resources)\n"
+           "  --level PATH    start with this level instead of the configured one\n"
+           "  --input FILE    scripted input: key and mouse events stamped with frame numbers\n"
+           "  --help          this text\n";
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+// What the command line asked for. The game itself reads no command line; these
+// options serve automated play, tests and developers.
+struct LaunchOptions
+{
+    bool headless = false;
+    long long frames = 0; // quit through the normal quit path after this many frames; 0: never
+    double fixedDt = 0.0; // every frame lasts this long on a virtual clock; 0: the real clock
+    bool verbose = false;
+    bool developer = false;
+    std::string level;     // start level instead of the configured one
+    std::string inputFile; // scripted input
+    bool help = false;
+};
+
+extern LaunchOptions g_launchOptions;
+
+// Fills `options` from the arguments; false with `error` set when an argument is wrong.
+bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& options, std::string& error);
+
+// The text --help prints.
+std::string LaunchOptionsHelp();

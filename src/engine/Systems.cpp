@@ -1,0 +1,5 @@
+#include "engine/Systems.h"
+
+void Systems::HandleMessage(Message*) {}
+
+void Systems::Init() {}

@@ -1,0 +1,43 @@
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "engine/LaunchOptions.h"
+#include "engine/Log.h"
+#include "platform/Clock.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    if (!ParseLaunchOptions(argc, argv, g_launchOptions, error))
+    {
+        LogError("tolvara: " + error);
+        return 2;
+    }
+    if (g_launchOptions.help)
+    {
+        std::fputs(LaunchOptionsHelp().c_str(), stdout);
+        return 0;
+    }
+    g_headless = g_launchOptions.headless;
+    if (g_launchOptions.fixedDt > 0.0)
+        platform::UseVirtualClock(g_launchOptions.fixedDt);
+
+    int status = 0;
+    {
+        Engine engine;
+        engine.Initialize();
+        if (engine.StartupFailed())
+        {
+            LogError("tolvara: " + engine.StartupError());
+            status = 1;
+        }
+        else
+        {
+            while (g_running)
+                engine.Run();
+        }
+    }
+    return status;
+}

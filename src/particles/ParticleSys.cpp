@@ -1,0 +1,9 @@
+#include "particles/ParticleSys.h"
+
+ParticleSys::ParticleSys() : Systems("ParticleSys") {}
+
+ParticleSys::~ParticleSys() = default;
+
+void ParticleSys::Update(double) {}
+
+void ParticleSys::LoadShader() {}

@@ -1,0 +1,7 @@
+#include "resources/ResourceManager.h"
+
+ResourceManager::ResourceManager() = default;
+
+ResourceManager::~ResourceManager() = default;
+
+void ResourceManager::LoadResources() {}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/SingleInstance.h"
+#include "engine/Systems.h"
+#include <string>
+// Runs the scripts, loads levels and fades between them, keeps the game-wide state.
+class GameLogic : public Systems, public SingleInstance<GameLogic>
+{
+public:
+    ~GameLogic() override;
+    void Update(double dt) override;
+    void Init() override;
+    void LoadLevel(const std::string& path);
+    void ExitScripts();
+
+private:
+    friend class SingleInstance<GameLogic>;
+    GameLogic();
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace test
+{
+// A temporary working directory with a minimal Assets tree (engine, window and
+// resource configurations, tag file, empty start level). The process works in it
+// while the object lives.
+class TempAssets
+{
+public:
+    TempAssets();
+    ~TempAssets();
+    TempAssets(const TempAssets&) = delete;
+    TempAssets& operator=(const TempAssets&) = delete;
+
+    const std::filesystem::path& Root() const { return m_root; }
+    // Writes `text` to the file at `relative` below the root, creating folders.
+    void Write(const std::string& relative, const std::string& text) const;
+    std::string Read(const std::string& relative) const;
+
+private:
+    std::filesystem::path m_root;
+    std::filesystem::path m_previous;
+};
+
+// Destroys every single instance and puts every global table and flag back, so that
+// the next test starts from a fresh process state.
+void ResetEngineState();
+} // namespace test
