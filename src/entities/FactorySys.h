@@ -2,15 +2,85 @@
 
 #include "engine/SingleInstance.h"
 #include "engine/Systems.h"
+#include "entities/Entity.h"
 
-// Owns every live entity; reads and writes level, archetype and tag files.
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+// Owns every live entity, top-level and child alike, in creation order; defines the
+// entity tags; reads and writes level, archetype and tag files.
 class FactorySys : public Systems, public SingleInstance<FactorySys>
 {
 public:
+    // Writes the tag file back after clearing every entity and emptying the registry.
     ~FactorySys() override;
+    // Does nothing.
     void Update(double dt) override;
+
+    // With `keepPersistent`: destroys every non-persistent entity and renumbers the kept
+    // ones from fresh name counters. Without: destroys every entity and empties the
+    // component tables of the renderer, physics and game logic.
+    void Clear(bool keepPersistent);
+
+    // Appends an entity to the list; returns it.
+    Entity* AddEntity(std::unique_ptr<Entity> entity);
+    bool Contains(const Entity* entity) const;
+    // A new attached entity named (numbered) `name`, appended to the list.
+    Entity* CreateEntity(const std::string& name);
+    // Destroys one entity of the list; its children stay, unlinked. Ignores an entity
+    // that is not in the list.
+    void DestroyEntity(Entity* entity);
+
+    // The first entity flagged player or named exactly "Player"; null when none.
+    Entity* FindPlayer() const;
+    // The first entity named exactly `name`; null when none.
+    Entity* FindEntityByName(const std::string& name) const;
+    // The first entity with id `uid` (ids restart per level; kept entities keep theirs).
+    Entity* FindEntityById(int32_t uid) const;
+    // Every entity tagged exactly `tag`, in list order.
+    std::vector<Entity*> FindEntitiesByTag(const std::string& tag) const;
+
+    // Adds a tag to the table (a name already present is ignored) and rebuilds the list.
+    void AddTag(const std::string& name, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
+    void RemoveTag(const std::string& name);
+    // Reads m_tagFilePath into the tag table.
+    void LoadTags();
+    // Writes the tag table to m_tagFilePath (replace protocol).
+    bool SaveTags() const;
+
+    // False (with a diagnostic) when `scene` holds an entity family deeper than
+    // Entity::kMaxDepth; such a file must be refused as a whole.
+    bool ValidateScene(pugi::xml_node scene) const;
+    // Creates one attached entity per child element of `scene` and reads it. Refuses
+    // the scene (false, nothing created) when ValidateScene fails.
+    bool ReadScene(pugi::xml_node scene);
+    // A new attached entity "Entity" read from a level-file entity element (with its
+    // family), in the list; the one step of ReadScene.
+    Entity* ReadEntityElement(pugi::xml_node element);
+    // WriteEntity of every entity in list order under `parent`.
+    void WriteEntities(pugi::xml_node parent) const;
+    // Empties the Serializer document and writes a "scene" of every entity into it.
+    void BuildScene();
+    // Saves the Serializer document to `path` (".xml" appended when absent) with the
+    // replace protocol; true on success.
+    bool SaveDocument(const std::string& path);
+    // BuildScene, then SaveDocument.
+    bool SaveLevel(const std::string& path);
+
+    // A live copy of an archetype template: the root and its whole family, attached,
+    // linked and appended to the list (root first). Returns the new root.
+    Entity* InstantiateArchetype(const Entity& archetype);
+
+    std::string m_tagFilePath;
+    std::list<std::unique_ptr<Entity>> m_entities;
 
 private:
     friend class SingleInstance<FactorySys>;
     FactorySys();
+
+    void InstantiateChildren(const Entity& source, Entity* copy);
 };

@@ -9,3 +9,5 @@ void GraphicsSys::Update(double) {}
 void GraphicsSys::LoadShaders() {}
 
 void GraphicsSys::Resize() {}
+
+void GraphicsSys::ClearComponentTables() {}

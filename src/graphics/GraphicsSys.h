@@ -9,6 +9,8 @@ class GraphicsSys : public Systems, public SingleInstance<GraphicsSys>
 public:
     ~GraphicsSys() override;
     void Update(double dt) override;
+    // Empties every component table (the factory calls it once all entities are gone).
+    void ClearComponentTables();
     void LoadShaders();
     void Resize();
 

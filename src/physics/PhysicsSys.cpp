@@ -5,3 +5,8 @@ PhysicsSys::PhysicsSys() : Systems("PhysicsSys") {}
 PhysicsSys::~PhysicsSys() = default;
 
 void PhysicsSys::Update(double) {}
+
+void PhysicsSys::ClearComponentTables()
+{
+    m_transforms.clear();
+}

@@ -11,3 +11,5 @@ void GameLogic::Init() {}
 void GameLogic::LoadLevel(const std::string&) {}
 
 void GameLogic::ExitScripts() {}
+
+void GameLogic::ClearComponentTables() {}

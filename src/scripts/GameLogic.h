@@ -9,6 +9,8 @@ class GameLogic : public Systems, public SingleInstance<GameLogic>
 public:
     ~GameLogic() override;
     void Update(double dt) override;
+    // Empties every component table (the factory calls it once all entities are gone).
+    void ClearComponentTables();
     void Init() override;
     void LoadLevel(const std::string& path);
     void ExitScripts();

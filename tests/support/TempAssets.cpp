@@ -6,6 +6,9 @@
 #include "engine/LaunchOptions.h"
 #include "engine/Serializer.h"
 #include "engine/WinSys.h"
+#include "entities/ComponentRegistry.h"
+#include "entities/Entity.h"
+#include "entities/EntityTags.h"
 #include "entities/FactorySys.h"
 #include "graphics/GraphicsSys.h"
 #include "particles/ParticleSys.h"
@@ -100,6 +103,9 @@ void ResetEngineState()
     LevelEditor::DestroyInstance();
     Serializer::DestroyInstance();
     ResourceManager::DestroyInstance();
+    ClearComponentRegistry();
+    ResetEntityGlobals();
+    ResetTagTable();
     ResetEngineFlags();
     g_launchOptions = LaunchOptions{};
     platform::UseRealClock();

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "entities/GameComponent.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+// Type name -> shared prototype, ordered by name. A prototype creates components that
+// carry its own m_typeName, which may differ from the key ("collision mesh" makes an
+// "AABB collider").
+using ComponentRegistry = std::map<std::string, std::shared_ptr<GameComponent>>;
+extern ComponentRegistry g_componentRegistry;
+
+// Enters (or replaces) the prototype under `typeName`.
+void RegisterComponent(const std::string& typeName, std::shared_ptr<GameComponent> prototype);
+
+template <class T> void RegisterComponent(const std::string& typeName)
+{
+    RegisterComponent(typeName, std::make_shared<T>());
+}
+
+// The prototype under `typeName`, or null.
+const GameComponent* FindPrototype(const std::string& typeName);
+
+// Fills the registry with the prototype of every component class of the program.
+// Explicit on purpose: a static library drops self-registering objects. Called when
+// the factory is created; calling it again only re-enters the same prototypes.
+void RegisterAllComponents();
+
+// Empties the registry (factory destruction, test reset).
+void ClearComponentRegistry();

@@ -1,0 +1,41 @@
+#include "entities/XmlValues.h"
+
+#include "engine/ConfigValues.h"
+
+#include <cmath>
+#include <cstdlib>
+
+bool ReadBool(const pugi::xml_attribute& attribute)
+{
+    return ParseConfigBool(attribute.value());
+}
+
+void WriteBool(pugi::xml_attribute attribute, bool value)
+{
+    attribute.set_value(value ? "true" : "false");
+}
+
+float ReadFloat(const pugi::xml_attribute& attribute)
+{
+    const float value = static_cast<float>(std::strtod(attribute.value(), nullptr));
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+void WriteFloat(pugi::xml_attribute attribute, float value)
+{
+    attribute.set_value(value, 9);
+}
+
+Vec3 ReadVec3(const pugi::xml_node& element, const char* xName, const char* yName, const char* zName)
+{
+    return {ReadFloat(element.attribute(xName)), ReadFloat(element.attribute(yName)),
+            ReadFloat(element.attribute(zName))};
+}
+
+void WriteVec3(pugi::xml_node element, const Vec3& value, const char* xName, const char* yName,
+               const char* zName)
+{
+    WriteFloat(element.append_attribute(xName), value.x);
+    WriteFloat(element.append_attribute(yName), value.y);
+    WriteFloat(element.append_attribute(zName), value.z);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/Vec.h"
+
+#include <pugixml.hpp>
+
+// Value conventions shared by every component's XML: booleans written "true"/"false"
+// and read as true when the first character is 1, t, T, y or Y; floats written with
+// nine significant digits and read with the C library's decimal conversion. Missing
+// values read as false or 0.
+
+bool ReadBool(const pugi::xml_attribute& attribute);
+void WriteBool(pugi::xml_attribute attribute, bool value);
+
+// A float that does not parse reads as 0, and so does one that is not finite (NaN or
+// infinity would spread through positions and matrices).
+float ReadFloat(const pugi::xml_attribute& attribute);
+void WriteFloat(pugi::xml_attribute attribute, float value);
+
+// Three float attributes of `element`, by name.
+Vec3 ReadVec3(const pugi::xml_node& element, const char* xName = "x", const char* yName = "y",
+              const char* zName = "z");
+// Appends the three float attributes to `element`.
+void WriteVec3(pugi::xml_node element, const Vec3& value, const char* xName = "x", const char* yName = "y",
+               const char* zName = "z");
