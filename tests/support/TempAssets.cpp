@@ -11,6 +11,7 @@
 #include "particles/ParticleSys.h"
 #include "physics/PhysicsSys.h"
 #include "platform/Clock.h"
+#include "platform/PlatformReset.h"
 #include "resources/ResourceManager.h"
 #include "scripts/GameLogic.h"
 
@@ -103,5 +104,6 @@ void ResetEngineState()
     ResetEngineFlags();
     g_launchOptions = LaunchOptions{};
     platform::UseRealClock();
+    platform::ResetPlatformState();
 }
 } // namespace test
