@@ -55,6 +55,15 @@ bool StartVideo(std::string& error)
     return true;
 }
 
+// The sound back end may still hold SDL; only the last user shuts it down entirely (which
+// also lets go of its desktop-bus connection).
+void StopVideo()
+{
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
+}
+
 bool CreateContext(NativeWindow& window, std::string& error)
 {
     window.gl = SDL_GL_CreateContext(window.sdl);
@@ -99,7 +108,7 @@ NativeWindow* CreateGameWindow(const std::string& title, int width, int height, 
     if (!window->sdl)
     {
         error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        StopVideo();
         return nullptr;
     }
     if (!CreateContext(*window, error))
@@ -120,7 +129,7 @@ void DestroyGameWindow(NativeWindow* window)
         if (window->gl)
             SDL_GL_DeleteContext(window->gl);
         SDL_DestroyWindow(window->sdl);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        StopVideo();
     }
     s_mouseCaptured = false;
     delete window;

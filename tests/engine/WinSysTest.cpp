@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <thread>
 
 namespace
 {
@@ -482,5 +483,45 @@ TEST_F(WinSysStartup, DeveloperModeAcceptsDropsOnlyWhileTheEditorIsActive)
     g_editorActive = false;
     win->Update(0.0);
     EXPECT_FALSE(win->m_dragAccepting);
+}
+} // namespace
+
+namespace
+{
+// Pumps frames until the window system reports the size (the display server answers in its own time).
+bool PumpUntilSize(WinSys* win, uint32_t width, uint32_t height)
+{
+    for (int attempt = 0; attempt < 300 && (win->m_width != width || win->m_height != height); ++attempt)
+    {
+        win->Update(0.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return win->m_width == width && win->m_height == height;
+}
+
+TEST_F(WinSysStartup, RealWindowFullscreenAndBack)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs a display (the suite runs under xvfb-run)";
+    WriteWinConfig("<WinConfig><System><h v='360'/><w v='640'/><k v='1'/><f v='0'/></System></WinConfig>");
+    g_headless = false;
+    ASSERT_TRUE(StartEngine());
+    WinSys* win = WinSys::Instance();
+    EXPECT_EQ(platform::WindowTitle(win->m_hwnd), "Tolvara by Brassmoor");
+    int width = 0;
+    int height = 0;
+    platform::GetClientSize(win->m_hwnd, width, height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 360);
+
+    win->ToggleFullscreen();
+    const PixelRect desktop = win->m_windowRect;
+    EXPECT_TRUE(PumpUntilSize(win, desktop.Width(), desktop.Height()))
+        << win->m_width << " x " << win->m_height;
+    win->ToggleFullscreen();
+    EXPECT_TRUE(PumpUntilSize(win, 640, 360));
+    platform::GetClientSize(win->m_hwnd, width, height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 360);
 }
 } // namespace
