@@ -11,6 +11,7 @@
 #include "platform/Window.h"
 #include "support/EngineFixture.h"
 
+#include <SDL.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -514,10 +515,18 @@ TEST_F(WinSysStartup, RealWindowFullscreenAndBack)
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 360);
 
+    // Desktop fullscreen takes the display's size without changing its mode. (Only this test
+    // goes fullscreen: two fullscreen windows on one display without a window manager fight.)
+    SDL_DisplayMode before;
+    SDL_GetCurrentDisplayMode(0, &before);
     win->ToggleFullscreen();
     const PixelRect desktop = win->m_windowRect;
     EXPECT_TRUE(PumpUntilSize(win, desktop.Width(), desktop.Height()))
         << win->m_width << " x " << win->m_height;
+    SDL_DisplayMode after;
+    SDL_GetCurrentDisplayMode(0, &after);
+    EXPECT_EQ(after.w, before.w);
+    EXPECT_EQ(after.h, before.h);
     win->ToggleFullscreen();
     EXPECT_TRUE(PumpUntilSize(win, 640, 360));
     platform::GetClientSize(win->m_hwnd, width, height);

@@ -116,18 +116,5 @@ TEST_F(WindowTest, RealWindowWithCoreContext)
     ASSERT_TRUE(WaitForSize(m_window, width, height));
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 450);
-
-    // Desktop fullscreen takes the display's size without changing its mode.
-    SDL_DisplayMode before;
-    SDL_GetCurrentDisplayMode(0, &before);
-    platform::SetFullscreen(m_window, true);
-    const platform::PixelRect desktop = platform::DesktopRect(m_window);
-    ASSERT_TRUE(WaitForSize(m_window, width, height));
-    EXPECT_EQ(width, desktop.Width());
-    EXPECT_EQ(height, desktop.Height());
-    SDL_DisplayMode after;
-    SDL_GetCurrentDisplayMode(0, &after);
-    EXPECT_EQ(after.w, before.w);
-    EXPECT_EQ(after.h, before.h);
 }
 } // namespace
