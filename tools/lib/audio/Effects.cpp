@@ -211,14 +211,23 @@ Samples Chime(Random& r, std::vector<float> notes, float gap, Wave wave = Wave::
     return s;
 }
 
-Samples FireLoop(Random& r)
+// A steady band of noise at `bedHz` sprinkled with `clicks` short high ticks, as a loop
+// of `seconds` (fire crackle, rain).
+Samples Patter(Random& r, float seconds, float bedHz, float bedGain, int clicks, float clickGain)
 {
     Samples s;
-    AddNoise(s, 0, 2.1f, 400, 400, 0.35f, Swell(0.001f, 0.001f), r);
-    for (int i = 0; i < 40; ++i)
-        AddNoise(s, r.Range(0, 2.0f), 0.006f, 7000, 3000, r.Range(0.2f, 0.6f), Pluck(0.01f), r, true);
-    FoldToLoop(s, 2.0f, 0.1f);
+    const float fade = seconds * 0.05f;
+    AddNoise(s, 0, seconds + fade, bedHz, bedHz, bedGain, Swell(0.001f, 0.001f), r);
+    for (int i = 0; i < clicks; ++i)
+        AddNoise(s, r.Range(0, seconds), 0.008f, 7000, 3000, r.Range(0.3f, 1.0f) * clickGain, Pluck(0.012f),
+                 r, true);
+    FoldToLoop(s, seconds, fade);
     return s;
+}
+
+Samples FireLoop(Random& r)
+{
+    return Patter(r, 2.0f, 400, 0.35f, 40, 0.6f);
 }
 
 Samples Portal(Random& r)
@@ -415,12 +424,9 @@ const std::vector<Effect>& Effects()
 // Continuous weather and day sounds, made as seamless loops.
 Samples RainLoop(Random& r)
 {
-    Samples s;
-    AddNoise(s, 0, 8.4f, 2500, 2500, 0.5f, Swell(0.001f, 0.001f), r);
-    AddNoise(s, 0, 8.4f, 500, 500, 0.4f, Swell(0.001f, 0.001f), r);
-    for (int i = 0; i < 240; ++i)
-        AddNoise(s, r.Range(0, 8.3f), 0.01f, 6000, 3000, r.Range(0.1f, 0.35f), Pluck(0.015f), r, true);
-    FoldToLoop(s, 8.0f, 0.4f);
+    // A hiss of near drops over the rumble of far ones.
+    Samples s = Patter(r, 8.0f, 2500, 0.5f, 240, 0.35f);
+    Mix(s, Patter(r, 8.0f, 500, 0.4f, 0, 0));
     return s;
 }
 

@@ -256,6 +256,14 @@ Canvas Finish(Layers layers, bool ground = true)
     return layers.Flatten(kOutline);
 }
 
+// Feet at phase `a` of a step cycle: each swings `reach` about its own centre, the one
+// moving forward lifted by `lift`; `down` is the leg length.
+void Stride(Pose& p, float a, float frontCentre, float backCentre, float reach, float lift, float down)
+{
+    p.footFront = {frontCentre + reach * std::sin(a), down - lift * std::max(0.0f, std::cos(a))};
+    p.footBack = {backCentre - reach * std::sin(a), down - lift * std::max(0.0f, -std::cos(a))};
+}
+
 std::vector<Canvas> Idle()
 {
     std::vector<Canvas> frames;
@@ -281,8 +289,7 @@ std::vector<Canvas> Walk()
         Pose p;
         p.lean = 1;
         p.offset.y = -std::round(1 - std::abs(std::sin(a)));
-        p.footFront = {4.5f * std::sin(a), 8 - 2.5f * std::max(0.0f, std::cos(a))};
-        p.footBack = {-4.5f * std::sin(a), 8 - 2.5f * std::max(0.0f, -std::cos(a))};
+        Stride(p, a, 0, 0, 4.5f, 2.5f, 8);
         p.handFront = {1 - 3.5f * std::sin(a), 6};
         p.handBack = {-1 + 3.5f * std::sin(a), 6};
         p.scarfPhase = a * 2;
@@ -433,8 +440,7 @@ std::vector<Canvas> Push()
         p.crouch = 1;
         p.handFront = {6, 0};
         p.handBack = {5, 1};
-        p.footFront = {1 + 3 * std::sin(a), 7 - 1.5f * std::max(0.0f, std::cos(a))};
-        p.footBack = {-5 - 3 * std::sin(a), 7 - 1.5f * std::max(0.0f, -std::cos(a))};
+        Stride(p, a, 1, -5, 3, 1.5f, 7);
         p.eyes = Eyes::Squint;
         p.scarfPhase = a;
         frames.push_back(Finish(Draw(p)));

@@ -17,6 +17,15 @@ using namespace palette;
 constexpr float kPi = 3.14159265f;
 const char* kFolder = "Props";
 
+// The picture over a soft light of `colour` centred on (x, y).
+Canvas WithGlow(const Canvas& picture, float x, float y, float rx, float ry, Rgba colour)
+{
+    Canvas glow(picture.Width(), picture.Height());
+    glow.FillEllipse(x, y, rx, ry, colour);
+    glow.Blit(picture, 0, 0);
+    return glow;
+}
+
 Canvas Crate()
 {
     Canvas c(32, 32);
@@ -78,10 +87,7 @@ void Checkpoint(ContentWriter& writer)
             if (lit)
             {
                 // Halo.
-                Canvas halo(32, 48);
-                halo.FillEllipse(22.5f, 24, 9 + (i % 2), 9 + (i % 2), kFire.light.WithAlpha(60));
-                halo.Blit(c, 0, 0);
-                c = halo;
+                c = WithGlow(c, 22.5f, 24, 9.0f + (i % 2), 9.0f + (i % 2), kFire.light.WithAlpha(60));
             }
             sheet.Put(i, lit, c);
         }
@@ -326,10 +332,7 @@ void Totem(ContentWriter& writer)
             c.Outline(kOutline);
             if (lit)
             {
-                Canvas glow(32, 48);
-                glow.FillEllipse(16, 18, 12 + (i % 2), 7, kFire.light.WithAlpha(50));
-                glow.Blit(c, 0, 0);
-                c = glow;
+                c = WithGlow(c, 16, 18, 12.0f + (i % 2), 7, kFire.light.WithAlpha(50));
             }
             sheet.Put(i, lit, c);
         }
