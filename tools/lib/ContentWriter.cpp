@@ -42,13 +42,26 @@ std::uint32_t Fnv1a(const std::string& text)
 
 ContentWriter::ContentWriter(std::filesystem::path assetsRoot) : m_root(std::move(assetsRoot)) {}
 
+void ContentWriter::Store(const std::string& relative, const void* data, size_t size)
+{
+    if (WriteFile(Prepare(relative), data, size))
+        m_written.push_back(relative);
+    else
+        Fail("could not write " + relative);
+}
+
+void ContentWriter::Fail(const std::string& message)
+{
+    std::cerr << "content: " << message << "\n";
+    m_ok = false;
+}
+
 bool ContentWriter::Claim(const std::string& kind, const std::string& name)
 {
     bool& taken = m_stems[kind][name];
     if (taken)
     {
-        std::cerr << "content: a second " << kind << " named \"" << name << "\" was refused\n";
-        m_ok = false;
+        Fail("a second " + kind + " named \"" + name + "\" was refused");
         return false;
     }
     taken = true;
@@ -60,7 +73,6 @@ std::filesystem::path ContentWriter::Prepare(const std::string& relative)
     const std::filesystem::path path = m_root / relative;
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    m_written.push_back(relative);
     return path;
 }
 
@@ -73,11 +85,10 @@ void ContentWriter::WriteSprite(const std::string& folder, const std::string& na
     const bool encoded = image.Width() > 0 && image.Height() > 0 &&
                          stbi_write_png_to_func(AppendBytes, &png, image.Width(), image.Height(), 4,
                                                 image.Pixels().data(), image.Width() * 4) != 0;
-    if (!encoded || !WriteFile(Prepare(relative), png.data(), png.size()))
-    {
-        std::cerr << "content: could not write " << relative << "\n";
-        m_ok = false;
-    }
+    if (encoded)
+        Store(relative, png.data(), png.size());
+    else
+        Fail("could not encode " + relative);
 }
 
 void ContentWriter::WriteAnimation(const std::string& folder, const std::string& name,
@@ -103,11 +114,7 @@ void ContentWriter::WriteAnimation(const std::string& folder, const std::string&
     document.save(text);
     const std::string relative = std::string(folders::kAnimations) + "/" + folder + "/" + name + ".xml";
     const std::string bytes = text.str();
-    if (!WriteFile(Prepare(relative), bytes.data(), bytes.size()))
-    {
-        std::cerr << "content: could not write " << relative << "\n";
-        m_ok = false;
-    }
+    Store(relative, bytes.data(), bytes.size());
 }
 
 void ContentWriter::WriteSound(const std::string& folder, const std::string& name,
@@ -118,10 +125,9 @@ void ContentWriter::WriteSound(const std::string& folder, const std::string& nam
     const std::string relative = std::string(folders::kAudio) + "/" + folder + "/" + name + ".ogg";
     std::string error;
     const std::vector<std::uint8_t> ogg = EncodeOgg(samples, sampleRate, quality, Fnv1a(name), error);
-    if (ogg.empty() || !WriteFile(Prepare(relative), ogg.data(), ogg.size()))
-    {
-        std::cerr << "content: could not write " << relative << (error.empty() ? "" : ": " + error) << "\n";
-        m_ok = false;
-    }
+    if (ogg.empty())
+        Fail("could not encode " + relative + ": " + error);
+    else
+        Store(relative, ogg.data(), ogg.size());
 }
 } // namespace content

@@ -42,13 +42,15 @@ public:
     void WriteSound(const std::string& folder, const std::string& name, const std::vector<float>& samples,
                     int sampleRate, double quality);
 
-    // Paths written, relative to the Assets root, in writing order.
+    // Paths written successfully, relative to the Assets root, in writing order.
     const std::vector<std::string>& Written() const { return m_written; }
     bool Ok() const { return m_ok; }
 
 private:
     bool Claim(const std::string& kind, const std::string& name);
     std::filesystem::path Prepare(const std::string& relative);
+    void Store(const std::string& relative, const void* data, size_t size);
+    void Fail(const std::string& message);
 
     std::filesystem::path m_root;
     std::map<std::string, std::map<std::string, bool>> m_stems;

@@ -288,14 +288,13 @@ std::vector<Canvas> Walk()
         const float a = i * 2 * kPi / 6;
         Pose p;
         p.lean = 1;
-        p.offset.y = -std::round(1 - std::abs(std::sin(a)));
         Stride(p, a, 0, 0, 4.5f, 2.5f, 8);
         p.handFront = {1 - 3.5f * std::sin(a), 6};
         p.handBack = {-1 + 3.5f * std::sin(a), 6};
         p.scarfPhase = a * 2;
         p.scarfDirection = {-1, 0.1f};
-        Layers layers = Draw(p);
-        frames.push_back(layers.Flatten(kOutline));
+        // Standing on the ground foot makes the body rise as the legs pass each other.
+        frames.push_back(Finish(Draw(p)));
     }
     return frames;
 }
