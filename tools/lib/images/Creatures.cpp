@@ -139,13 +139,30 @@ Layers DrawBoar(const BoarPose& p, Form form, float scale, int width, int height
             Rgba::Hex(0x5a1424));
         head.FillRect(int(f.X(hx + 4)), int(f.Y(hy + 9)), int(5 * f.s), int(1 * f.s), kScarf.mid);
     }
-    // Tusk.
-    head.ThickLine(f.X(hx + 5), f.Y(hy + 6), f.X(hx + 7.5f), f.Y(hy + 1.5f), 1.6f * f.s, kTusk.mid);
-    head.Set(int(f.X(hx + 7.5f)), int(f.Y(hy + 1.5f)), kTusk.light);
+    // Tusk; the boss's are long and curved up past the snout.
+    const float tusk = form == Form::Boss ? 1.6f : 1.0f;
+    head.ThickLine(f.X(hx + 5), f.Y(hy + 6), f.X(hx + 5 + 2.5f * tusk), f.Y(hy + 6 - 4.5f * tusk), 1.6f * f.s,
+                   kTusk.mid);
+    head.Set(int(f.X(hx + 5 + 2.5f * tusk)), int(f.Y(hy + 6 - 4.5f * tusk)), kTusk.light);
+    if (form == Form::Boss)
+    {
+        // A brass helmet with a spike.
+        head.FillPolygon(
+            {{f.X(hx - 1), f.Y(hy - 7)}, {f.X(hx + 2), f.Y(hy - 14)}, {f.X(hx + 4), f.Y(hy - 6)}},
+            kBrass.light);
+        for (int y = int(f.Y(hy - 8.5f)); y <= int(f.Y(hy - 4)); ++y)
+            for (int x = int(f.X(hx - 6)); x <= int(f.X(hx + 6)); ++x)
+                head.Tint(x, y,
+                          y == int(f.Y(hy - 4)) ? kBrass.dark
+                          : (x + y) % 7 == 0    ? kBrass.light
+                                                : kBrass.mid);
+    }
     // Eye.
     const Rgba eye = form == Form::Fire ? kFire.light : form == Form::Boss ? Rgba::Hex(0xff4040) : kWhite;
     head.FillRect(int(f.X(hx + 2)), int(f.Y(hy - 2)), int(2 * f.s), int(2 * f.s), kOutline);
     head.Set(int(f.X(hx + 2)), int(f.Y(hy - 2)), eye);
+    if (form == Form::Boss)
+        head.FillRect(int(f.X(hx + 2)), int(f.Y(hy - 2)), int(2 * f.s) - 1, int(2 * f.s) - 1, eye);
     if (form == Form::Fire || form == Form::Boss)
     {
         // Glowing cracks in the hide.
