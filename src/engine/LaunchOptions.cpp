@@ -97,6 +97,7 @@ std::string LaunchOptionsHelp()
            "  --verbose       diagnostic lines on standard output\n"
            "  --developer     developer mode (dropped files import resources)\n"
            "  --level PATH    start with this level instead of the configured one\n"
-           "  --input FILE    scripted input: key and mouse events stamped with frame numbers\n"
+           "  --input FILE    scripted input, one event a line stamped with its frame\n"
+           "                  (the format is in README.md)\n"
            "  --help          this text\n";
 }

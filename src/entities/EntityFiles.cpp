@@ -7,6 +7,8 @@
 #include "entities/FactorySys.h"
 #include "entities/XmlValues.h"
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace
@@ -93,6 +95,10 @@ pugi::xml_node Entity::ReadHeaderAndComponents(pugi::xml_node element)
     m_player = ReadBool(element.attribute("player"));
     m_tag = element.attribute("tag").value();
     m_persistant = ReadBool(element.attribute("persistant"));
+    // A collider brings its rigid body before the body's own element is reached (the
+    // names sort that way), so a body already present but not yet read still takes
+    // its saved values; a second element of the same type is skipped.
+    std::set<std::string> read;
     for (pugi::xml_node child : element.children())
     {
         if (child.type() != pugi::node_element)
@@ -100,8 +106,10 @@ pugi::xml_node Entity::ReadHeaderAndComponents(pugi::xml_node element)
         const pugi::xml_attribute type = child.attribute("comp_type");
         if (!type)
             return child; // the children's container; anything after it is ignored
-        if (AddComponent(type.value()) == kAdded)
-            GetComponent(type.value())->Deserialize(child);
+        const std::string typeName = type.value();
+        const int32_t result = AddComponent(typeName);
+        if ((result == kAdded || result == kAlreadyPresent) && read.insert(typeName).second)
+            GetComponent(typeName)->Deserialize(child);
     }
     return {};
 }

@@ -14,8 +14,12 @@ public:
     void Init() override;
     void LoadLevel(const std::string& path);
     void ExitScripts();
+    // File name of the current level ("Main Menu.xml"); empty before a level is loaded.
+    const std::string& GetLevelName() const { return m_levelName; }
 
 private:
     friend class SingleInstance<GameLogic>;
     GameLogic();
+
+    std::string m_levelName;
 };

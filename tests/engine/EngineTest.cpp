@@ -111,6 +111,11 @@ struct ConfigCase
     const char* text; // nullptr: no file at all
 };
 
+void PrintTo(const ConfigCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class EngineConfigErrors : public test::EngineFixture, public ::testing::WithParamInterface<ConfigCase>
 {
 };

@@ -14,6 +14,7 @@
 #include "particles/ParticleSys.h"
 #include "physics/PhysicsSys.h"
 #include "platform/Clock.h"
+#include "platform/PlatformReset.h"
 #include "resources/ResourceManager.h"
 #include "scripts/GameLogic.h"
 
@@ -109,5 +110,6 @@ void ResetEngineState()
     ResetEngineFlags();
     g_launchOptions = LaunchOptions{};
     platform::UseRealClock();
+    platform::ResetPlatformState();
 }
 } // namespace test

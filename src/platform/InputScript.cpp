@@ -1,0 +1,271 @@
+#include "platform/InputScript.h"
+
+#include "engine/ConfigValues.h"
+#include "engine/Log.h"
+#include "platform/MessageQueue.h"
+#include "platform/VirtualKeys.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace platform
+{
+namespace
+{
+// Window coordinates and wheel deltas travel as signed 16-bit values.
+constexpr long long kSmallest16 = -32768;
+constexpr long long kLargest16 = 32767;
+constexpr size_t kReportedErrors = 100;
+
+std::vector<std::string_view> SplitWords(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size())
+    {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+        if (i > start)
+            words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+bool SameWord(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) {
+                                                  return std::tolower(static_cast<unsigned char>(x)) ==
+                                                         std::tolower(static_cast<unsigned char>(y));
+                                              });
+}
+
+// A word as it goes into a diagnostic: cut short, control bytes shown as '?'.
+std::string Quoted(std::string_view word)
+{
+    constexpr size_t kShown = 40;
+    std::string shown(word.substr(0, kShown));
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return "'" + shown + (word.size() > kShown ? "...'" : "'");
+}
+
+// Reads one event line (without its frame number) into `message`; the error text otherwise.
+class EventReader
+{
+public:
+    explicit EventReader(const std::vector<std::string_view>& words) : m_words(words) {}
+
+    bool Read(WindowMessage& message, std::string& error)
+    {
+        const std::string_view verb = Word(1);
+        if (SameWord(verb, "key"))
+            return ReadKey(message, error);
+        if (SameWord(verb, "mouse"))
+            return ReadMouse(message, error);
+        if (SameWord(verb, "button"))
+            return ReadButton(message, error);
+        if (SameWord(verb, "wheel"))
+            return ReadWheel(message, error);
+        if (SameWord(verb, "activate") || SameWord(verb, "deactivate"))
+            return Exactly(2, error) && Set(message, WindowMessage::Activation(SameWord(verb, "activate")));
+        if (SameWord(verb, "quit"))
+            return Exactly(2, error) && Set(message, WindowMessage::Of(MessageKind::Destroy));
+        error = verb.empty() ? "an event must follow the frame number" : "unknown event " + Quoted(verb);
+        return false;
+    }
+
+private:
+    std::string_view Word(size_t i) const { return i < m_words.size() ? m_words[i] : std::string_view(); }
+
+    static bool Set(WindowMessage& message, WindowMessage value)
+    {
+        message = std::move(value);
+        return true;
+    }
+
+    bool Exactly(size_t count, std::string& error) const
+    {
+        if (m_words.size() == count)
+            return true;
+        error = m_words.size() < count ? "too few words" : "unexpected " + Quoted(Word(count));
+        return false;
+    }
+
+    bool UpOrDown(bool& down, std::string& error) const
+    {
+        down = SameWord(Word(2), "down");
+        if (down || SameWord(Word(2), "up"))
+            return true;
+        error = "expected 'down' or 'up' after " + Quoted(Word(1)) + ", not " + Quoted(Word(2));
+        return false;
+    }
+
+    bool Number16(size_t i, const char* what, int& out, std::string& error) const
+    {
+        long long value = 0;
+        if (!ParseDecimal(Word(i), value) || value < kSmallest16 || value > kLargest16)
+        {
+            error =
+                std::string(what) + " must be a whole number from -32768 to 32767, not " + Quoted(Word(i));
+            return false;
+        }
+        out = static_cast<int>(value);
+        return true;
+    }
+
+    bool ReadKey(WindowMessage& message, std::string& error) const
+    {
+        bool down = false;
+        if (!Exactly(4, error) || !UpOrDown(down, error))
+            return false;
+        long long code = 0;
+        int vk = 0;
+        if (ParseDecimal(Word(3), code))
+            vk = code > 0 && code < kVirtualKeyCount ? static_cast<int>(code) : 0;
+        else
+            vk = VirtualKeyFromName(Word(3));
+        if (vk == 0)
+        {
+            error = "unknown key " + Quoted(Word(3)) + " (a name or a code from 1 to 255)";
+            return false;
+        }
+        return Set(message, WindowMessage::Key(down ? MessageKind::KeyDown : MessageKind::KeyUp, vk));
+    }
+
+    bool ReadMouse(WindowMessage& message, std::string& error) const
+    {
+        if (!Exactly(5, error))
+            return false;
+        if (!SameWord(Word(2), "move"))
+        {
+            error = "expected 'move' after 'mouse', not " + Quoted(Word(2));
+            return false;
+        }
+        int x = 0;
+        int y = 0;
+        return Number16(3, "x", x, error) && Number16(4, "y", y, error) &&
+               Set(message, WindowMessage::MouseAt(x, y));
+    }
+
+    bool ReadButton(WindowMessage& message, std::string& error) const
+    {
+        bool down = false;
+        if (!Exactly(4, error) || !UpOrDown(down, error))
+            return false;
+        MouseButton button;
+        if (SameWord(Word(3), "left"))
+            button = MouseButton::Left;
+        else if (SameWord(Word(3), "right"))
+            button = MouseButton::Right;
+        else if (SameWord(Word(3), "middle"))
+            button = MouseButton::Middle;
+        else
+        {
+            error = "expected 'left', 'right' or 'middle', not " + Quoted(Word(3));
+            return false;
+        }
+        return Set(message,
+                   WindowMessage::Button(down ? MessageKind::ButtonDown : MessageKind::ButtonUp, button));
+    }
+
+    bool ReadWheel(WindowMessage& message, std::string& error) const
+    {
+        int delta = 0;
+        return Exactly(3, error) && Number16(2, "the wheel delta", delta, error) &&
+               Set(message, WindowMessage::Wheel(delta));
+    }
+
+    const std::vector<std::string_view>& m_words;
+};
+
+std::string_view WithoutComment(std::string_view line)
+{
+    const size_t hash = line.find('#');
+    if (hash != std::string_view::npos)
+        line = line.substr(0, hash);
+    while (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
+}
+
+bool ReadFrame(std::string_view word, uint64_t& frame, std::string& error)
+{
+    long long value = 0;
+    if (!ParseDecimal(word, value) || value < 1)
+    {
+        error = "a line starts with its frame number, 1 or more, not " + Quoted(word);
+        return false;
+    }
+    frame = static_cast<uint64_t>(value);
+    return true;
+}
+} // namespace
+
+InputScriptParse ParseInputScript(std::string_view text)
+{
+    InputScriptParse result;
+    int lineNumber = 0;
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        ++lineNumber;
+        const std::vector<std::string_view> words =
+            SplitWords(WithoutComment(text.substr(start, end - start)));
+        start = end + 1;
+        if (words.empty())
+            continue;
+        ScriptedEvent event;
+        event.line = lineNumber;
+        std::string error;
+        if (ReadFrame(words[0], event.frame, error) && EventReader(words).Read(event.message, error))
+            result.events.push_back(std::move(event));
+        else
+            result.errors.push_back("line " + std::to_string(lineNumber) + ": " + error);
+    }
+    std::stable_sort(result.events.begin(), result.events.end(),
+                     [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
+    return result;
+}
+
+bool InputScript::Load(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        LogError("Input script '" + path + "' could not be read; the run goes on without it.");
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    InputScriptParse parse = ParseInputScript(text.str());
+    for (size_t i = 0; i < parse.errors.size() && i < kReportedErrors; ++i)
+        LogError("Input script '" + path + "', " + parse.errors[i] + " (line skipped)");
+    if (parse.errors.size() > kReportedErrors)
+        LogError("Input script '" + path + "': " + std::to_string(parse.errors.size() - kReportedErrors) +
+                 " more malformed lines skipped");
+    SetEvents(std::move(parse.events));
+    return true;
+}
+
+void InputScript::SetEvents(std::vector<ScriptedEvent> events)
+{
+    m_events = std::move(events);
+    m_next = 0;
+}
+
+void InputScript::PostFrame(uint64_t frame)
+{
+    while (m_next < m_events.size() && m_events[m_next].frame <= frame)
+        PostWindowMessage(m_events[m_next++].message);
+}
+} // namespace platform

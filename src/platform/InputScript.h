@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/WindowMessage.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform
+{
+// Scripted input for automated play: one event a line, stamped with the frame (1 is
+// the first) in whose message pump it arrives. The format is in the README.
+struct ScriptedEvent
+{
+    uint64_t frame = 0;
+    int line = 0;
+    WindowMessage message;
+};
+
+struct InputScriptParse
+{
+    std::vector<ScriptedEvent> events; // in frame order; lines of one frame keep their order
+    std::vector<std::string> errors;   // "line N: what is wrong"; those lines are skipped
+};
+
+// Reads a script from text. Never fails: whatever cannot be read is an error line.
+InputScriptParse ParseInputScript(std::string_view text);
+
+// Hands a parsed script's events to the message queue frame by frame.
+class InputScript
+{
+public:
+    // Reads and parses the file, reporting each malformed line on standard error;
+    // false (and reported) when the file cannot be read.
+    bool Load(const std::string& path);
+    void SetEvents(std::vector<ScriptedEvent> events);
+    // Posts every event stamped with `frame` or earlier that was not posted yet.
+    void PostFrame(uint64_t frame);
+    bool Finished() const { return m_next >= m_events.size(); }
+
+private:
+    std::vector<ScriptedEvent> m_events;
+    size_t m_next = 0;
+};
+} // namespace platform

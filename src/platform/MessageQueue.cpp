@@ -1,0 +1,62 @@
+#include "platform/MessageQueue.h"
+
+#include "platform/Keyboard.h"
+#include "platform/Window.h"
+
+#include <deque>
+
+namespace platform
+{
+namespace
+{
+std::deque<WindowMessage> s_queue;
+
+void NoteInput(const WindowMessage& message)
+{
+    const int physicalKey = message.sideKey != 0 ? message.sideKey : message.key;
+    switch (message.kind)
+    {
+    case MessageKind::KeyDown:
+    case MessageKind::SysKeyDown:
+        SetKeyDown(physicalKey, true);
+        break;
+    case MessageKind::KeyUp:
+    case MessageKind::SysKeyUp:
+        SetKeyDown(physicalKey, false);
+        break;
+    case MessageKind::Activate:
+        SetHeadlessActivation(message.active);
+        break;
+    default:
+        break;
+    }
+}
+} // namespace
+
+void PostWindowMessage(WindowMessage message)
+{
+    NoteInput(message);
+    s_queue.push_back(std::move(message));
+}
+
+void PostQuitMessage(int exitCode)
+{
+    WindowMessage quit = WindowMessage::Of(MessageKind::Quit);
+    quit.exitCode = exitCode;
+    s_queue.push_back(std::move(quit));
+}
+
+bool PeekWindowMessage(WindowMessage& out)
+{
+    if (s_queue.empty())
+        return false;
+    out = std::move(s_queue.front());
+    s_queue.pop_front();
+    return true;
+}
+
+void ClearMessageQueue()
+{
+    s_queue.clear();
+}
+} // namespace platform

@@ -1,0 +1,20 @@
+#include "platform/PlatformReset.h"
+
+#include "platform/Cursor.h"
+#include "platform/Keyboard.h"
+#include "platform/MessageBox.h"
+#include "platform/MessageQueue.h"
+#include "platform/Window.h"
+
+namespace platform
+{
+void ResetPlatformState()
+{
+    ResetKeyboard();
+    ClearMessageQueue();
+    SetMessageBoxHook(nullptr);
+    ResetCursor();
+    SetHeadlessActivation(false);
+    CaptureMouse(false);
+}
+} // namespace platform
