@@ -2,6 +2,11 @@
 # One entry point for players and developers:
 #   ./run.sh game [options]   install what is missing, build, start Tolvara
 #   ./run.sh tests            install what is missing, build, run the whole test suite
+#   ./run.sh sanitize         the whole test suite built with AddressSanitizer and
+#                             UndefinedBehaviorSanitizer (in build-asan/)
+#   ./run.sh fuzz [S] [name]  build the fuzz targets with clang (in build-fuzz/) and run
+#                             each (or the named ones) for S seconds (default 30) or one
+#                             million executions, whichever comes first
 #   ./run.sh bench [filter]   install what is missing, build, run the benchmarks
 #   ./run.sh build            install what is missing and build only
 set -euo pipefail
@@ -20,6 +25,92 @@ xvfb() {
     xvfb-run -a -s "-screen 0 1280x720x24" "$@"
 }
 
+# Sanitizer reports: undefined behaviour stops the program; third-party leaks listed in
+# scripts/lsan.supp are not reported.
+sanitizer_environment() {
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+    export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0${1:+:$1}
+}
+
+sanitize() {
+    scripts/setup.sh
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVARA_SANITIZE=ON >/dev/null
+    cmake --build build-asan -j "$jobs"
+    # Library frames without frame pointers (Mesa, libdbus) need the slow unwinder for
+    # their suppressions to match.
+    sanitizer_environment fast_unwind_on_malloc=0
+    xvfb ctest --test-dir build-asan --output-on-failure -j "$jobs" "$@"
+}
+
+# Extra seed folders of a fuzz target: the game's own files of that kind.
+asset_seeds() {
+    case "$1" in
+        engine_config | window_config | tags | resource_config) echo Assets/Configurations ;;
+        level) echo Assets/Data/Levels ;;
+        archetype) echo Assets/Data/Archetypes ;;
+        animation) echo Assets/Animations ;;
+    esac
+}
+
+fuzz_one() {
+    local name=$1 seconds=$2
+    # Absolute paths: each input runs in a temporary folder of its own.
+    local work=$PWD/build-fuzz/corpus/$name log=$PWD/build-fuzz/logs/$name.log
+    local seeds=("$PWD/fuzz/corpus/$name")
+    local extra
+    extra=$(asset_seeds "$name")
+    [ -n "$extra" ] && [ -d "$extra" ] && seeds+=("$PWD/$extra")
+    mkdir -p "$work" build-fuzz/artifacts build-fuzz/logs
+    # New inputs go to the first folder, the working corpus; the committed seeds stay as they are.
+    if build-fuzz/fuzz/fuzz_"$name" -max_total_time="$seconds" -runs=1000000 -timeout=10 \
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$PWD/build-fuzz/artifacts/$name-" \
+        "$work" "${seeds[@]}" >"$log" 2>&1; then
+        echo "fuzz_$name: $(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') executions," \
+            "$(grep -E '^#[0-9]+.*DONE' "$log" | grep -oE 'cov: [0-9]+' | head -1), no finding"
+    else
+        echo "fuzz_$name: FAILED, see $log"
+        grep -E 'ERROR|SUMMARY|Test unit written' "$log" | head -5
+        return 1
+    fi
+}
+
+fuzz() {
+    local seconds=30
+    if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
+        seconds=$1
+        shift
+    fi
+    scripts/setup.sh
+    cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVARA_FUZZ=ON \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    cmake --build build-fuzz --target fuzz -j "$jobs"
+    local names=("$@")
+    if [ ${#names[@]} -eq 0 ]; then
+        for target in build-fuzz/fuzz/fuzz_*; do
+            names+=("${target##*/fuzz_}")
+        done
+    fi
+    sanitizer_environment
+    # Each input runs in a temporary Assets tree; in memory, saving (which syncs to disk) costs nothing.
+    [ -d /dev/shm ] && export TMPDIR=/dev/shm
+    # As many targets at once as there are cores.
+    local failed=0 running=0
+    for name in "${names[@]}"; do
+        if [ "$running" -ge "$jobs" ]; then
+            wait -n || failed=1
+            running=$((running - 1))
+        fi
+        fuzz_one "$name" "$seconds" &
+        running=$((running + 1))
+    done
+    while [ "$running" -gt 0 ]; do
+        wait -n || failed=1
+        running=$((running - 1))
+    done
+    return $failed
+}
+
 command=${1:-game}
 shift || true
 case "$command" in
@@ -30,6 +121,12 @@ case "$command" in
     tests)
         build
         xvfb ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" "$@"
+        ;;
+    sanitize)
+        sanitize "$@"
+        ;;
+    fuzz)
+        fuzz "$@"
         ;;
     bench)
         build
@@ -43,7 +140,7 @@ case "$command" in
         build
         ;;
     *)
-        echo "usage: ./run.sh game|tests|bench|build [arguments]" >&2
+        echo "usage: ./run.sh game|tests|sanitize|fuzz|bench|build [arguments]" >&2
         exit 2
         ;;
 esac

@@ -17,8 +17,13 @@ std::vector<std::string> ReadPositionalValues(const pugi::xml_node& parent, size
 
 bool ParseDecimal(std::string_view text, long long& out)
 {
-    if (!text.empty() && text.front() == '+')
+    if (text.starts_with('+'))
+    {
         text.remove_prefix(1);
+        // One sign at most: the conversion below would still take the '-' of "+-5".
+        if (text.starts_with('-'))
+            return false;
+    }
     if (text.empty())
         return false;
     long long value = 0;

@@ -10,11 +10,16 @@ LaunchOptions g_launchOptions;
 
 namespace
 {
-bool ParsePositiveSeconds(std::string_view text, double& out)
+// Each frame runs the physics steps its time holds; a longer frame would stall the run
+// for as many steps (a billion seconds are 144 billion of them).
+constexpr double kLongestFixedFrame = 1.0;
+
+bool ParseFrameSeconds(std::string_view text, double& out)
 {
     double value = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0)
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0.0 ||
+        value > kLongestFixedFrame)
         return false;
     out = value;
     return true;
@@ -59,9 +64,10 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
         {
             if (!value(v))
                 return false;
-            if (!ParsePositiveSeconds(v, options.fixedDt))
+            if (!ParseFrameSeconds(v, options.fixedDt))
             {
-                error = "--fixed-dt needs a positive number of seconds, not '" + std::string(v) + "'";
+                error = "--fixed-dt needs a number of seconds above 0 and at most 1, not '" + std::string(v) +
+                        "'";
                 return false;
             }
         }
@@ -93,7 +99,7 @@ std::string LaunchOptionsHelp()
            "\n"
            "  --headless      no window, no GL, null audio output\n"
            "  --frames N      quit through the normal quit path after N frames\n"
-           "  --fixed-dt S    every frame lasts S seconds on a virtual clock\n"
+           "  --fixed-dt S    every frame lasts S seconds (at most 1) on a virtual clock\n"
            "  --verbose       diagnostic lines on standard output\n"
            "  --developer     developer mode (dropped files import resources)\n"
            "  --level PATH    start with this level instead of the configured one\n"
