@@ -7,3 +7,5 @@ SoundSys::~SoundSys() = default;
 void SoundSys::Update(double) {}
 
 void SoundSys::Init() {}
+
+void SoundSys::StopAll() {}

@@ -10,6 +10,8 @@ public:
     ~SoundSys() override;
     void Update(double dt) override;
     void Init() override;
+    // Stops the channel of every channel record of every registered audio component.
+    void StopAll();
 
 private:
     friend class SingleInstance<SoundSys>;
