@@ -1,6 +1,10 @@
 #include "resources/ResourceManager.h"
 
-#include "engine/Log.h"
+#include "resources/AnimationResource.h"
+#include "resources/Archetype.h"
+#include "resources/AudioResource.h"
+#include "resources/ShaderResource.h"
+#include "resources/SpriteResource.h"
 
 ResourceManager::ResourceManager() = default;
 
@@ -8,18 +12,69 @@ ResourceManager::~ResourceManager() = default;
 
 void ResourceManager::LoadResources() {}
 
-// Importing arrives with the resource folders' scanning; until then a drop is only reported.
-void ResourceManager::ImportSpriteFile(const std::string& path)
+void ResourceManager::LoadDirectory(ResourceKind, const std::string&) {}
+
+void ResourceManager::ReloadAudio() {}
+void ResourceManager::ReloadShaders() {}
+void ResourceManager::ReloadSprites() {}
+void ResourceManager::ReloadAnimations() {}
+void ResourceManager::ReloadArchetypes() {}
+void ResourceManager::ReloadLevelList() {}
+
+std::shared_ptr<ShaderResource> ResourceManager::GetShaderResource(const std::string&) const
 {
-    Log("ResourceManager::ImportSpriteFile::NotAvailable " + path);
+    return {};
+}
+std::shared_ptr<SpriteResource> ResourceManager::GetSpriteResource(const std::string&) const
+{
+    return {};
+}
+std::shared_ptr<AnimationResource> ResourceManager::GetAnimationResource(const std::string&) const
+{
+    return {};
+}
+Animation ResourceManager::CopyAnimationResource(const std::string&) const
+{
+    return {};
+}
+std::shared_ptr<AudioResource> ResourceManager::GetAudioResource(const std::string&)
+{
+    return {};
 }
 
-void ResourceManager::ImportAudioFile(const std::string& path)
+void ResourceManager::AppendName(ResourceKind, const std::string&) {}
+void ResourceManager::RebuildAudioNames() {}
+
+const std::string& ResourceManager::Directory(ResourceKind) const
 {
-    Log("ResourceManager::ImportAudioFile::NotAvailable " + path);
+    return m_audioDirectory;
 }
 
-void ResourceManager::ImportShaderFile(const std::string& path)
+bool ResourceManager::ImportSpriteFile(const std::string&)
 {
-    Log("ResourceManager::ImportShaderFile::NotAvailable " + path);
+    return false;
+}
+bool ResourceManager::ImportAudioFile(const std::string&)
+{
+    return false;
+}
+bool ResourceManager::ImportShaderFile(const std::string&)
+{
+    return false;
+}
+bool ResourceManager::AddSpriteFile(const std::string&)
+{
+    return false;
+}
+bool ResourceManager::AddAudioFile(const std::string&)
+{
+    return false;
+}
+bool ResourceManager::AddArchetypeFile(const std::string&)
+{
+    return false;
+}
+bool ResourceManager::SaveAnimationAs(const Animation&, const std::string&)
+{
+    return false;
 }

@@ -1,21 +1,121 @@
 #pragma once
 
+#include "engine/NameList.h"
 #include "engine/SingleInstance.h"
+#include "resources/Animation.h"
+#include "resources/Resource.h"
 
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
-// Per-kind registries of every resource found in the resource directories.
+class AudioResource;
+class ShaderResource;
+class SpriteResource;
+class AnimationResource;
+class Archetype;
+
+// The single registry of everything loaded from disk once and shared by name: sounds,
+// shader sources, textures, animations and archetypes, plus the editor's level list.
+// Its configuration names one directory per kind; LoadResources scans them recursively.
+// Registries hold shared ownership: a resource handed out stays valid after a reload.
 class ResourceManager : public SingleInstance<ResourceManager>
 {
 public:
+    template <class T> using Registry = std::map<std::string, std::shared_ptr<T>>;
+
+    static constexpr const char* kMissingFileMessage = "File unable to be read by Resource Manager.";
+
     ~ResourceManager();
+
+    // Scans Audio, Shader, Sprite, Animation and Archetype, in that order (archetype
+    // templates look up the others).
     void LoadResources();
-    // Copy a dropped file into the resource folders and load it.
-    void ImportSpriteFile(const std::string& path);
-    void ImportAudioFile(const std::string& path);
-    void ImportShaderFile(const std::string& path);
+    // Registers every regular file below `directory` (subdirectories first, entries in
+    // name order) as `kind`. Never replaces a registered key. A missing directory does nothing.
+    void LoadDirectory(ResourceKind kind, const std::string& directory);
+
+    // Each empties its registry (and name list) and scans the kind's directory again.
+    void ReloadAudio();
+    void ReloadShaders();
+    void ReloadSprites();
+    void ReloadAnimations();
+    void ReloadArchetypes();
+    void ReloadLevelList();
+
+    // Lookups never load anything; a missing key gives an empty result.
+    // Key is the file name with extension ("Shader.fs"); logs a missing key.
+    std::shared_ptr<ShaderResource> GetShaderResource(const std::string& name) const;
+    std::shared_ptr<SpriteResource> GetSpriteResource(const std::string& stem) const;
+    std::shared_ptr<AnimationResource> GetAnimationResource(const std::string& stem) const;
+    // The animation by value; for a missing key an empty one (logged).
+    Animation CopyAnimationResource(const std::string& stem) const;
+    // A new clone of the registered sound, sharing its sound handle; null (logged) when missing.
+    std::shared_ptr<AudioResource> GetAudioResource(const std::string& stem);
+
+    const Registry<AudioResource>& AudioResources() const { return m_audio; }
+    const Registry<ShaderResource>& ShaderResources() const { return m_shaders; }
+    const Registry<SpriteResource>& SpriteResources() const { return m_sprites; }
+    const Registry<AnimationResource>& AnimationResources() const { return m_animations; }
+    const Registry<Archetype>& Archetypes() const { return m_archetypes; }
+    // Level file names with extension, in scan order (filled by ReloadLevelList).
+    const std::vector<std::string>& LevelList() const { return m_levels; }
+
+    // Editor drop-down lists. Sprite, animation and shader names are appended by each new
+    // resource; the audio list is rebuilt from the registry by each new audio resource,
+    // so during a scan it lags one sound behind.
+    const NameList& SpriteNames() const { return m_spriteNames; }
+    const NameList& AnimationNames() const { return m_animationNames; }
+    const NameList& AudioNames() const { return m_audioNames; }
+    const NameList& ShaderNames() const { return m_shaderNames; }
+    // Called by the resource constructors.
+    void AppendName(ResourceKind kind, const std::string& name);
+    void RebuildAudioNames();
+
+    // The configured directory of a kind (LevelFile included); empty without a configuration.
+    const std::string& Directory(ResourceKind kind) const;
+    // The fifth configured directory: read and kept, used by nothing.
+    const std::string& ReservedDirectory() const { return m_reservedDirectory; }
+
+    // Dropped files: copies `path` into the kind's directory under a free numbered name
+    // (x.png, x(1).png, ...) unless it is already that file, then reloads the kind.
+    // False (with a diagnostic, registries unchanged) when the copy fails.
+    bool ImportSpriteFile(const std::string& path);
+    bool ImportAudioFile(const std::string& path);
+    bool ImportShaderFile(const std::string& path);
+
+    // The file-system side of the editor's add dialogs: copies the chosen file into the
+    // kind's directory under its own name, never overwriting a different file, then
+    // reloads the kind. False (with a diagnostic, registries unchanged) when the copy fails.
+    bool AddSpriteFile(const std::string& chosenPath);
+    bool AddAudioFile(const std::string& chosenPath);
+    bool AddArchetypeFile(const std::string& chosenPath);
+    // Saves `animation` at `path` (replacing safely) and reloads the animations.
+    bool SaveAnimationAs(const Animation& animation, const std::string& path);
 
 private:
     friend class SingleInstance<ResourceManager>;
+    // Reads the configuration; loads nothing.
     ResourceManager();
+
+    Registry<AudioResource> m_audio;
+    Registry<ShaderResource> m_shaders;
+    Registry<SpriteResource> m_sprites;
+    Registry<AnimationResource> m_animations;
+    Registry<Archetype> m_archetypes;
+    std::vector<std::string> m_levels;
+
+    std::string m_audioDirectory;
+    std::string m_archetypeDirectory;
+    std::string m_shaderDirectory;
+    std::string m_spriteDirectory;
+    std::string m_animationDirectory;
+    std::string m_reservedDirectory;
+    std::string m_levelDirectory;
+
+    NameList m_spriteNames;
+    NameList m_animationNames;
+    NameList m_audioNames;
+    NameList m_shaderNames;
 };

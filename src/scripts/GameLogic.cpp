@@ -9,6 +9,7 @@
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsSys.h"
+#include "graphics/SpriteComponent.h"
 #include "physics/PhysicsSys.h"
 #include "scripts/Script.h"
 
@@ -16,8 +17,7 @@
 
 namespace
 {
-const char* const kCameraType = "camera";
-const char* const kSpriteType = "sprite";
+const char* const kCameraTag = "camera";
 constexpr double kPi = 3.141592653589793;
 
 // The part of `path` after its last separator, either '/' or '\'.
@@ -89,7 +89,7 @@ void GameLogic::StepLevelChange(double dt)
 {
     GraphicsSys* graphics = GraphicsSys::Instance();
     m_transitionTimer += static_cast<float>(dt);
-    const bool phaseOver = graphics->Fade();
+    const bool phaseOver = graphics->Fade(m_transitionTimer, m_transitionPhase != 0);
     if (phaseOver && m_transitionPhase == 0)
     {
         FinishFadeOut();
@@ -99,7 +99,7 @@ void GameLogic::StepLevelChange(double dt)
         return;
     // The fade-in runs at twice the speed of the fade-out.
     m_transitionTimer += static_cast<float>(dt);
-    if (graphics->Fade())
+    if (graphics->Fade(m_transitionTimer, true))
     {
         m_transitionPhase = 0;
         m_changePending = false;
@@ -121,7 +121,7 @@ void GameLogic::Init()
 {
     m_activeCamera = nullptr;
     for (const auto& entity : FactorySys::Instance()->m_entities)
-        if (auto* camera = entity->GetComponent<Camera>(kCameraType))
+        if (auto* camera = entity->GetComponent<Camera>(Camera::kTypeName))
         {
             m_activeCamera = camera;
             break;
@@ -211,7 +211,7 @@ void GameLogic::SetWeather(int value)
 
 float GameLogic::GetDistanceToCamera(const Entity* entity) const
 {
-    const Camera* camera = GraphicsSys::HasInstance() ? GraphicsSys::Instance()->GetActiveCamera() : nullptr;
+    const Camera* camera = GraphicsSys::HasInstance() ? GraphicsSys::Instance()->ActiveCamera() : nullptr;
     const TransformComponent* from = TransformOf(camera ? camera->m_owner : nullptr);
     const TransformComponent* to = TransformOf(entity);
     if (!from || !to)
@@ -223,8 +223,8 @@ float GameLogic::GetDistanceToCamera(const Entity* entity) const
 Camera* GameLogic::FindCameraComponent() const
 {
     for (const auto& entity : FactorySys::Instance()->m_entities)
-        if (entity->m_tag == kCameraType)
-            return entity->GetComponent<Camera>(kCameraType);
+        if (entity->m_tag == kCameraTag)
+            return entity->GetComponent<Camera>(Camera::kTypeName);
     return nullptr;
 }
 
@@ -232,7 +232,7 @@ Entity* GameLogic::SpawnSpriteEntity(const Vec3& position, float angleDegrees)
 {
     Entity* entity = FactorySys::Instance()->CreateEntity("Entity");
     entity->AddComponent(TransformComponent::kTypeName);
-    entity->AddComponent(kSpriteType);
+    entity->AddComponent(SpriteComponent::kTypeName);
     TransformComponent* transform = TransformOf(entity);
     transform->SetPosition(position.x, position.y, position.z);
     transform->m_theta = static_cast<float>(angleDegrees / 180.0 * kPi);

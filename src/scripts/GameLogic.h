@@ -73,7 +73,7 @@ public:
     bool MenuClickReady() const { return m_menuClickCooldown == 0.0; }
     double MenuClickCooldown() const { return m_menuClickCooldown; }
 
-    // The level change under way: the renderer's fade reads the timer and the phase
+    // The level change under way: the time into the current fade phase, and the phase
     // (0 fading out the old level, 1 fading in the new one).
     bool ChangePending() const { return m_changePending; }
     const std::string& NextLevelPath() const { return m_nextLevelPath; }

@@ -1,6 +1,9 @@
 #include "scripts/GameLogic.h"
 #include "engine/Globals.h"
 #include "entities/TransformComponent.h"
+#include "graphics/Camera.h"
+#include "graphics/GraphicsSys.h"
+#include "graphics/SpriteComponent.h"
 #include "scripts/TestScripts.h"
 
 #include <gtest/gtest.h>
@@ -154,10 +157,50 @@ TEST_F(GameLogicTest, AChangeToAMissingLevelFadesBackIntoTheCurrentOne)
         << "the old level is not started again";
 }
 
-TEST_F(GameLogicTest, DistanceToCameraWithoutACameraIsZero)
+TEST_F(GameLogicTest, TheFirstCameraBecomesActiveAndDistancesAreMeasuredFromIt)
 {
-    Entity* far = Spawn("Far", 300.0f, 400.0f);
-    EXPECT_EQ(Logic()->GetDistanceToCamera(far), 0.0f);
+    Entity* far = Spawn("Far");
+    far->GetComponent<TransformComponent>("transform")->SetPosition(3.0f, 4.0f, 12.0f);
+    EXPECT_EQ(Logic()->GetDistanceToCamera(far), 0.0f) << "no camera: distance 0";
+
+    Spawn("Plain");
+    Entity* first = Spawn("First");
+    first->AddComponent("camera");
+    Entity* second = Spawn("Second");
+    second->AddComponent("camera");
+    Logic()->Init();
+    Camera* camera = first->GetComponent<Camera>("camera");
+    EXPECT_EQ(Logic()->GetActiveCamera(), camera);
+    EXPECT_EQ(GraphicsSys::Instance()->ActiveCamera(), camera);
+    EXPECT_EQ(Logic()->GetDistanceToCamera(far), 13.0f);
     EXPECT_EQ(Logic()->GetDistanceToCamera(nullptr), 0.0f);
+    EXPECT_EQ(Logic()->GetDistanceToCamera(Factory()->CreateEntity("NoTransform")), 0.0f);
+
+    EXPECT_EQ(Logic()->FindCameraComponent(), camera) << "adding a camera tags its entity";
+    first->m_tag = "None";
+    EXPECT_EQ(Logic()->FindCameraComponent(), second->GetComponent<Camera>("camera"));
+    second->m_tag = "None";
+    EXPECT_EQ(Logic()->FindCameraComponent(), nullptr);
+
+    ASSERT_TRUE(Logic()->LoadLevel(WriteLevel("Dark.xml", "")));
+    Logic()->Init();
+    EXPECT_EQ(Logic()->GetActiveCamera(), nullptr);
+    far = Spawn("Far");
+    far->GetComponent<TransformComponent>("transform")->SetPosition(3.0f, 4.0f, 12.0f);
+    EXPECT_EQ(Logic()->GetDistanceToCamera(far), 0.0f) << "the level's camera went with it";
+}
+
+TEST_F(GameLogicTest, SpawnedSpriteEntities)
+{
+    Entity* spawned = Logic()->SpawnSpriteEntity({10.0f, -20.0f, 0.0f}, 90.0f);
+    EXPECT_EQ(Factory()->m_entities.back().get(), spawned);
+    EXPECT_EQ(spawned->m_name, "Entity");
+    EXPECT_NE(spawned->GetComponent<SpriteComponent>("sprite"), nullptr);
+    const auto* transform = spawned->GetComponent<TransformComponent>("transform");
+    ASSERT_NE(transform, nullptr);
+    EXPECT_EQ(transform->GetPosition(), (Vec3{10.0f, -20.0f, 0.0f}));
+    EXPECT_EQ(transform->m_theta, static_cast<float>(3.141592653589793 / 2.0));
+    EXPECT_EQ(transform->m_scale, (Vec3{128.0f, 128.0f, 1.0f}));
+    EXPECT_EQ(Logic()->SpawnSpriteEntity({}, 0.0f)->m_name, "Entity(0)");
 }
 } // namespace

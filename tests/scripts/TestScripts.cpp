@@ -53,6 +53,7 @@ void RegisterRecordingScript(const std::string& typeName, int32_t scriptKind,
 void ScriptWorld::SetUp()
 {
     EntityWorld::SetUp();
+    RegisterAllComponents(); // the real classes take over from the stand-ins where they exist
     g_headless = true;
     g_playing = true;
     RecordingScript::s_log.clear();

@@ -39,8 +39,9 @@ private:
 void RegisterRecordingScript(const std::string& typeName, int32_t scriptKind,
                              RecordingScript::Action onUpdate = {});
 
-// The entity world with the game logic playing headless, an empty script log and a
-// recording script "recorder" of an ordinary kind (the player's).
+// The entity world with the real component classes where they exist, the game logic
+// playing headless, an empty script log and a recording script "recorder" of an
+// ordinary kind (the player's).
 class ScriptWorld : public EntityWorld
 {
 protected:
