@@ -154,7 +154,9 @@ void ResourceManager::LoadArchetypeFile(const std::string& stem, const std::stri
 
 void ResourceManager::ReloadAudio()
 {
-    ClearRegistryAndNames(m_audio, nullptr);
+    // Each new sound rebuilds the list, but an emptied directory makes none: clear it here
+    // so that it never names sounds that are gone.
+    ClearRegistryAndNames(m_audio, &m_audioNames);
     LoadDirectory(ResourceKind::Audio, m_audioDirectory);
 }
 

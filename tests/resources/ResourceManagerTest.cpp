@@ -77,6 +77,21 @@ TEST_F(ResourceManagerTest, ShortConfigurationLeavesLaterDirectoriesAtTheBasePat
     EXPECT_EQ(Resources()->Directory(ResourceKind::LevelFile), m_engine->m_basePath);
 }
 
+TEST_F(ResourceManagerTest, ShippedConfigurationNamesTheShippedDirectories)
+{
+    const fs::path source(TOLVARA_SOURCE_DIR);
+    fs::copy_file(source / "Assets/Configurations/ResourceConfig.xml",
+                  Path("Assets/Configurations/ResourceConfig.xml"), fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(StartEngine());
+    for (ResourceKind kind : {ResourceKind::Audio, ResourceKind::Shader, ResourceKind::Sprite,
+                              ResourceKind::Animation, ResourceKind::Archetype, ResourceKind::LevelFile})
+    {
+        const std::string& directory = Resources()->Directory(kind);
+        ASSERT_TRUE(directory.starts_with(m_engine->m_basePath + "Assets/")) << directory;
+        EXPECT_TRUE(fs::is_directory(source / directory.substr(m_engine->m_basePath.size()))) << directory;
+    }
+}
+
 TEST_F(ResourceManagerTest, SpritesAreFoundByStemAnywhereBelowTheDirectoryAndTheFirstOneWins)
 {
     m_assets->Write("Assets/Sprites/a/Hero.png", test::PngBytes(2, 3));
@@ -222,6 +237,12 @@ TEST_F(ResourceManagerTest, AudioLookupsAreClonesSharingOneSound)
     const std::shared_ptr<AudioResource> noise = Resources()->GetAudioResource("Noise");
     ASSERT_NE(noise, nullptr);
     EXPECT_EQ(noise->m_sound, nullptr);
+
+    fs::remove_all(Path("Assets/Audio"));
+    Resources()->ReloadAudio();
+    EXPECT_TRUE(Resources()->AudioResources().empty());
+    EXPECT_TRUE(Resources()->AudioNames().Empty());
+    EXPECT_EQ(first->m_sound, second->m_sound) << "holders keep their sound";
 }
 
 TEST_F(ResourceManagerTest, DroppedSoundTakesTheFirstFreeNumber)
