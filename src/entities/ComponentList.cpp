@@ -1,8 +1,12 @@
 // The one list of component classes. Each class adds its line here.
 #include "entities/ComponentRegistry.h"
 #include "entities/TransformComponent.h"
+#include "graphics/Camera.h"
+#include "graphics/SpriteComponent.h"
 
 void RegisterAllComponents()
 {
     RegisterComponent<TransformComponent>("transform");
+    RegisterComponent<SpriteComponent>("sprite");
+    RegisterComponent<Camera>("camera");
 }

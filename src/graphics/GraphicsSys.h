@@ -1,27 +1,179 @@
 #pragma once
 
+#include "engine/Mat4.h"
 #include "engine/SingleInstance.h"
 #include "engine/Systems.h"
+#include "engine/Vec.h"
+#include "graphics/Colour.h"
+#include "graphics/GlyphCache.h"
+#include "graphics/Shader.h"
+#include "resources/Animation.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
-// The OpenGL renderer.
+class Camera;
+class Entity;
+class SpriteComponent;
+
+// A line of text drawn over the finished frame, in window pixels.
+struct ScreenText
+{
+    std::string text;
+    float x = 0.0f;     // pen start of the baseline, from the window's left edge
+    float y = 0.0f;     // baseline, from the window's bottom edge (y up)
+    float scale = 1.0f; // 1 draws glyphs GlyphCache::kPixelHeight pixels high
+    Colour colour;
+};
+
+// The OpenGL renderer. It draws on the context the window created: each frame the
+// sprites of the layer map in ascending layer and entity id (layers below 50, then the
+// particles, then layers from 50), the editing grid while play is stopped, then the
+// off-screen scene composited with the mask target and the screen tint onto the window,
+// queued screen text, the editor, and the buffer swap. Headless every step runs but the
+// GL calls: sprites animate, fades switch shading, camera matrices are computed.
 class GraphicsSys : public Systems, public SingleInstance<GraphicsSys>
 {
 public:
+    // Layers below this one lie under the particles, the others over them.
+    static constexpr uint32_t kParticleLayer = 50;
+    static constexpr float kFadeSeconds = 2.0f;
+    static constexpr float kGridStep = 128.0f;
+    static constexpr float kGridSize = 2048.0f;
+    static constexpr uint32_t kInitialTargetWidth = 1080;
+    static constexpr uint32_t kInitialTargetHeight = 720;
+
+    using Layer = std::multimap<int32_t, SpriteComponent*>; // owner entity id -> sprite
+    using LayerMap = std::map<uint32_t, Layer>;
+
     ~GraphicsSys() override;
+
+    // Draws one frame (see the class comment); sprites advance their animations by dt.
     void Update(double dt) override;
-    // Empties every component table (the factory calls it once all entities are gone).
+    // Empties the layer map and the camera list; no camera is active afterwards.
     void ClearComponentTables();
+    // Builds the default, simple, text and screen programs and the named "Greyscale" and
+    // "Fading" from the shader sources the resource manager loaded.
     void LoadShaders();
+    // Follows the window's client size: viewport, off-screen targets, every registered
+    // camera, then UpdateProjection. A zero size (minimised) changes nothing.
     void Resize();
+    void Resize(uint32_t width, uint32_t height);
+    // Copies the active camera's m_Scale into the zoom and recomputes its matrices.
+    void UpdateProjection();
+
     // Loads an image file as a 2D texture (repeat wrap, nearest filter, mipmaps) and gives
     // its size; 0 x 0 when the file cannot be read or decoded. Headless, or before the
     // renderer exists, the image is only decoded for its size and `texture` stays 0.
     static void InitSpritesheet(const std::string& path, uint32_t& texture, int32_t& width, int32_t& height);
 
+    // Sprite registration under the sprite's layer and owner id (sprites call these).
+    void RegisterSprite(SpriteComponent* sprite);
+    void UnregisterSprite(SpriteComponent* sprite);
+    // Moves a registered sprite to `layer` and stores the layer in it; nothing when it
+    // is there already.
+    void ChangeLayer(SpriteComponent* sprite, uint32_t layer);
+    const LayerMap& Layers() const { return m_layers; }
+
+    // Camera registration (cameras call these). Unregistering the active camera leaves
+    // no camera active.
+    void RegisterCamera(Camera* camera);
+    void UnregisterCamera(Camera* camera);
+    const std::vector<Camera*>& Cameras() const { return m_cameras; }
+    // Makes `camera` active (adding it to the camera list when missing) and recomputes its
+    // matrices; null makes the editor's own camera active (none when it has not set one).
+    void SetActiveCamera(Camera* camera);
+    Camera* ActiveCamera() const { return m_activeCamera; }
+    // The camera that SetActiveCamera(nullptr) falls back to.
+    void SetEditorCamera(Camera* camera) { m_editorCamera = camera; }
+
+    // The mask animation, copied from the animation resource `name`.
+    void SetMask(const std::string& name);
+    const Animation& Mask() const { return m_mask; }
+    // The screen tint the composite multiplies the scene by ("r", "g", "b", "a" of the
+    // screen program); white leaves the picture unchanged.
+    void SetScreenTint(float r, float g, float b, float a);
+    const float* ScreenTint() const { return m_screenTint; }
+
+    // One step of a fade phase, `transitionTimer` seconds after the phase began;
+    // `fadingIn` is the transition phase (false while the old level fades out). The first
+    // call of a phase switches every sprite to the "Fading" program; the call at which the
+    // timer reaches kFadeSeconds switches every sprite's custom shading off and returns true.
+    bool Fade(float transitionTimer, bool fadingIn);
+    bool FadeArmed() const { return m_fadeArmed; }
+
+    // The named program; a missing name gains an empty entry (program 0).
+    Shader& NamedShader(const std::string& name);
+    const std::map<std::string, Shader>& NamedShaders() const { return m_namedShaders; }
+    const Shader& DefaultShader() const { return m_defaultShader; }
+    const Shader& SimpleShader() const { return m_simpleShader; }
+    const Shader& TextShader() const { return m_textShader; }
+    const Shader& ScreenShader() const { return m_screenShader; }
+
+    // Debug outlines in world units through the active camera, drawn into whatever target
+    // is bound (colliders and the physics system call them during the frame).
+    // Kind 0: the unit box in blue; kind 1: the circle in red, 1.42 times larger.
+    void DrawDebugShape(Vec2 centre, Vec2 size, int vertexCount, int kind);
+    // A line from `from` to `to`; `angleOffset` (radians) turns it about `from`.
+    void DrawDebugLine(Vec3 from, Vec3 to, Colour colour, float angleOffset);
+    // The outline of a box of `size` about `centre`, turned by `angle` radians.
+    void DrawDebugBox(Vec2 centre, Vec2 size, float angle, Colour colour);
+
+    // Queues `text` for this frame; it is drawn over the composited picture.
+    void DrawScreenText(const ScreenText& text);
+    const std::vector<ScreenText>& QueuedText() const { return m_queuedText; }
+    const GlyphCache& Glyphs() const { return m_glyphs; }
+
+    // Hooks: the particle system draws between layer 49 and layer 50; the editor draws its
+    // windows after the composite while g_editorActive is set; the editor's selected
+    // entity animates while play is stopped.
+    void SetParticleDraw(std::function<void(double dt)> draw) { m_particleDraw = std::move(draw); }
+    void SetEditorDraw(std::function<void(double dt)> draw) { m_editorDraw = std::move(draw); }
+    void SetEditorSelection(std::function<const Entity*()> selection)
+    {
+        m_editorSelection = std::move(selection);
+    }
+
+    bool GridEnabled() const { return m_gridEnabled; }
+    void SetGridEnabled(bool enabled) { m_gridEnabled = enabled; }
+    float Zoom() const { return m_zoom; }
+    uint32_t Width() const { return m_width; }
+    uint32_t Height() const { return m_height; }
+    // A GL context is current and its entry points are loaded; false headless.
+    bool HasGL() const { return m_hasGL; }
+    // Sprites handed to the draw call in the last frame (culled and hidden ones are not).
+    uint32_t SpritesDrawn() const { return m_spritesDrawn; }
+
 private:
     friend class SingleInstance<GraphicsSys>;
     GraphicsSys();
+
+    LayerMap m_layers;
+    std::vector<Camera*> m_cameras;
+    bool m_gridEnabled = false;
+    float m_zoom = 1.0f;
+    std::map<std::string, Shader> m_namedShaders;
+    GlyphCache m_glyphs;
+    Shader m_defaultShader;
+    Shader m_simpleShader;
+    Shader m_textShader;
+    Shader m_screenShader;
+    uint32_t m_width = kInitialTargetWidth;
+    uint32_t m_height = kInitialTargetHeight;
+    Vec3 m_lineReference{1.0f, 0.0f, 0.0f};
+    Animation m_mask;
+    float m_screenTint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    Camera* m_activeCamera = nullptr;
+    Camera* m_editorCamera = nullptr;
+    bool m_fadeArmed = true;
+    float m_fadeDuration = 0.0f;
+    bool m_hasGL = false;
+    uint32_t m_spritesDrawn = 0;
+    std::vector<ScreenText> m_queuedText;
+    std::function<void(double)> m_particleDraw;
+    std::function<void(double)> m_editorDraw;
+    std::function<const Entity*()> m_editorSelection;
 };

@@ -500,7 +500,7 @@ bool PumpUntilSize(WinSys* win, uint32_t width, uint32_t height)
     return win->m_width == width && win->m_height == height;
 }
 
-TEST_F(WinSysStartup, RealWindowFullscreenAndBack)
+TEST_F(WinSysStartup, ExclusiveDisplayFullscreenAndBack)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs a display (the suite runs under xvfb-run)";

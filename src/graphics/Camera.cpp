@@ -1,0 +1,121 @@
+#include "graphics/Camera.h"
+
+#include "entities/Entity.h"
+#include "entities/TransformComponent.h"
+#include "graphics/GraphicsSys.h"
+
+Camera::Camera() : GameComponent(ComponentKind::Camera, kTypeName) {}
+
+std::unique_ptr<GameComponent> Camera::Create(Entity* owner, bool registerWithSystem) const
+{
+    auto camera = std::make_unique<Camera>();
+    camera->m_owner = owner;
+    if (registerWithSystem)
+        camera->Register();
+    return camera;
+}
+
+std::unique_ptr<GameComponent> Camera::Clone(Entity* owner, bool registerWithSystem) const
+{
+    return Create(owner, registerWithSystem);
+}
+
+void Camera::Register()
+{
+    GraphicsSys::Instance()->RegisterCamera(this);
+}
+
+void Camera::Unregister()
+{
+    if (GraphicsSys::HasInstance())
+        GraphicsSys::Instance()->UnregisterCamera(this);
+}
+
+void Camera::Deserialize(pugi::xml_node component)
+{
+    ReadEnabled(component);
+}
+
+void Camera::Serialize(pugi::xml_node parent) const
+{
+    AppendComponentElement(parent).append_child("camera");
+}
+
+TransformComponent* Camera::Transform() const
+{
+    return m_owner ? m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName) : nullptr;
+}
+
+Vec3 Camera::Position() const
+{
+    const TransformComponent* transform = Transform();
+    return transform ? transform->m_position : Vec3{};
+}
+
+void Camera::UpdateMatrices()
+{
+    m_projection = mat4::Identity();
+    mat4::At(m_projection, 0, 0) = 2.0f / (m_width * m_Scale);
+    mat4::At(m_projection, 1, 1) = 2.0f / (m_height * m_Scale);
+    mat4::At(m_projection, 2, 2) = -2.0f / (m_far - m_near);
+    mat4::At(m_projection, 3, 2) = (m_near + m_far) / (m_near - m_far);
+    UpdateView();
+}
+
+void Camera::UpdateView()
+{
+    m_view = mat4::LookAt({0.0f, 0.0f, m_Scale}, {0.0f, 0.0f, 0.0f}, m_up);
+    if (!m_owner)
+        return;
+    const Vec3 position = Position();
+    mat4::At(m_view, 3, 0) = -position.x;
+    mat4::At(m_view, 3, 1) = -position.y;
+}
+
+void Camera::SetPosition(float x, float y, float z)
+{
+    if (TransformComponent* transform = Transform())
+        transform->SetPosition(x, y, z);
+    UpdateView();
+}
+
+void Camera::MoveTo(float x, float y, float z)
+{
+    SetPosition(x, y, z);
+    GraphicsSys::Instance()->UpdateProjection();
+}
+
+void Camera::Reset()
+{
+    SetPosition(0.0f, 0.0f, 0.0f);
+    m_Scale = 1.0f;
+    GraphicsSys::Instance()->UpdateProjection();
+}
+
+void Camera::DrawBounds() const
+{
+    const auto* source =
+        m_owner ? dynamic_cast<const CameraLimitsSource*>(m_owner->GetComponent("camerabehaviour")) : nullptr;
+    if (!source)
+        return;
+    const CameraLimits limits = source->GetCameraLimits();
+    const float mx = m_width * 0.5f * m_Scale * 0.2f;
+    const float my = m_height * 0.5f * m_Scale * 0.2f;
+    const float left = limits.left - mx;
+    const float right = limits.right + mx;
+    const float bottom = limits.bottom - my;
+    const float top = limits.top + my;
+    const Colour yellow{255, 255, 0, 255};
+    GraphicsSys* graphics = GraphicsSys::Instance();
+    graphics->DrawDebugLine({left, bottom, 0.0f}, {right, bottom, 0.0f}, yellow, 0.0f);
+    graphics->DrawDebugLine({left, top, 0.0f}, {right, top, 0.0f}, yellow, 0.0f);
+    graphics->DrawDebugLine({left, top, 0.0f}, {left, bottom, 0.0f}, yellow, 0.0f);
+    graphics->DrawDebugLine({right, top, 0.0f}, {right, bottom, 0.0f}, yellow, 0.0f);
+}
+
+Vec2 Camera::ScreenToWorld(float mx, float my, float clientWidth, float clientHeight) const
+{
+    const Vec3 position = Position();
+    return {(mx - clientWidth * 0.5f) * m_Scale + position.x,
+            (clientHeight * 0.5f - my) * m_Scale + position.y};
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/Mat4.h"
+#include "graphics/Colour.h"
+
+#include <cstdint>
+#include <string>
+
+// One linked GL program made from a vertex and a fragment source. Compile and link
+// failures are logged and the program name is kept even when linking failed. An empty
+// Shader holds program 0, and every setter on it does nothing.
+class Shader
+{
+public:
+    Shader() = default;
+    // Compiles and links; needs a current GL context.
+    Shader(const std::string& vertexSource, const std::string& fragmentSource);
+    ~Shader();
+    Shader(Shader&& other) noexcept;
+    Shader& operator=(Shader&& other) noexcept;
+    Shader(const Shader&) = delete;
+    Shader& operator=(const Shader&) = delete;
+
+    // Makes the program current (no program for an empty Shader).
+    void Use() const;
+    // The tint uniforms "r", "g", "b", "a" of the current program, at this program's
+    // locations; callers Use() it first. Bytes are divided by 255.
+    void SetTint(float r, float g, float b, float a) const;
+    void SetTint(const Colour& colour) const;
+    void SetMat4(const char* name, const Mat4& value) const;
+    void SetInt(const char* name, int value) const;
+    void SetFloat(const char* name, float value) const;
+
+    bool Empty() const { return m_program == 0; }
+
+    uint32_t m_program = 0;
+
+private:
+    int Location(const char* name) const;
+    void Release();
+};
