@@ -95,7 +95,8 @@ void ResourceManager::LoadTree(ResourceKind kind, const fs::path& directory, std
     const fs::path canonical = fs::canonical(directory, error);
     if (error || !visited.insert(canonical).second)
     {
-        Log("ResourceManager::LoadDirectory::Skipped " + directory.string() + ", already scanned");
+        Log("ResourceManager::LoadDirectory::Skipped " + directory.string() +
+            (error ? ", its path cannot be resolved" : ", already scanned"));
         return;
     }
     for (const fs::path& entry : EntriesInNameOrder(directory))
