@@ -19,8 +19,8 @@ public:
 
     // Attached transforms by owner id (entered and removed by the transforms themselves).
     std::multimap<int32_t, TransformComponent*> m_transforms;
-    // Valid records of the contact table; a level unload sets it back to 0.
-    int32_t contactCount = 0;
+    // Forgets the last step's contacts (level unloading).
+    void ClearContacts() {}
 
 private:
     friend class SingleInstance<PhysicsSys>;

@@ -171,7 +171,7 @@ void GameLogic::UnloadLevel()
     FactorySys::Instance()->Clear(true);
     g_nextUid = 0;
     if (PhysicsSys::HasInstance())
-        PhysicsSys::Instance()->contactCount = 0;
+        PhysicsSys::Instance()->ClearContacts();
     m_scripts.Clear();
     // The camera belonged to the level just destroyed (or lives on unregistered).
     m_activeCamera = nullptr;
