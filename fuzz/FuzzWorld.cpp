@@ -7,9 +7,36 @@
 #include <filesystem>
 #include <fstream>
 #include <pugixml.hpp>
+#include <utility>
 
 namespace fuzz
 {
+namespace
+{
+void AppendLittleEndian(std::string& bytes, uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A 10 ms 48 kHz mono 16-bit WAV file of a square wave.
+std::string Blip()
+{
+    constexpr uint32_t kFrames = 480;
+    std::string bytes = "RIFF";
+    AppendLittleEndian(bytes, 36 + kFrames * 2, 4);
+    bytes += "WAVEfmt ";
+    for (const auto& [value, size] :
+         {std::pair{16u, 4}, {1u, 2}, {1u, 2}, {48000u, 4}, {96000u, 4}, {2u, 2}, {16u, 2}})
+        AppendLittleEndian(bytes, value, size);
+    bytes += "data";
+    AppendLittleEndian(bytes, kFrames * 2, 4);
+    for (uint32_t i = 0; i < kFrames; ++i)
+        AppendLittleEndian(bytes, (i / 24) % 2 ? 0x2000u : 0xE000u, 2);
+    return bytes;
+}
+} // namespace
+
 World::World()
 {
     test::ResetEngineState();
@@ -23,6 +50,25 @@ World::~World()
     m_engine.reset();
     test::ResetEngineState();
     m_assets.reset();
+}
+
+void World::AddSampleResources() const
+{
+    const std::filesystem::path source(TOLVARA_SOURCE_DIR);
+    for (const char* relative :
+         {"Assets/Configurations/ResourceConfig.xml", "Assets/Sprites/Engine/MaskWhite.png",
+          "Assets/Sprites/Engine/Default.png", "Assets/Animations/Engine/Default.xml"})
+    {
+        const std::filesystem::path target = m_assets->Root() / relative;
+        std::filesystem::create_directories(target.parent_path());
+        std::filesystem::copy_file(source / relative, target);
+    }
+    // A short sound at the output rate: the shipped ones would be resampled on every input.
+    const std::string blip = Blip();
+    Write("Assets/Audio/Blip.wav", reinterpret_cast<const uint8_t*>(blip.data()), blip.size());
+    const std::filesystem::path archetype = m_assets->Root() / "Assets/Data/Archetypes/Family.xml";
+    std::filesystem::create_directories(archetype.parent_path());
+    std::filesystem::copy_file(source / "fuzz/corpus/archetype/Family.xml", archetype);
 }
 
 std::string World::Write(const std::string& relative, const uint8_t* data, size_t size) const

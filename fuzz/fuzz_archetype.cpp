@@ -1,10 +1,12 @@
-// Archetype files read into a detached template, placed into the level as live
-// entities, played for a few frames, saved and read back.
+// Archetype files read by the resource manager's scan into detached templates, placed
+// into the level as live entities, played for a few frames, saved and read back.
 #include "FuzzWorld.h"
 #include "RegistrySeeds.h"
 
 #include "entities/Entity.h"
 #include "entities/FactorySys.h"
+#include "resources/Archetype.h"
+#include "resources/ResourceManager.h"
 
 namespace
 {
@@ -29,16 +31,20 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::World world;
+    world.AddSampleResources();
+    world.Write(kArchetype, data, size);
     if (!world.StartEngine())
         return 0;
-    EntityFamily archetype = NewTemplate();
-    if (!archetype->LoadArchetype(world.Write(kArchetype, data, size)))
+    const auto& archetypes = ResourceManager::Instance()->Archetypes();
+    const auto found = archetypes.find("Fuzz");
+    if (found == archetypes.end())
         return 0;
-    FactorySys::Instance()->InstantiateArchetype(*archetype);
-    FactorySys::Instance()->InstantiateArchetype(*archetype);
+    const Archetype& archetype = *found->second;
+    archetype.Instantiate();
+    archetype.Instantiate();
     world.RunFrames(2);
     const std::string saved = (world.Assets().Root() / kSaved).string();
-    if (archetype->SaveArchetype(saved))
+    if (archetype.m_template->SaveArchetype(saved))
     {
         EntityFamily reread = NewTemplate();
         if (reread->LoadArchetype(saved))

@@ -3,18 +3,21 @@
 #include "FuzzWorld.h"
 #include "RegistrySeeds.h"
 
-#include "engine/Serializer.h"
 #include "entities/FactorySys.h"
+#include "scripts/GameLogic.h"
 
 namespace
 {
 const char* const kLevel = "Assets/Data/Levels/Fuzz.xml";
 const char* const kSaved = "Assets/Data/Levels/Saved.xml";
 
-bool ReadLevel(const std::string& path)
+// The way the game loads a level: the whole file checked, then read and started.
+bool LoadLevel(const std::string& path)
 {
-    Serializer* serializer = Serializer::Instance();
-    return serializer->Load(path) && FactorySys::Instance()->ReadScene(serializer->Document().child("scene"));
+    if (!GameLogic::Instance()->LoadLevel(path))
+        return false;
+    GameLogic::Instance()->Init();
+    return true;
 }
 } // namespace
 
@@ -33,17 +36,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::World world;
-    if (!world.StartEngine())
-        return 0;
-    if (!ReadLevel(world.Write(kLevel, data, size)))
+    world.AddSampleResources();
+    if (!world.StartEngine() || !LoadLevel(world.Write(kLevel, data, size)))
         return 0;
     world.RunFrames(3);
     const std::string saved = (world.Assets().Root() / kSaved).string();
-    if (FactorySys::Instance()->SaveLevel(saved))
-    {
-        FactorySys::Instance()->Clear(false);
-        ReadLevel(saved);
+    if (FactorySys::Instance()->SaveLevel(saved) && LoadLevel(saved))
         world.RunFrames(1);
-    }
     return 0;
 }

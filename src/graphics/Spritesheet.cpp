@@ -2,6 +2,7 @@
 
 #include "engine/Globals.h"
 #include "engine/Log.h"
+#include "graphics/PngCheck.h"
 
 #include <GL/glew.h>
 #include <fstream>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #define STB_IMAGE_STATIC
+// Textures are PNG files. The other decoders of this stb_image (2.27) only widen what a
+// damaged file can reach: its JPEG decoder writes and reads outside its Huffman tables.
+#define STBI_ONLY_PNG
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
@@ -40,13 +44,13 @@ bool ReadFileBytes(const std::string& path, std::vector<stbi_uc>& bytes)
     return static_cast<bool>(file.read(reinterpret_cast<char*>(bytes.data()), size));
 }
 
-// Decodes to 8-bit RGBA; null (with a diagnostic) when the file cannot be read, is not an
-// image stb_image knows, or is larger than the limits above.
+// Decodes to 8-bit RGBA; null (with a diagnostic) when the file cannot be read, is not a
+// PNG image, claims more data than it holds, or is larger than the limits above.
 Pixels DecodeRgba(const std::string& path, int& width, int& height)
 {
     std::vector<stbi_uc> bytes;
     int channels = 0;
-    if (!ReadFileBytes(path, bytes) ||
+    if (!ReadFileBytes(path, bytes) || PngChunkOverrunsFile(bytes) ||
         !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels))
     {
         Log("Main::Error, failed to load texture : path = " + path);

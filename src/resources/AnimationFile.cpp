@@ -40,8 +40,17 @@ bool ReadAnimationFile(const std::string& path, std::string& sheetName, std::vec
     sheetName = root.attribute("sheetName").value();
     // Frames start at "sprite0" and run to the end, whatever the later elements are called.
     for (pugi::xml_node element = root.child("sprite0"); element; element = element.next_sibling())
-        if (element.type() == pugi::node_element)
-            frames.push_back(ReadFrame(element));
+    {
+        if (element.type() != pugi::node_element)
+            continue;
+        if (frames.size() == kMaxAnimationFrames)
+        {
+            Log("AnimationResource::CTOR::More than " + std::to_string(kMaxAnimationFrames) + " frames in " +
+                path + "; the rest are ignored");
+            break;
+        }
+        frames.push_back(ReadFrame(element));
+    }
     serializer->Document().reset();
     return true;
 }

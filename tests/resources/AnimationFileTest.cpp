@@ -83,6 +83,19 @@ TEST_F(AnimationFileTest, FilesWithoutFramesReadEmpty)
     EXPECT_TRUE(frames.empty());
 }
 
+TEST_F(AnimationFileTest, AMillionFramesKeepTheFirstOnesOnly)
+{
+    std::string text = "<Animation sheetName='Sheet'>";
+    for (int i = 0; i < 1000000; ++i)
+        text += "<sprite" + std::to_string(i) + " u='" + std::to_string(i) + "' v='1' uMax='2' vMax='3'/>";
+    std::string sheet;
+    const std::vector<AnimationFrame> frames = Read(text + "</Animation>", &sheet);
+    EXPECT_EQ(sheet, "Sheet");
+    ASSERT_EQ(frames.size(), kMaxAnimationFrames);
+    EXPECT_EQ(frames.front(), (AnimationFrame{0, 1, 2, 3}));
+    EXPECT_EQ(frames.back().u, kMaxAnimationFrames - 1);
+}
+
 TEST_F(AnimationFileTest, WriterProducesTheFormatTheReaderReads)
 {
     ASSERT_TRUE(SaveAnimation({"Run", "Hero", {{1, 2, 3, 4}, {5, 6, 7, 8}}, 2}, Path()));

@@ -7,6 +7,7 @@
 
 #include <GL/glew.h>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -62,6 +63,39 @@ TEST_F(SpritesheetTest, HeadlessGivesTheSizeAndNoTexture)
     EXPECT_EQ(width, 0);
     GraphicsSys::InitSpritesheet(m_assets.Root().string(), texture, width, height);
     EXPECT_EQ(width, 0) << "a directory";
+}
+
+// Only PNG files decode: stb_image's JPEG decoder wrote and read outside its Huffman
+// tables on the damaged files kept in the corpus.
+TEST_F(SpritesheetTest, OnlyPngFilesDecode)
+{
+    g_headless = true;
+    const std::filesystem::path corpus = std::filesystem::path(TOLVARA_SOURCE_DIR) / "fuzz/corpus/texture";
+    const std::pair<const char*, int32_t> cases[] = {
+        {"Default.png", 32},
+        {"Paletted.png", 32},
+        {"Interlaced.png", 32},
+        {"HugeHeader.png", 0},
+        {"Default.jpg", 0},
+        {"Default.bmp", 0},
+        {"Default.gif", 0},
+        {"Default.tga", 0},
+        {"Default.psd", 0},
+        {"Default.ppm", 0},
+        {"Default.hdr", 0},
+        {"crash-jpeg-huffman-overflow", 0},
+        {"crash-jpeg-fill-bytes-huffman-overflow", 0},
+        {"crash-jpeg-progressive-huffman-decode", 0},
+    };
+    for (const auto& [name, side] : cases)
+    {
+        uint32_t texture = 0;
+        int32_t width = -1;
+        int32_t height = -1;
+        GraphicsSys::InitSpritesheet((corpus / name).string(), texture, width, height);
+        EXPECT_EQ(width, side) << name;
+        EXPECT_EQ(height, side) << name;
+    }
 }
 
 TEST_F(SpritesheetTest, WithoutAContextNothingTouchesGl)
