@@ -30,17 +30,25 @@ xvfb() {
 sanitizer_environment() {
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
-    export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0${1:+:$1}
+    export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 }
 
 sanitize() {
     scripts/setup.sh
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVARA_SANITIZE=ON >/dev/null
     cmake --build build-asan -j "$jobs"
-    # Library frames without frame pointers (Mesa, libdbus) need the slow unwinder for
-    # their suppressions to match.
-    sanitizer_environment fast_unwind_on_malloc=0
-    xvfb ctest --test-dir build-asan --output-on-failure -j "$jobs" "$@"
+    sanitizer_environment
+    # First without a display, leaks checked: the tests that need a window skip themselves.
+    local log=build-asan/headless-tests.log
+    env -u DISPLAY ctest --test-dir build-asan --output-on-failure -j "$jobs" "$@" | tee "$log"
+    # Then those on a virtual display, leaks not checked: Mesa unloads its driver before
+    # the leak check runs, which leaves its own leaks without a name to suppress them by.
+    local skipped
+    skipped=$(awk '/tests did not run:/ { listed = 1; next } listed && $2 == "-" { print $1 }' "$log" | paste -sd, -)
+    if [ -n "$skipped" ]; then
+        ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 \
+            xvfb ctest --test-dir build-asan --output-on-failure -j "$jobs" -I "0,0,0,$skipped"
+    fi
 }
 
 # Extra seed folders of a fuzz target: the game's own files of that kind.

@@ -159,4 +159,22 @@ TEST(SerializerTest, SecondLoadReplacesAndFailureEmpties)
     EXPECT_FALSE(serializer->Document().first_child());
     test::ResetEngineState();
 }
+
+// A folder once reached the parser (an engine that stopped at its configuration still
+// read the resource configuration at the bare base path): on ext4 the parser took the
+// folder's reported size for its length and asked for 2^63 bytes.
+TEST(SerializerTest, OnlyRegularFilesAreParsed)
+{
+    test::TempAssets assets;
+    assets.Write("a.xml", "<a/>");
+    Serializer* serializer = Serializer::Instance();
+    ASSERT_TRUE(serializer->Load("a.xml"));
+    EXPECT_FALSE(serializer->Load(assets.Root().string()));
+    EXPECT_EQ(serializer->Result().status, pugi::status_io_error);
+    EXPECT_FALSE(serializer->Document().first_child());
+    EXPECT_FALSE(serializer->Load((assets.Root() / "Assets").string() + "/"));
+    EXPECT_FALSE(serializer->Load(""));
+    EXPECT_EQ(serializer->Result().status, pugi::status_file_not_found);
+    test::ResetEngineState();
+}
 } // namespace
