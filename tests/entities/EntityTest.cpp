@@ -158,9 +158,14 @@ TEST_F(EntityTest, NameListsForTheEditor)
     entity.AddComponent("collision mesh");
     EXPECT_EQ(entity.m_presentComponents.m_names,
               (std::vector<std::string>{"AABB collider", "rigidbody", "transform", "playercontroller"}));
-    EXPECT_EQ(
-        entity.m_addableComponents.m_names,
-        (std::vector<std::string>{"AABB collider", "BC collider", "camera", "camerabehaviour", "sprite"}));
+    // Every other registry name stays addable ("AABB collider" too: the collider was added
+    // as "collision mesh"), whatever classes the registry holds besides the fixture's.
+    std::vector<std::string> addable;
+    for (const std::string& name : everyName)
+        if (name != "collision mesh" && name != "playercontroller" && name != "rigidbody" &&
+            name != "transform")
+            addable.push_back(name);
+    EXPECT_EQ(entity.m_addableComponents.m_names, addable);
     EXPECT_EQ(entity.m_presentComponents.m_combo,
               std::string("AABB collider\0rigidbody\0transform\0playercontroller\0", 51));
 }
