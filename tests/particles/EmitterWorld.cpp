@@ -4,6 +4,8 @@
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "particles/ParticleSys.h"
+#include "resources/ResourceManager.h"
+#include "resources/TestImages.h"
 
 #include <algorithm>
 
@@ -39,6 +41,23 @@ Entity* EmitterWorld::SpawnEntity(const std::string& name, float x, float y, uin
 EmitterComponent* EmitterWorld::EmitterOf(const Entity* entity)
 {
     return entity->GetComponent<EmitterComponent>(EmitterComponent::kTypeName);
+}
+
+void EmitterWorld::AddAnimation(const std::string& name, const std::string& sheet, uint32_t u, uint32_t uMax,
+                                bool withSheet)
+{
+    // A folder per call: a scan registers every file below its folder.
+    const std::string folder = "Resources/" + name;
+    m_assets->Write(folder + "/Animations/" + name + ".xml",
+                    "<Animation animName=\"" + name + "\" sheetName=\"" + sheet + "\"><sprite0 u=\"" +
+                        std::to_string(u) + "\" v=\"0\" uMax=\"" + std::to_string(uMax) +
+                        "\" vMax=\"1\"/></Animation>");
+    ResourceManager* resources = ResourceManager::Instance();
+    resources->LoadDirectory(ResourceKind::Animation, (m_assets->Root() / folder / "Animations").string());
+    if (!withSheet)
+        return;
+    m_assets->Write(folder + "/Sprites/" + sheet + ".png", PngBytes(4, 4));
+    resources->LoadDirectory(ResourceKind::Sprite, (m_assets->Root() / folder / "Sprites").string());
 }
 
 int EmitterWorld::AliveCount(const EmitterComponent& emitter)

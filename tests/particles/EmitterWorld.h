@@ -26,6 +26,10 @@ protected:
     {
         return EmitterOf(SpawnEntity(name, x, y, slots));
     }
+    // Registers the animation resource `name`: cell u of a one-row sheet of uMax columns
+    // named `sheet`; with `withSheet` also registers a small image as that sheet.
+    void AddAnimation(const std::string& name, const std::string& sheet, uint32_t u = 0, uint32_t uMax = 1,
+                      bool withSheet = true);
     // Slots whose life is above 0.
     static int AliveCount(const EmitterComponent& emitter);
 

@@ -3,6 +3,7 @@
 #include "entities/FactorySys.h"
 #include "particles/EmitterComponent.h"
 #include "particles/EmitterWorld.h"
+#include "resources/ResourceManager.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -203,5 +204,52 @@ TEST_F(ParticleSysTest, BadValuesReadAsZeroColoursKeepTheirLowByteAndHugeCountsA
     EXPECT_FALSE(emitter->m_emitting);
     EXPECT_EQ(emitter->m_max_frames, 0);
     EXPECT_EQ(emitter->MaxParticles(), EmitterComponent::kMaxParticles);
+}
+TEST_F(ParticleSysTest, TheNamedAnimationIsCopiedWithItsPlaceInTheEditorsList)
+{
+    AddAnimation("Ember", "Sparks", 2, 4);
+    AddAnimation("Smoke", "Sparks", 3, 4);
+    EmitterComponent* emitter = SpawnEmitter("Fountain");
+    pugi::xml_document document;
+    document.load_string("<component animation_name=\"Smoke\"/>");
+    emitter->Deserialize(document.child("component"));
+    EXPECT_EQ(emitter->m_animation.m_name, "Smoke");
+    EXPECT_EQ(emitter->m_animation.m_sheetName, "Sparks");
+    EXPECT_EQ(emitter->m_animation.m_frames, (std::vector<AnimationFrame>{{3, 0, 4, 1}}));
+    EXPECT_EQ(emitter->m_animationIndex, 1);
+
+    document.load_string("<component animation_name=\"Missing\"/>");
+    emitter->Deserialize(document.child("component"));
+    EXPECT_EQ(emitter->m_animation.m_frameCount, 0u);
+    EXPECT_EQ(emitter->m_animationIndex, 0);
+}
+
+TEST_F(ParticleSysTest, DrawShowsEmittingEmittersWithASheetAndFallsBackToTheDefaultAnimation)
+{
+    AddAnimation("Default", "DefaultSheet");
+    AddAnimation("Orphan", "NoSuchSheet", 0, 1, false);
+    EmitterComponent* busy = SpawnEmitter("Busy", 0.0f, 0.0f, 10);
+    EmitterComponent* empty = SpawnEmitter("Empty", 0.0f, 0.0f, 0);
+    EmitterComponent* stopped = SpawnEmitter("Stopped");
+    EmitterComponent* orphan = SpawnEmitter("Orphan");
+    EmitterComponent* unnamed = SpawnEmitter("Unnamed");
+    for (EmitterComponent* emitter : {busy, empty})
+        emitter->m_animation = ResourceManager::Instance()->CopyAnimationResource("Default");
+    orphan->m_animation = ResourceManager::Instance()->CopyAnimationResource("Orphan");
+    unnamed->m_animation = Animation{};
+    stopped->m_animation = Animation{};
+    stopped->m_emitting = false;
+    busy->m_rate = 100.0f;
+    empty->m_rate = 100.0f;
+    ParticleSys* particles = ParticleSys::Instance();
+    particles->Update(0.05);
+    ASSERT_EQ(busy->LiveCount(), 4);
+
+    particles->DrawAll();
+    // Busy, the slot-less emitter with nothing to draw, and the unnamed one on "Default".
+    EXPECT_EQ(particles->EmittersDrawn(), 3u);
+    EXPECT_EQ(particles->ParticlesDrawn(), 4u);
+    EXPECT_EQ(unnamed->m_animation.m_name, "Default");
+    EXPECT_TRUE(stopped->m_animation.m_name.empty()); // not drawn, so not given the fallback
 }
 } // namespace
