@@ -51,6 +51,23 @@ int32_t ReadCounter(const pugi::xml_attribute& attribute)
     return static_cast<int32_t>(attribute.as_uint());
 }
 
+bool LivesLonger(const Particle& a, const Particle& b)
+{
+    return a.life > b.life;
+}
+
+// The same order as one stable sort of every slot by life, longest first, but cheaper in
+// the usual case: the slots that lived through the last frame are still in order (all
+// aged alike), only the ones spawned since follow them unsorted.
+void StableSortByLife(std::vector<Particle>& particles)
+{
+    const auto unsorted = std::is_sorted_until(particles.begin(), particles.end(), LivesLonger);
+    if (unsorted == particles.end())
+        return;
+    std::stable_sort(unsorted, particles.end(), LivesLonger);
+    std::inplace_merge(particles.begin(), unsorted, particles.end(), LivesLonger);
+}
+
 int32_t AnimationNameIndex(const std::string& name)
 {
     const std::vector<std::string>& names = ResourceManager::Instance()->AnimationNames().m_names;
@@ -215,8 +232,7 @@ void EmitterComponent::Simulate(double dt)
 {
     if (m_animation.m_frameCount == 0)
         return;
-    std::stable_sort(m_particles.begin(), m_particles.end(),
-                     [](const Particle& a, const Particle& b) { return a.life > b.life; });
+    StableSortByLife(m_particles);
     ClampToCurrentFrame();
     const float step = static_cast<float>(dt);
     int32_t live = 0;

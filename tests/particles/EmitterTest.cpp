@@ -186,16 +186,18 @@ TEST_F(EmitterTest, SimulateMovesLiveParticlesLongestLifeFirstKeepingSlotOrderOn
     emitter->Emit(1.0, random); // 59 slots at life 2
     emitter->m_life = 3.0f;
     emitter->Emit(1.0, random); // 60 more behind them at life 3
+    emitter->m_life = 2.0f;
+    emitter->Emit(1.0, random); // and 60 at life 2 again, which must stay behind the first 59
 
     std::vector<float> expectedX;
     for (float life : {3.0f, 2.0f})
         for (const Particle& p : emitter->Particles())
             if (p.life == life)
                 expectedX.push_back(p.position.x + 2.0f * 0.5f);
-    ASSERT_EQ(expectedX.size(), 119u);
+    ASSERT_EQ(expectedX.size(), 179u);
 
     emitter->Simulate(0.5);
-    ASSERT_EQ(emitter->LiveCount(), 119);
+    ASSERT_EQ(emitter->LiveCount(), 179);
     const std::vector<float>& data = emitter->InstanceData();
     for (int i = 0; i < emitter->LiveCount(); ++i)
     {
@@ -206,7 +208,7 @@ TEST_F(EmitterTest, SimulateMovesLiveParticlesLongestLifeFirstKeepingSlotOrderOn
         EXPECT_EQ(data[4 * i + 3], 1.0f);
         EXPECT_EQ(emitter->InstanceColours()[4 * i + 3], 255);
     }
-    EXPECT_EQ(emitter->Particles()[119].life, 0.0f);
+    EXPECT_EQ(emitter->Particles()[179].life, 0.0f);
 }
 
 TEST_F(EmitterTest, WithoutFramesNothingMovesAndTheLiveCountStays)
