@@ -4,6 +4,7 @@
 #include "graphics/Camera.h"
 #include "graphics/SpriteComponent.h"
 #include "particles/EmitterComponent.h"
+#include "scripts/BWPbehaviour.h"
 
 void RegisterAllComponents()
 {
@@ -11,4 +12,5 @@ void RegisterAllComponents()
     RegisterComponent<SpriteComponent>("sprite");
     RegisterComponent<Camera>("camera");
     RegisterComponent<EmitterComponent>("particle system");
+    RegisterComponent<BWPbehaviour>(BWPbehaviour::kTypeName);
 }

@@ -114,8 +114,16 @@ void GraphicsSys::SetScreenTint(float r, float g, float b, float a)
     m_screenTint[3] = a;
 }
 
-bool GraphicsSys::Fade(float, bool)
+bool GraphicsSys::Fade(float transitionTimer, bool)
 {
+    if (m_fadeArmed)
+    {
+        m_fadeDuration = kFadeSeconds;
+        m_fadeArmed = false;
+    }
+    if (m_fadeDuration > transitionTimer)
+        return false;
+    m_fadeArmed = true;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -158,14 +159,14 @@ TEST_F(EntityTest, NameListsForTheEditor)
     entity.AddComponent("collision mesh");
     EXPECT_EQ(entity.m_presentComponents.m_names,
               (std::vector<std::string>{"AABB collider", "rigidbody", "transform", "playercontroller"}));
-    // Every other registry name stays addable ("AABB collider" too: the collider was added
-    // as "collision mesh"), whatever classes the registry holds besides the fixture's.
-    std::vector<std::string> addable;
+    // Every other registry name stays addable (the registry grows with the game's classes).
+    std::vector<std::string> stillAddable;
     for (const std::string& name : everyName)
-        if (name != "collision mesh" && name != "playercontroller" && name != "rigidbody" &&
-            name != "transform")
-            addable.push_back(name);
-    EXPECT_EQ(entity.m_addableComponents.m_names, addable);
+        if (name != "transform" && name != "playercontroller" && name != "collision mesh" &&
+            name != "rigidbody")
+            stillAddable.push_back(name);
+    EXPECT_EQ(entity.m_addableComponents.m_names, stillAddable);
+    EXPECT_NE(std::find(stillAddable.begin(), stillAddable.end(), "AABB collider"), stillAddable.end());
     EXPECT_EQ(entity.m_presentComponents.m_combo,
               std::string("AABB collider\0rigidbody\0transform\0playercontroller\0", 51));
 }
