@@ -1,4 +1,5 @@
 // The one list of component classes. Each class adds its line here.
+#include "audio/AudioComponent.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
@@ -11,4 +12,5 @@ void RegisterAllComponents()
     RegisterComponent<SpriteComponent>("sprite");
     RegisterComponent<Camera>("camera");
     RegisterComponent<BWPbehaviour>(BWPbehaviour::kTypeName);
+    RegisterComponent<AudioComponent>("audio");
 }
