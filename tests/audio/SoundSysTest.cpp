@@ -5,6 +5,10 @@
 #include "audio/SoundBackend.h"
 #include "audio/TestSounds.h"
 #include "engine/Globals.h"
+#include "entities/FactorySys.h"
+#include "entities/TransformComponent.h"
+#include "graphics/Camera.h"
+#include "graphics/GraphicsSys.h"
 #include "resources/AudioResource.h"
 #include "support/TempAssets.h"
 
@@ -103,6 +107,53 @@ TEST_F(SoundSysTest, VolumeFollowsTheDistanceBetweenItsBounds)
         EXPECT_FLOAT_EQ(record.VolumeAtDistance(c.distance), c.volume)
             << c.distance << " in [" << c.distanceMin << ", " << c.distanceMax << "]";
     }
+}
+
+TEST_F(SoundSysTest, AttenuationFollowsTheActiveCameraAndStopsWhilePaused)
+{
+    Entity* viewer = FactorySys::Instance()->CreateEntity("Viewer");
+    viewer->AddComponent(TransformComponent::kTypeName);
+    ASSERT_EQ(viewer->AddComponent(Camera::kTypeName), Entity::kAdded);
+    GraphicsSys::Instance()->SetActiveCamera(viewer->GetComponent<Camera>(Camera::kTypeName));
+    auto* cameraPosition = viewer->GetComponent<TransformComponent>(TransformComponent::kTypeName);
+
+    AudioComponent* audio = SpawnAudio();
+    audio->m_owner->AddComponent(TransformComponent::kTypeName);
+    audio->m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName)->SetPosition(100, 50, 0);
+    const std::vector<float> ramp = Ramp(4000);
+    SoundChannel& near = AddSound(*audio, ramp);
+    near.affectByDistance = true;
+    SoundChannel& fixed = AddSound(*audio, ramp);
+    fixed.volume = 0.6f;
+    Sound()->Play(audio, 0);
+
+    struct Case
+    {
+        float x, y, z, volume;
+    };
+    const Case cases[] = {{100, 50, 0, 1.0f}, {115, 70, 0, 0.75f}, {100, 50, 100, 0.0f}, {-500, 50, 0, 0.0f}};
+    size_t heard = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.volume);
+        cameraPosition->SetPosition(c.x, c.y, c.z);
+        Sound()->Update(0.1);
+        EXPECT_FLOAT_EQ(near.volume, c.volume);
+        EXPECT_EQ(fixed.volume, 0.6f);
+        EXPECT_TRUE(Continues(Render(100), ramp, heard, near.volume)) << "applied to the channel";
+        heard += 100;
+    }
+
+    g_paused = true;
+    cameraPosition->SetPosition(100, 50, 0);
+    fixed.fadeState = 2;
+    fixed.rate = -0.25f;
+    g_muted = true;
+    Sound()->Update(0.1);
+    EXPECT_EQ(near.volume, 0.0f) << "no attenuation while paused";
+    EXPECT_FLOAT_EQ(fixed.volume, 0.35f) << "fades go on";
+    near.SetVolume(1.0f);
+    EXPECT_TRUE(Continues(Render(100), ramp, heard, 0.0f)) << "and so does mute";
 }
 
 TEST_F(SoundSysTest, MuteFollowsTheFlagAndReachesSoundsStartedWhileMuted)
