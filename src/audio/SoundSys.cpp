@@ -23,9 +23,7 @@ void ForEachRecord(const std::multimap<int32_t, AudioComponent*>& components, Vi
 
 SoundSys::SoundSys() : Systems("SoundSys")
 {
-    m_ready = InitializeSound();
-    if (!m_ready)
-        Log("Failed to initialize Sound System");
+    SoundSys::Init();
 }
 
 SoundSys::~SoundSys()
@@ -38,8 +36,6 @@ SoundSys::~SoundSys()
 
 void SoundSys::Init()
 {
-    if (m_ready)
-        return;
     m_ready = InitializeSound();
     if (!m_ready)
         Log("Failed to initialize Sound System");
@@ -47,6 +43,9 @@ void SoundSys::Init()
 
 bool SoundSys::InitializeSound()
 {
+    // A second back-end system would orphan every sound made with the first.
+    if (m_ready)
+        return true;
     // Replacing a system that never initialised loses nothing: it could not create any sound.
     if (sound::System_Create(&m_system) != sound::Result::Ok)
     {

@@ -28,7 +28,7 @@ public:
     // there is only ever one back-end system and the sounds it made stay valid.
     void Init() override;
     // Creates and initialises the back end's system; false (logged) when there is no output device
-    // or it cannot be opened, and the game then runs silently.
+    // or it cannot be opened, and the game then runs silently. True at once on a ready system.
     bool InitializeSound();
 
     // Plays `audio`'s selected sound (m_curSound): `loopCount` 0 once, -1 looping forever, n > 0
