@@ -1,4 +1,6 @@
 // The one list of component classes. Each class adds its line here.
+#include "audio/AudioComponent.h"
+#include "audio/AudioPlayer.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
@@ -13,4 +15,6 @@ void RegisterAllComponents()
     RegisterComponent<Camera>("camera");
     RegisterComponent<EmitterComponent>("particle system");
     RegisterComponent<BWPbehaviour>(BWPbehaviour::kTypeName);
+    RegisterComponent<AudioComponent>("audio");
+    RegisterComponent<AudioPlayer>(AudioPlayer::kTypeName);
 }
