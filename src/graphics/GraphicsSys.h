@@ -5,7 +5,9 @@
 #include "engine/Systems.h"
 #include "engine/Vec.h"
 #include "graphics/Colour.h"
+#include "graphics/Geometry.h"
 #include "graphics/GlyphCache.h"
+#include "graphics/RenderTarget.h"
 #include "graphics/Shader.h"
 #include "resources/Animation.h"
 
@@ -93,8 +95,9 @@ public:
     // The mask animation, copied from the animation resource `name`.
     void SetMask(const std::string& name);
     const Animation& Mask() const { return m_mask; }
-    // The screen tint the composite multiplies the scene by ("r", "g", "b", "a" of the
-    // screen program); white leaves the picture unchanged.
+    // The screen tint ("r", "g", "b", "a" of the screen program): the composite blends the
+    // scene toward the colour (r, g, b) by a, so a = 0 leaves the picture unchanged, a dark
+    // colour darkens it and a bright one flashes it.
     void SetScreenTint(float r, float g, float b, float a);
     const float* ScreenTint() const { return m_screenTint; }
 
@@ -151,6 +154,31 @@ private:
     friend class SingleInstance<GraphicsSys>;
     GraphicsSys();
 
+    // Construction steps.
+    bool CheckContext() const;
+    void InitState();
+    void InitVertices();
+    void InitTextRenderer();
+    void InitFramebuffers();
+    void ReleaseResources();
+
+    // Frame steps.
+    const Camera* DrawingCamera();
+    void DrawLayers(bool overParticles, const Camera* camera, double dt);
+    void DrawSprite(SpriteComponent& sprite, const Camera* camera, double dt);
+    const Shader& SpriteShader(const SpriteComponent& sprite);
+    bool BindSpriteCell(SpriteComponent& sprite, const Shader& shader);
+    void DrawGrid(const Camera& camera);
+    void MaskPass();
+    void Composite();
+    void DrawQueuedText();
+    void DrawText(const ScreenText& text);
+    void SwapBuffers();
+    // The simple program set up for a debug outline through the active camera; null when
+    // nothing can be drawn.
+    const Shader* BeginDebugDraw(const Mat4& transform, const Colour& colour);
+    void BindTexture(uint32_t texture) const;
+
     LayerMap m_layers;
     std::vector<Camera*> m_cameras;
     bool m_gridEnabled = false;
@@ -165,13 +193,17 @@ private:
     uint32_t m_height = kInitialTargetHeight;
     Vec3 m_lineReference{1.0f, 0.0f, 0.0f};
     Animation m_mask;
-    float m_screenTint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_screenTint[4] = {1.0f, 1.0f, 1.0f, 0.0f};
     Camera* m_activeCamera = nullptr;
     Camera* m_editorCamera = nullptr;
     bool m_fadeArmed = true;
     float m_fadeDuration = 0.0f;
     bool m_hasGL = false;
+    bool m_noCameraReported = false;
     uint32_t m_spritesDrawn = 0;
+    Geometry m_geometry;
+    RenderTarget m_sceneTarget;
+    RenderTarget m_maskTarget;
     std::vector<ScreenText> m_queuedText;
     std::function<void(double)> m_particleDraw;
     std::function<void(double)> m_editorDraw;

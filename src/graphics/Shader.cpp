@@ -118,3 +118,9 @@ void Shader::SetFloat(const char* name, float value) const
     if (m_program != 0)
         glUniform1f(Location(name), value);
 }
+
+void Shader::SetVec4(const char* name, float x, float y, float z, float w) const
+{
+    if (m_program != 0)
+        glUniform4f(Location(name), x, y, z, w);
+}
