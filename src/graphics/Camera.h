@@ -4,6 +4,7 @@
 #include "engine/Vec.h"
 #include "entities/GameComponent.h"
 
+#include <array>
 #include <numbers>
 
 class TransformComponent;
@@ -15,6 +16,12 @@ struct CameraLimits
     float bottom = 0.0f; // "clamp_1"
     float right = 0.0f;  // "clamp_2"
     float top = 0.0f;    // "clamp_3"
+};
+
+struct LineSegment
+{
+    Vec3 from;
+    Vec3 to;
 };
 
 // Implemented by the "camerabehaviour" script so that the camera can outline its limits.
@@ -57,6 +64,8 @@ public:
     // Outlines the limits of the owner's "camerabehaviour" script, widened by a tenth of
     // the visible extent, with yellow debug lines; nothing without that script.
     void DrawBounds() const;
+    // The four edges DrawBounds draws for `limits`: bottom, top, left, right.
+    std::array<LineSegment, 4> BoundsLines(const CameraLimits& limits) const;
 
     // The owner's transform, or null.
     TransformComponent* Transform() const;
