@@ -1,8 +1,108 @@
 #include "graphics/GraphicsSys.h"
 
-void GraphicsSys::InitSpritesheet(const std::string&, uint32_t& texture, int32_t& width, int32_t& height)
+#include "engine/Globals.h"
+#include "engine/Log.h"
+
+#include <GL/glew.h>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+namespace
+{
+// Larger images are refused before any pixel memory is taken: a corrupt or hostile
+// header could otherwise ask for gigabytes.
+constexpr int kMaxSide = 16384;
+constexpr long long kMaxPixels = 8192LL * 8192LL;
+constexpr std::streamoff kMaxFileBytes = 256LL * 1024 * 1024;
+
+struct FreePixels
+{
+    void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
+};
+using Pixels = std::unique_ptr<stbi_uc, FreePixels>;
+
+bool ReadFileBytes(const std::string& path, std::vector<stbi_uc>& bytes)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file)
+        return false;
+    const std::streamoff size = file.tellg();
+    if (size <= 0 || size > kMaxFileBytes || size > INT32_MAX)
+        return false;
+    bytes.resize(static_cast<size_t>(size));
+    file.seekg(0);
+    return static_cast<bool>(file.read(reinterpret_cast<char*>(bytes.data()), size));
+}
+
+// Decodes to 8-bit RGBA; null (with a diagnostic) when the file cannot be read, is not an
+// image stb_image knows, or is larger than the limits above.
+Pixels DecodeRgba(const std::string& path, int& width, int& height)
+{
+    std::vector<stbi_uc> bytes;
+    int channels = 0;
+    if (!ReadFileBytes(path, bytes) ||
+        !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels))
+    {
+        Log("Main::Error, failed to load texture : path = " + path);
+        return nullptr;
+    }
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        static_cast<long long>(width) * height > kMaxPixels)
+    {
+        Log("Main::Error, failed to load texture : path = " + path + " (" + std::to_string(width) + " x " +
+            std::to_string(height) + " pixels is too large)");
+        return nullptr;
+    }
+    Pixels pixels(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
+                                        &channels, STBI_rgb_alpha));
+    if (!pixels)
+        Log("Main::Error, failed to load texture : path = " + path + " (" + stbi_failure_reason() + ")");
+    return pixels;
+}
+
+// GL entry points exist only once a context is current and GLEW is loaded; resources can
+// be made before that (tools, tests), and must then not touch GL.
+bool GlContextReady()
+{
+    return !g_headless && glGenerateMipmap != nullptr && glGetString(GL_VERSION) != nullptr;
+}
+} // namespace
+
+void GraphicsSys::InitSpritesheet(const std::string& path, uint32_t& texture, int32_t& width, int32_t& height)
 {
     texture = 0;
     width = 0;
     height = 0;
+    const bool upload = GlContextReady();
+    if (upload)
+    {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        texture = name;
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    int decodedWidth = 0;
+    int decodedHeight = 0;
+    if (const Pixels pixels = DecodeRgba(path, decodedWidth, decodedHeight))
+    {
+        width = decodedWidth;
+        height = decodedHeight;
+        if (upload)
+        {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         pixels.get());
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+    }
+    Log("GraphicsSys::InitSpritesheet::Success");
 }

@@ -5,6 +5,8 @@
 Archetype::Archetype(std::string name, std::string path, ResourceKind kind)
     : Resource(std::move(name), std::move(path), kind), m_template(new Entity(false, ""))
 {
+    // An unreadable file is reported by the reader and leaves the template empty.
+    m_template->LoadArchetype(m_path);
 }
 
 Archetype::Archetype(const Archetype& other)

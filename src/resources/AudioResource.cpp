@@ -1,11 +1,21 @@
 #include "resources/AudioResource.h"
 
+#include "audio/SoundSys.h"
+#include "resources/ResourceManager.h"
+
 AudioResource::AudioResource(std::string name, std::string path, ResourceKind kind)
     : Resource(std::move(name), std::move(path), kind)
 {
+    // Without an initialised back end this only logs and leaves the sound null.
+    if (sound::System* system = SoundSys::Instance()->m_system.get())
+        system->createSound(m_path, sound::kCreateSample, &m_sound);
+    ResourceManager::Instance()->RebuildAudioNames();
 }
 
-AudioResource::AudioResource(const AudioResource& other) : Resource(other), m_sound(other.m_sound) {}
+AudioResource::AudioResource(const AudioResource& other) : Resource(other), m_sound(other.m_sound)
+{
+    ResourceManager::Instance()->RebuildAudioNames();
+}
 
 std::unique_ptr<Resource> AudioResource::Clone() const
 {

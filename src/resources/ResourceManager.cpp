@@ -1,80 +1,401 @@
 #include "resources/ResourceManager.h"
 
+#include "engine/ConfigValues.h"
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "engine/Log.h"
+#include "engine/SafeReplace.h"
+#include "engine/Serializer.h"
+#include "resources/AnimationFile.h"
 #include "resources/AnimationResource.h"
 #include "resources/Archetype.h"
 #include "resources/AudioResource.h"
+#include "resources/ResourceFiles.h"
 #include "resources/ShaderResource.h"
 #include "resources/SpriteResource.h"
 
-ResourceManager::ResourceManager() = default;
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr size_t kConfiguredDirectories = 7;
+
+// Configuration values are written with Windows separators.
+std::string WithForwardSlashes(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+// The entries of one directory sorted by name, so that which of two same-key files
+// wins does not depend on the file system.
+std::vector<fs::path> EntriesInNameOrder(const fs::path& directory)
+{
+    std::vector<fs::path> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error))
+        entries.push_back(it->path());
+    std::sort(entries.begin(), entries.end(),
+              [](const fs::path& a, const fs::path& b)
+              { return a.filename().string() < b.filename().string(); });
+    return entries;
+}
+
+void ClearRegistryAndNames(auto& registry, NameList* names)
+{
+    registry.clear();
+    if (names)
+        names->Clear();
+}
+} // namespace
+
+ResourceManager::ResourceManager()
+{
+    if (!g_engine)
+        return;
+    const std::string& base = g_engine->m_basePath;
+    Serializer* serializer = Serializer::Instance();
+    if (!serializer->Load(base + g_engine->m_resourceConfigFile))
+        return;
+    const pugi::xml_node manager = serializer->Document().child("ResourceConfig").child("Manager");
+    const std::vector<std::string> values = ReadPositionalValues(manager, kConfiguredDirectories);
+    std::string* const directories[kConfiguredDirectories] = {
+        &m_archetypeDirectory, &m_audioDirectory,  &m_spriteDirectory, &m_animationDirectory,
+        &m_reservedDirectory,  &m_shaderDirectory, &m_levelDirectory};
+    for (size_t i = 0; i < kConfiguredDirectories; ++i)
+        *directories[i] = base + WithForwardSlashes(values[i]);
+    serializer->Document().reset();
+}
 
 ResourceManager::~ResourceManager() = default;
 
-void ResourceManager::LoadResources() {}
-
-void ResourceManager::LoadDirectory(ResourceKind, const std::string&) {}
-
-void ResourceManager::ReloadAudio() {}
-void ResourceManager::ReloadShaders() {}
-void ResourceManager::ReloadSprites() {}
-void ResourceManager::ReloadAnimations() {}
-void ResourceManager::ReloadArchetypes() {}
-void ResourceManager::ReloadLevelList() {}
-
-std::shared_ptr<ShaderResource> ResourceManager::GetShaderResource(const std::string&) const
+void ResourceManager::LoadResources()
 {
-    return {};
-}
-std::shared_ptr<SpriteResource> ResourceManager::GetSpriteResource(const std::string&) const
-{
-    return {};
-}
-std::shared_ptr<AnimationResource> ResourceManager::GetAnimationResource(const std::string&) const
-{
-    return {};
-}
-Animation ResourceManager::CopyAnimationResource(const std::string&) const
-{
-    return {};
-}
-std::shared_ptr<AudioResource> ResourceManager::GetAudioResource(const std::string&)
-{
-    return {};
+    for (ResourceKind kind : {ResourceKind::Audio, ResourceKind::Shader, ResourceKind::Sprite,
+                              ResourceKind::Animation, ResourceKind::Archetype})
+        LoadDirectory(kind, Directory(kind));
 }
 
-void ResourceManager::AppendName(ResourceKind, const std::string&) {}
-void ResourceManager::RebuildAudioNames() {}
-
-const std::string& ResourceManager::Directory(ResourceKind) const
+void ResourceManager::LoadDirectory(ResourceKind kind, const std::string& directory)
 {
-    return m_audioDirectory;
+    std::set<fs::path> visited;
+    LoadTree(kind, directory, visited);
 }
 
-bool ResourceManager::ImportSpriteFile(const std::string&)
+void ResourceManager::LoadTree(ResourceKind kind, const fs::path& directory, std::set<fs::path>& visited)
 {
+    std::error_code error;
+    if (directory.empty() || !fs::is_directory(directory, error))
+        return;
+    // Symbolic links are followed, so a link back up the tree must not loop.
+    const fs::path canonical = fs::canonical(directory, error);
+    if (error || !visited.insert(canonical).second)
+    {
+        Log("ResourceManager::LoadDirectory::Skipped " + directory.string() +
+            (error ? ", its path cannot be resolved" : ", already scanned"));
+        return;
+    }
+    for (const fs::path& entry : EntriesInNameOrder(directory))
+    {
+        // Hidden entries (.gitkeep, editor swap files) are not resources.
+        if (entry.filename().string().starts_with('.'))
+            continue;
+        const fs::file_status status = fs::status(entry, error);
+        if (fs::is_directory(status))
+            LoadTree(kind, entry, visited);
+        else if (fs::is_regular_file(status))
+            LoadFile(kind, entry);
+        else
+            Log(std::string(kMissingFileMessage) + " " + entry.string());
+    }
+}
+
+void ResourceManager::LoadFile(ResourceKind kind, const fs::path& file)
+{
+    const std::string fileName = file.filename().string();
+    const std::string stem = StemOf(fileName);
+    const std::string path = file.string();
+    Log("file read in : " + fileName);
+    // Creating a resource always loads it; the first file of a key stays registered.
+    switch (kind)
+    {
+    case ResourceKind::Audio:
+        m_audio.try_emplace(stem, std::make_shared<AudioResource>(stem, path));
+        break;
+    case ResourceKind::Shader:
+        m_shaders.try_emplace(fileName, std::make_shared<ShaderResource>(fileName, path));
+        break;
+    case ResourceKind::Sprite:
+        m_sprites.try_emplace(stem, std::make_shared<SpriteResource>(stem, path));
+        break;
+    case ResourceKind::Animation:
+        m_animations.try_emplace(stem, std::make_shared<AnimationResource>(stem, path));
+        break;
+    case ResourceKind::Archetype:
+        LoadArchetypeFile(stem, path);
+        break;
+    case ResourceKind::LevelFile:
+        m_levels.push_back(fileName);
+        break;
+    }
+}
+
+void ResourceManager::LoadArchetypeFile(const std::string& stem, const std::string& path)
+{
+    Serializer* serializer = Serializer::Instance();
+    const bool isArchetype = serializer->Load(path) && serializer->Document().child("archetype");
+    if (isArchetype)
+        m_archetypes.try_emplace(stem, std::make_shared<Archetype>(stem, path));
+    serializer->Document().reset();
+}
+
+void ResourceManager::ReloadAudio()
+{
+    // Each new sound rebuilds the list, but an emptied directory makes none: clear it here
+    // so that it never names sounds that are gone.
+    ClearRegistryAndNames(m_audio, &m_audioNames);
+    LoadDirectory(ResourceKind::Audio, m_audioDirectory);
+}
+
+void ResourceManager::ReloadShaders()
+{
+    ClearRegistryAndNames(m_shaders, &m_shaderNames);
+    LoadDirectory(ResourceKind::Shader, m_shaderDirectory);
+}
+
+void ResourceManager::ReloadSprites()
+{
+    ClearRegistryAndNames(m_sprites, &m_spriteNames);
+    LoadDirectory(ResourceKind::Sprite, m_spriteDirectory);
+}
+
+void ResourceManager::ReloadAnimations()
+{
+    ClearRegistryAndNames(m_animations, &m_animationNames);
+    LoadDirectory(ResourceKind::Animation, m_animationDirectory);
+}
+
+void ResourceManager::ReloadArchetypes()
+{
+    ClearRegistryAndNames(m_archetypes, nullptr);
+    LoadDirectory(ResourceKind::Archetype, m_archetypeDirectory);
+}
+
+void ResourceManager::ReloadLevelList()
+{
+    m_levels.clear();
+    LoadDirectory(ResourceKind::LevelFile, m_levelDirectory);
+}
+
+void ResourceManager::Reload(ResourceKind kind)
+{
+    switch (kind)
+    {
+    case ResourceKind::Audio:
+        return ReloadAudio();
+    case ResourceKind::Shader:
+        return ReloadShaders();
+    case ResourceKind::Sprite:
+        return ReloadSprites();
+    case ResourceKind::Animation:
+        return ReloadAnimations();
+    case ResourceKind::Archetype:
+        return ReloadArchetypes();
+    case ResourceKind::LevelFile:
+        return ReloadLevelList();
+    }
+}
+
+namespace
+{
+template <class T>
+std::shared_ptr<T> Find(const ResourceManager::Registry<T>& registry, const std::string& key)
+{
+    const auto found = registry.find(key);
+    return found == registry.end() ? nullptr : found->second;
+}
+
+void LogMissing(const std::string& key, const char* lookup)
+{
+    Log("resource does not exist : " + key + ", from " + lookup + " fn");
+}
+} // namespace
+
+std::shared_ptr<ShaderResource> ResourceManager::GetShaderResource(const std::string& name) const
+{
+    std::shared_ptr<ShaderResource> shader = Find(m_shaders, name);
+    if (!shader)
+        LogMissing(name, "GetShaderResource");
+    return shader;
+}
+
+std::shared_ptr<SpriteResource> ResourceManager::GetSpriteResource(const std::string& stem) const
+{
+    return Find(m_sprites, stem);
+}
+
+std::shared_ptr<AnimationResource> ResourceManager::GetAnimationResource(const std::string& stem) const
+{
+    return Find(m_animations, stem);
+}
+
+Animation ResourceManager::CopyAnimationResource(const std::string& stem) const
+{
+    const std::shared_ptr<AnimationResource> animation = Find(m_animations, stem);
+    if (!animation)
+    {
+        LogMissing(stem, "CopyAnimationResource");
+        return {};
+    }
+    return animation->Copy();
+}
+
+std::shared_ptr<AudioResource> ResourceManager::GetAudioResource(const std::string& stem)
+{
+    const std::shared_ptr<AudioResource> registered = Find(m_audio, stem);
+    if (!registered)
+    {
+        LogMissing(stem, "GetAudioResource");
+        return nullptr;
+    }
+    return CloneAs(*registered);
+}
+
+void ResourceManager::AppendName(ResourceKind kind, const std::string& name)
+{
+    NameList* names = kind == ResourceKind::Sprite      ? &m_spriteNames
+                      : kind == ResourceKind::Animation ? &m_animationNames
+                      : kind == ResourceKind::Shader    ? &m_shaderNames
+                                                        : nullptr;
+    // A second file of a registered key is still loaded, but its name is listed once.
+    if (names && std::find(names->m_names.begin(), names->m_names.end(), name) == names->m_names.end())
+        names->Add(name);
+}
+
+void ResourceManager::RebuildAudioNames()
+{
+    m_audioNames.Clear();
+    for (const auto& [name, resource] : m_audio)
+        m_audioNames.Add(name);
+}
+
+const std::string& ResourceManager::Directory(ResourceKind kind) const
+{
+    switch (kind)
+    {
+    case ResourceKind::Audio:
+        return m_audioDirectory;
+    case ResourceKind::Shader:
+        return m_shaderDirectory;
+    case ResourceKind::Sprite:
+        return m_spriteDirectory;
+    case ResourceKind::Animation:
+        return m_animationDirectory;
+    case ResourceKind::Archetype:
+        return m_archetypeDirectory;
+    case ResourceKind::LevelFile:
+        break;
+    }
+    return m_levelDirectory;
+}
+
+bool ResourceManager::IsRegistered(ResourceKind kind, const std::string& key) const
+{
+    switch (kind)
+    {
+    case ResourceKind::Audio:
+        return m_audio.contains(key);
+    case ResourceKind::Shader:
+        return m_shaders.contains(key);
+    case ResourceKind::Sprite:
+        return m_sprites.contains(key);
+    case ResourceKind::Animation:
+        return m_animations.contains(key);
+    case ResourceKind::Archetype:
+        return m_archetypes.contains(key);
+    case ResourceKind::LevelFile:
+        break;
+    }
+    return std::find(m_levels.begin(), m_levels.end(), key) != m_levels.end();
+}
+
+std::string ResourceManager::FreeImportName(ResourceKind kind, const std::string& fileName) const
+{
+    // Shaders are keyed by their whole file name, the other kinds by the stem.
+    const auto keyOf = [kind](const std::string& name)
+    { return kind == ResourceKind::Shader ? name : StemOf(name); };
+    if (!IsRegistered(kind, keyOf(fileName)))
+        return fileName;
+    const std::string base = StemOf(fileName);
+    const std::string extension = ExtensionOf(fileName);
+    for (size_t number = 1;; ++number)
+    {
+        std::string candidate = base + "(" + std::to_string(number) + ")" + extension;
+        if (!IsRegistered(kind, keyOf(candidate)))
+            return candidate;
+    }
+}
+
+bool ResourceManager::CopyIntoDirectory(ResourceKind kind, const std::string& source,
+                                        const std::string& targetName)
+{
+    const std::string& directory = Directory(kind);
+    std::string error;
+    if (directory.empty())
+        error = "no resource directory is configured for it";
+    else if (!IsPlainFileName(targetName))
+        error = "'" + targetName + "' is not a plain file name";
+    else if (CopyWithoutOverwrite(source, directory + "/" + targetName, error) != CopyOutcome::Failed)
+    {
+        Reload(kind);
+        return true;
+    }
+    LogError("ResourceManager::Copy::Failed [" + source + "]: " + error + "; nothing was added.");
     return false;
 }
-bool ResourceManager::ImportAudioFile(const std::string&)
+
+bool ResourceManager::Import(ResourceKind kind, const std::string& path)
 {
-    return false;
+    return CopyIntoDirectory(kind, path, FreeImportName(kind, FileNameOf(path)));
 }
-bool ResourceManager::ImportShaderFile(const std::string&)
+
+bool ResourceManager::ImportSpriteFile(const std::string& path)
 {
-    return false;
+    return Import(ResourceKind::Sprite, path);
 }
-bool ResourceManager::AddSpriteFile(const std::string&)
+
+bool ResourceManager::ImportAudioFile(const std::string& path)
 {
-    return false;
+    return Import(ResourceKind::Audio, path);
 }
-bool ResourceManager::AddAudioFile(const std::string&)
+
+bool ResourceManager::ImportShaderFile(const std::string& path)
 {
-    return false;
+    return Import(ResourceKind::Shader, path);
 }
-bool ResourceManager::AddArchetypeFile(const std::string&)
+
+bool ResourceManager::AddSpriteFile(const std::string& chosenPath)
 {
-    return false;
+    return CopyIntoDirectory(ResourceKind::Sprite, chosenPath, FileNameOf(chosenPath));
 }
-bool ResourceManager::SaveAnimationAs(const Animation&, const std::string&)
+
+bool ResourceManager::AddAudioFile(const std::string& chosenPath)
 {
-    return false;
+    return CopyIntoDirectory(ResourceKind::Audio, chosenPath, FileNameOf(chosenPath));
+}
+
+bool ResourceManager::AddArchetypeFile(const std::string& chosenPath)
+{
+    return CopyIntoDirectory(ResourceKind::Archetype, chosenPath, FileNameOf(chosenPath));
+}
+
+bool ResourceManager::SaveAnimationAs(const Animation& animation, const std::string& path)
+{
+    const bool saved = SaveAnimation(animation, WithXmlExtension(path));
+    ReloadAnimations();
+    return saved;
 }

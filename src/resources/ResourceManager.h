@@ -5,8 +5,10 @@
 #include "resources/Animation.h"
 #include "resources/Resource.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,8 @@ public:
     // templates look up the others).
     void LoadResources();
     // Registers every regular file below `directory` (subdirectories first, entries in
-    // name order) as `kind`. Never replaces a registered key. A missing directory does nothing.
+    // name order, hidden entries skipped) as `kind`. Never replaces a registered key. A
+    // missing directory does nothing.
     void LoadDirectory(ResourceKind kind, const std::string& directory);
 
     // Each empties its registry (and name list) and scans the kind's directory again.
@@ -98,6 +101,20 @@ private:
     friend class SingleInstance<ResourceManager>;
     // Reads the configuration; loads nothing.
     ResourceManager();
+
+    void LoadTree(ResourceKind kind, const std::filesystem::path& directory,
+                  std::set<std::filesystem::path>& visited);
+    void LoadFile(ResourceKind kind, const std::filesystem::path& file);
+    // Registers the file only when its document has a top-level "archetype".
+    void LoadArchetypeFile(const std::string& stem, const std::string& path);
+    void Reload(ResourceKind kind);
+    bool IsRegistered(ResourceKind kind, const std::string& key) const;
+    // `fileName` itself when its key is free, else the first free "base(N).ext".
+    std::string FreeImportName(ResourceKind kind, const std::string& fileName) const;
+    // Copies `source` into the kind's directory as `targetName` (a plain name) and
+    // reloads the kind; on failure reports it and changes nothing.
+    bool CopyIntoDirectory(ResourceKind kind, const std::string& source, const std::string& targetName);
+    bool Import(ResourceKind kind, const std::string& path);
 
     Registry<AudioResource> m_audio;
     Registry<ShaderResource> m_shaders;
