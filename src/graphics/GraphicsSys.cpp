@@ -519,8 +519,13 @@ void GraphicsSys::ChangeLayer(SpriteComponent* sprite, uint32_t layer)
 
 void GraphicsSys::RegisterCamera(Camera* camera)
 {
-    if (camera && std::find(m_cameras.begin(), m_cameras.end(), camera) == m_cameras.end())
-        m_cameras.push_back(camera);
+    if (!camera || std::find(m_cameras.begin(), m_cameras.end(), camera) != m_cameras.end())
+        return;
+    m_cameras.push_back(camera);
+    // A camera made after the last resize (every level's) would otherwise keep its
+    // 1920 x 1080 default and show the world at the wrong size until the window changes.
+    camera->m_width = static_cast<float>(m_width);
+    camera->m_height = static_cast<float>(m_height);
 }
 
 void GraphicsSys::UnregisterCamera(Camera* camera)

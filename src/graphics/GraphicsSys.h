@@ -80,8 +80,8 @@ public:
     void ChangeLayer(SpriteComponent* sprite, uint32_t layer);
     const LayerMap& Layers() const { return m_layers; }
 
-    // Camera registration (cameras call these). Unregistering the active camera leaves
-    // no camera active.
+    // Camera registration (cameras call these). A registered camera takes the current
+    // window size; unregistering the active camera leaves no camera active.
     void RegisterCamera(Camera* camera);
     void UnregisterCamera(Camera* camera);
     const std::vector<Camera*>& Cameras() const { return m_cameras; }

@@ -74,7 +74,7 @@ TEST_F(CameraTest, CloneStartsFreshAndRemovalLeavesTheCameraList)
     const auto copy = camera->Clone(copyOwner, true);
     const auto* clone = static_cast<const Camera*>(copy.get());
     EXPECT_EQ(clone->m_Scale, 1.0f);
-    EXPECT_EQ(clone->m_width, 1920.0f);
+    EXPECT_EQ(clone->m_width, static_cast<float>(Graphics()->Width())); // given the window's size, not copied
     EXPECT_EQ(Graphics()->Cameras().size(), 2u);
     copy->Unregister();
 
@@ -82,6 +82,18 @@ TEST_F(CameraTest, CloneStartsFreshAndRemovalLeavesTheCameraList)
     EXPECT_TRUE(Graphics()->Cameras().empty());
     EXPECT_EQ(Graphics()->ActiveCamera(), nullptr);
     Graphics()->Resize(800, 600); // must not touch the removed camera
+}
+
+TEST_F(CameraTest, ACameraMadeAfterAResizeTakesTheWindowSize)
+{
+    Graphics()->Resize(1280, 720);
+    Entity* entity = Spawn("Late");
+    entity->AddComponent("camera");
+    const auto* camera = entity->GetComponent<Camera>("camera");
+    EXPECT_EQ(camera->m_width, 1280.0f);
+    EXPECT_EQ(camera->m_height, 720.0f);
+    const auto unregistered = Camera().Create(nullptr, false);
+    EXPECT_EQ(static_cast<const Camera*>(unregistered.get())->m_width, 1920.0f);
 }
 
 TEST_F(CameraTest, SetActiveCameraListsEachCameraOnceAndFallsBackToTheEditorCamera)
