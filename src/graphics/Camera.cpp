@@ -6,6 +6,12 @@
 
 Camera::Camera() : GameComponent(ComponentKind::Camera, kTypeName) {}
 
+Camera::~Camera()
+{
+    // Detached cameras never unregister; the renderer must not keep pointing at one.
+    Unregister();
+}
+
 std::unique_ptr<GameComponent> Camera::Create(Entity* owner, bool registerWithSystem) const
 {
     auto camera = std::make_unique<Camera>();

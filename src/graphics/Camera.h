@@ -42,6 +42,9 @@ public:
     static constexpr const char* kTypeName = "camera";
 
     Camera();
+    Camera(const Camera&) = default;
+    // Leaves the renderer's camera list and active slot if it is still there.
+    ~Camera() override;
 
     // A camera with the initial values; registered: appended to the renderer's camera list.
     std::unique_ptr<GameComponent> Create(Entity* owner, bool registerWithSystem) const override;

@@ -87,7 +87,8 @@ void Geometry::Create()
     spriteQuad = Upload(kSpriteQuad.data(), sizeof(kSpriteQuad), GL_STATIC_DRAW);
     glGenBuffers(1, &spriteQuad.ebo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteQuad.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(kSpriteQuadIndices), kSpriteQuadIndices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(kSpriteQuadIndices), kSpriteQuadIndices.data(),
+                 GL_STATIC_DRAW);
     constexpr GLsizei spriteStride = 9 * sizeof(float);
     Attribute(0, 3, spriteStride, 0);
     Attribute(1, 4, spriteStride, 3 * sizeof(float));

@@ -480,8 +480,10 @@ void GraphicsSys::ClearComponentTables()
 {
     m_layers.clear();
     m_cameras.clear();
-    m_activeCamera = nullptr;
-    m_editorCamera = nullptr;
+    // Cameras unregister when their entity goes, so whatever is still named here lives on
+    // (the editor's own camera, outside the level).
+    for (Camera* camera : {m_activeCamera, m_editorCamera})
+        RegisterCamera(camera);
 }
 
 void GraphicsSys::RegisterSprite(SpriteComponent* sprite)
@@ -494,27 +496,38 @@ void GraphicsSys::RegisterSprite(SpriteComponent* sprite)
         layer.emplace(sprite->m_owner->m_uid, sprite);
 }
 
-void GraphicsSys::UnregisterSprite(SpriteComponent* sprite)
+bool GraphicsSys::UnregisterSprite(SpriteComponent* sprite)
 {
     if (!sprite || !sprite->m_owner)
-        return;
+        return false;
     const auto found = m_layers.find(sprite->m_layer);
     if (found == m_layers.end())
-        return;
+        return false;
     Layer& layer = found->second;
     // Only this sprite's entry: ids restart per level, so a kept entity may share its id.
     const auto [first, last] = layer.equal_range(sprite->m_owner->m_uid);
-    for (auto entry = first; entry != last;)
-        entry = entry->second == sprite ? layer.erase(entry) : std::next(entry);
+    const auto entry = std::find_if(first, last, [sprite](const auto& e) { return e.second == sprite; });
+    if (entry == last)
+        return false;
+    layer.erase(entry);
+    return true;
+}
+
+void GraphicsSys::ForgetSprite(const SpriteComponent* sprite)
+{
+    const auto found = m_layers.find(sprite->m_layer);
+    if (found != m_layers.end())
+        std::erase_if(found->second, [sprite](const auto& entry) { return entry.second == sprite; });
 }
 
 void GraphicsSys::ChangeLayer(SpriteComponent* sprite, uint32_t layer)
 {
     if (!sprite || sprite->m_layer == layer)
         return;
-    UnregisterSprite(sprite);
+    const bool registered = UnregisterSprite(sprite);
     sprite->m_layer = layer;
-    RegisterSprite(sprite);
+    if (registered)
+        RegisterSprite(sprite);
 }
 
 void GraphicsSys::RegisterCamera(Camera* camera)

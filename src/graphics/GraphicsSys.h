@@ -55,7 +55,8 @@ public:
 
     // Draws one frame (see the class comment); sprites advance their animations by dt.
     void Update(double dt) override;
-    // Empties the layer map and the camera list; no camera is active afterwards.
+    // Empties the layer map and the camera list. The active and the editor's camera stay
+    // (a level camera has left with its entity by then) and stay listed for resizes.
     void ClearComponentTables();
     // Builds the default, simple, text and screen programs and the named "Greyscale" and
     // "Fading" from the shader sources the resource manager loaded.
@@ -74,9 +75,13 @@ public:
 
     // Sprite registration under the sprite's layer and owner id (sprites call these).
     void RegisterSprite(SpriteComponent* sprite);
-    void UnregisterSprite(SpriteComponent* sprite);
-    // Moves a registered sprite to `layer` and stores the layer in it; nothing when it
-    // is there already.
+    // True when the sprite was registered.
+    bool UnregisterSprite(SpriteComponent* sprite);
+    // Takes a sprite being destroyed out of its layer, found by address alone (its owner
+    // may be gone).
+    void ForgetSprite(const SpriteComponent* sprite);
+    // Stores `layer` in the sprite and, when it is registered, moves it there; nothing
+    // when it is there already.
     void ChangeLayer(SpriteComponent* sprite, uint32_t layer);
     const LayerMap& Layers() const { return m_layers; }
 

@@ -11,6 +11,14 @@ SpriteComponent::SpriteComponent() : GameComponent(ComponentKind::Sprite, kTypeN
     RebuildAnimationNameList();
 }
 
+SpriteComponent::~SpriteComponent()
+{
+    // Normally Unregister has run; this keeps the layer map from holding a dead sprite
+    // whoever destroys it.
+    if (GraphicsSys::HasInstance())
+        GraphicsSys::Instance()->ForgetSprite(this);
+}
+
 std::unique_ptr<GameComponent> SpriteComponent::Create(Entity* owner, bool registerWithSystem) const
 {
     auto sprite = std::make_unique<SpriteComponent>();

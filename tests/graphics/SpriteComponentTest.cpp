@@ -196,10 +196,40 @@ TEST_F(SpriteTest, LayersKeepOneEntryPerSpriteInIdOrder)
 
     a->m_owner->RemoveComponent("sprite");
     EXPECT_TRUE(layers.at(20).empty());
+}
+
+TEST_F(SpriteTest, ClearingTheLevelKeepsOnlyTheCameraStillInUse)
+{
+    SpawnSprite("A", {}, {1, 1, 1}, {});
+    Camera* active = Graphics()->ActiveCamera();
+    SpawnCamera();
+    Graphics()->SetActiveCamera(active);
     Graphics()->ClearComponentTables();
     EXPECT_TRUE(Graphics()->Layers().empty());
-    EXPECT_TRUE(Graphics()->Cameras().empty());
+    EXPECT_EQ(Graphics()->Cameras(), std::vector<Camera*>{active});
+    EXPECT_EQ(Graphics()->ActiveCamera(), active);
+}
+
+TEST_F(SpriteTest, ComponentsOfDetachedEntitiesNeverStayInTheTables)
+{
+    auto detached = std::make_unique<Entity>(false, "Template");
+    detached->AddComponent("transform");
+    detached->AddComponent("sprite");
+    detached->AddComponent("camera");
+    auto* sprite = detached->GetComponent<SpriteComponent>("sprite");
+    auto* camera = detached->GetComponent<Camera>("camera");
+    Graphics()->ChangeLayer(sprite, 30);
+    EXPECT_EQ(sprite->m_layer, 30u);
+    EXPECT_EQ(Graphics()->Layers().count(30), 0u);
+
+    // A script may still point the renderer at them; destroying them takes them out.
+    Graphics()->RegisterSprite(sprite);
+    Graphics()->SetActiveCamera(camera);
+    detached.reset();
+    EXPECT_TRUE(Graphics()->Layers().at(30).empty());
     EXPECT_EQ(Graphics()->ActiveCamera(), nullptr);
+    EXPECT_EQ(Graphics()->Cameras().size(), 1u); // the fixture's own camera
+    Graphics()->Update(0.1);
 }
 
 TEST_F(SpriteTest, XmlRoundTripMovesTheSpriteToItsLayer)
