@@ -40,3 +40,5 @@ bool SoundSys::InitializeSound()
 void SoundSys::Update(double) {}
 
 void SoundSys::Init() {}
+
+void SoundSys::StopAll() {}

@@ -13,6 +13,8 @@ public:
     ~SoundSys() override;
     void Update(double dt) override;
     void Init() override;
+    // Stops the channel of every channel record of every registered audio component.
+    void StopAll();
 
     // Creates and initialises the back end's system; false (logged) when there is no
     // output device or it cannot be opened, and the game then runs silently.

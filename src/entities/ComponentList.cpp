@@ -3,10 +3,12 @@
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/SpriteComponent.h"
+#include "scripts/BWPbehaviour.h"
 
 void RegisterAllComponents()
 {
     RegisterComponent<TransformComponent>("transform");
     RegisterComponent<SpriteComponent>("sprite");
     RegisterComponent<Camera>("camera");
+    RegisterComponent<BWPbehaviour>(BWPbehaviour::kTypeName);
 }

@@ -19,6 +19,8 @@ public:
 
     // Attached transforms by owner id (entered and removed by the transforms themselves).
     std::multimap<int32_t, TransformComponent*> m_transforms;
+    // Forgets the last step's contacts (level unloading).
+    void ClearContacts() {}
 
 private:
     friend class SingleInstance<PhysicsSys>;

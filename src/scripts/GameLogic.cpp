@@ -1,15 +1,241 @@
 #include "scripts/GameLogic.h"
 
+#include "audio/SoundSys.h"
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "engine/Log.h"
+#include "engine/Serializer.h"
+#include "entities/FactorySys.h"
+#include "entities/TransformComponent.h"
+#include "graphics/Camera.h"
+#include "graphics/GraphicsSys.h"
+#include "graphics/SpriteComponent.h"
+#include "physics/PhysicsSys.h"
+#include "scripts/Script.h"
+
+#include <cmath>
+
+namespace
+{
+const char* const kCameraTag = "camera";
+constexpr double kPi = 3.141592653589793;
+
+// The part of `path` after its last separator, either '/' or '\'.
+std::string FileNameOf(const std::string& path)
+{
+    const size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+bool IsLive(const Script& script)
+{
+    return script.m_enabled && script.m_owner && script.m_owner->m_active;
+}
+
+// While paused only the menus run, and the few scripts that handle the paused state
+// themselves run whatever their state.
+bool RunsThisFrame(const Script& script)
+{
+    if (!g_paused)
+        return IsLive(script);
+    switch (script.m_scriptKind)
+    {
+    case ScriptKind::WildBoarBehaviour:
+    case ScriptKind::ChaseBossBehaviour:
+    case ScriptKind::VineBridgeBehaviour:
+        return true;
+    case ScriptKind::PauseMenuScript:
+    case ScriptKind::Button:
+        return IsLive(script);
+    default:
+        return false;
+    }
+}
+
+TransformComponent* TransformOf(const Entity* entity)
+{
+    return entity ? entity->GetComponent<TransformComponent>(TransformComponent::kTypeName) : nullptr;
+}
+} // namespace
+
 GameLogic::GameLogic() : Systems("GameLogic") {}
 
 GameLogic::~GameLogic() = default;
 
-void GameLogic::Update(double) {}
+void GameLogic::Update(double dt)
+{
+    if (!g_playing)
+        return;
+    if (m_menuClickCooldown > 0.0)
+        m_menuClickCooldown -= dt;
+    else
+        m_menuClickCooldown = 0.0;
+    RunScripts(dt);
+    if (m_changePending)
+        StepLevelChange(dt);
+}
 
-void GameLogic::Init() {}
+void GameLogic::RunScripts(double dt)
+{
+    m_scripts.ForEach(
+        [dt](Script& script)
+        {
+            if (RunsThisFrame(script))
+                script.Update(dt);
+        });
+}
 
-void GameLogic::LoadLevel(const std::string&) {}
+void GameLogic::StepLevelChange(double dt)
+{
+    GraphicsSys* graphics = GraphicsSys::Instance();
+    m_transitionTimer += static_cast<float>(dt);
+    const bool phaseOver = graphics->Fade(m_transitionTimer, m_transitionPhase != 0);
+    if (phaseOver && m_transitionPhase == 0)
+    {
+        FinishFadeOut();
+        return;
+    }
+    if (m_transitionPhase != 1)
+        return;
+    // The fade-in runs at twice the speed of the fade-out.
+    m_transitionTimer += static_cast<float>(dt);
+    if (graphics->Fade(m_transitionTimer, true))
+    {
+        m_transitionPhase = 0;
+        m_changePending = false;
+        m_transitionTimer = 0.0f;
+    }
+}
 
-void GameLogic::ExitScripts() {}
+void GameLogic::FinishFadeOut()
+{
+    m_transitionTimer = 0.0f;
+    if (LoadLevel(m_nextLevelPath))
+        Init();
+    else
+        m_levelName = FileNameOf(m_levelPath); // the old level fades back in
+    m_transitionPhase = 1;
+}
 
-void GameLogic::ClearComponentTables() {}
+void GameLogic::Init()
+{
+    m_activeCamera = nullptr;
+    for (const auto& entity : FactorySys::Instance()->m_entities)
+        if (auto* camera = entity->GetComponent<Camera>(Camera::kTypeName))
+        {
+            m_activeCamera = camera;
+            break;
+        }
+    GraphicsSys::Instance()->SetActiveCamera(m_activeCamera);
+    g_inMainMenu = m_levelName == kMainMenuLevel;
+    m_scripts.ForEach(
+        [](Script& script)
+        {
+            if (IsLive(script))
+                script.Init();
+        });
+    const bool rainy = m_levelName == "Gold_Level1.xml" || m_levelName == "Gold_Level3.xml";
+    m_weather = m_previousWeather = rainy ? Weather::Rain : Weather::Clear;
+}
+
+bool GameLogic::LoadLevel(std::string path)
+{
+    Serializer* serializer = Serializer::Instance();
+    std::string problem;
+    pugi::xml_node scene;
+    if (!serializer->Load(path))
+        problem = serializer->Result().description();
+    else if (!(scene = serializer->Document().child("scene")))
+        problem = "no \"scene\" element";
+    else if (!FactorySys::Instance()->ValidateScene(scene))
+        problem = "entities nested too deep";
+    if (!problem.empty())
+    {
+        Log("file failed to be loaded.");
+        LogError("Level '" + path + "' could not be loaded (" + problem + "); the current level stays.");
+        return false;
+    }
+    m_levelName = FileNameOf(path);
+    g_inMainMenu = m_levelName == kMainMenuLevel;
+    UnloadLevel();
+    FactorySys::Instance()->ReadScene(scene);
+    Log("successfully loaded.");
+    m_levelPath = std::move(path);
+    return true;
+}
+
+void GameLogic::UnloadLevel()
+{
+    if (SoundSys::HasInstance())
+        SoundSys::Instance()->StopAll();
+    FactorySys::Instance()->Clear(true);
+    g_nextUid = 0;
+    if (PhysicsSys::HasInstance())
+        PhysicsSys::Instance()->ClearContacts();
+    m_scripts.Clear();
+    // The camera belonged to the level just destroyed (or lives on unregistered).
+    m_activeCamera = nullptr;
+}
+
+void GameLogic::ChangeLevel(const std::string& fileName)
+{
+    m_changePending = true;
+    m_nextLevelPath = (g_engine ? g_engine->m_basePath : std::string()) + kLevelFolder + fileName;
+    m_levelName = fileName;
+    g_paused = false;
+}
+
+void GameLogic::ExitScripts()
+{
+    m_scripts.ForEach(
+        [](Script& script)
+        {
+            if (IsLive(script))
+                script.Exit();
+        });
+}
+
+void GameLogic::ClearComponentTables()
+{
+    m_scripts.Clear();
+    m_activeCamera = nullptr;
+}
+
+void GameLogic::SetWeather(int value)
+{
+    if (value != Weather::Clear && value != Weather::Rain && value != Weather::Snow)
+        return;
+    m_previousWeather = m_weather;
+    m_weather = static_cast<uint8_t>(value);
+}
+
+float GameLogic::GetDistanceToCamera(const Entity* entity) const
+{
+    const Camera* camera = GraphicsSys::HasInstance() ? GraphicsSys::Instance()->ActiveCamera() : nullptr;
+    const TransformComponent* from = TransformOf(camera ? camera->m_owner : nullptr);
+    const TransformComponent* to = TransformOf(entity);
+    if (!from || !to)
+        return 0.0f;
+    const Vec3 d = from->GetPosition() - to->GetPosition();
+    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+}
+
+Camera* GameLogic::FindCameraComponent() const
+{
+    for (const auto& entity : FactorySys::Instance()->m_entities)
+        if (entity->m_tag == kCameraTag)
+            return entity->GetComponent<Camera>(Camera::kTypeName);
+    return nullptr;
+}
+
+Entity* GameLogic::SpawnSpriteEntity(const Vec3& position, float angleDegrees)
+{
+    Entity* entity = FactorySys::Instance()->CreateEntity("Entity");
+    entity->AddComponent(TransformComponent::kTypeName);
+    entity->AddComponent(SpriteComponent::kTypeName);
+    TransformComponent* transform = TransformOf(entity);
+    transform->SetPosition(position.x, position.y, position.z);
+    transform->m_theta = static_cast<float>(angleDegrees / 180.0 * kPi);
+    transform->m_scale = {128.0f, 128.0f, 1.0f};
+    return entity;
+}

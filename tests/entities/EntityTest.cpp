@@ -4,6 +4,7 @@
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -158,9 +159,14 @@ TEST_F(EntityTest, NameListsForTheEditor)
     entity.AddComponent("collision mesh");
     EXPECT_EQ(entity.m_presentComponents.m_names,
               (std::vector<std::string>{"AABB collider", "rigidbody", "transform", "playercontroller"}));
-    EXPECT_EQ(
-        entity.m_addableComponents.m_names,
-        (std::vector<std::string>{"AABB collider", "BC collider", "camera", "camerabehaviour", "sprite"}));
+    // Every other registry name stays addable (the registry grows with the game's classes).
+    std::vector<std::string> stillAddable;
+    for (const std::string& name : everyName)
+        if (name != "transform" && name != "playercontroller" && name != "collision mesh" &&
+            name != "rigidbody")
+            stillAddable.push_back(name);
+    EXPECT_EQ(entity.m_addableComponents.m_names, stillAddable);
+    EXPECT_NE(std::find(stillAddable.begin(), stillAddable.end(), "AABB collider"), stillAddable.end());
     EXPECT_EQ(entity.m_presentComponents.m_combo,
               std::string("AABB collider\0rigidbody\0transform\0playercontroller\0", 51));
 }

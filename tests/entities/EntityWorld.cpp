@@ -58,6 +58,14 @@ void EntityWorld::TearDown()
     m_assets.reset();
 }
 
+std::vector<std::string> EntityWorld::LiveNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& entity : Factory()->m_entities)
+        names.push_back(entity->m_name);
+    return names;
+}
+
 Entity* EntityWorld::Spawn(const std::string& name, float x, float y)
 {
     Entity* entity = Factory()->CreateEntity(name);
@@ -78,5 +86,15 @@ bool EntityWorld::ReadSceneText(const std::string& xml)
     if (!Serializer::Instance()->Load((m_assets->Root() / "scene.xml").string()))
         return false;
     return Factory()->ReadScene(Serializer::Instance()->Document().child("scene"));
+}
+
+std::string NestedScene(int depth)
+{
+    std::string text = "<scene>";
+    for (int i = 0; i < depth; ++i)
+        text += "<entity_name name=\"e\"><children>";
+    for (int i = 0; i < depth; ++i)
+        text += "</children></entity_name>";
+    return text + "</scene>";
 }
 } // namespace test

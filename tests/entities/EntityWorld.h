@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace test
 {
@@ -39,6 +40,8 @@ protected:
     void TearDown() override;
 
     FactorySys* Factory() const { return FactorySys::Instance(); }
+    // Names of the factory's entities, in list order.
+    std::vector<std::string> LiveNames() const;
     // An attached entity in the factory's list, with a transform at (x, y).
     Entity* Spawn(const std::string& name, float x = 0.0f, float y = 0.0f);
     // Saves the live level to `relative` under the Assets root and returns the file text.
@@ -48,4 +51,7 @@ protected:
 
     std::unique_ptr<TempAssets> m_assets;
 };
+
+// Level text with one family nested `depth` entities deep below one top-level entity.
+std::string NestedScene(int depth);
 } // namespace test

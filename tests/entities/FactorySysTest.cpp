@@ -14,14 +14,6 @@ namespace
 {
 class FactoryTest : public test::EntityWorld
 {
-protected:
-    std::vector<std::string> LiveNames() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entity : Factory()->m_entities)
-            names.push_back(entity->m_name);
-        return names;
-    }
 };
 
 TEST_F(FactoryTest, ClearKeepingPersistentRenumbersTheKeptEntities)

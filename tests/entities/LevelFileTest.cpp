@@ -131,26 +131,15 @@ TEST_F(LevelFileTest, ReaderToleratesOddlyShapedEntities)
     EXPECT_EQ(Factory()->m_entities.size(), 4u);
 }
 
-// A family nested `depth` entities deep below one top-level entity.
-std::string NestedScene(int depth)
-{
-    std::string text = "<scene>";
-    for (int i = 0; i < depth; ++i)
-        text += "<entity_name name=\"e\"><children>";
-    for (int i = 0; i < depth; ++i)
-        text += "</children></entity_name>";
-    return text + "</scene>";
-}
-
 TEST_F(LevelFileTest, FamiliesNestedTooDeepAreRefusedWithoutCrashing)
 {
     Spawn("Existing");
-    EXPECT_FALSE(ReadSceneText(NestedScene(100000)));
+    EXPECT_FALSE(ReadSceneText(test::NestedScene(100000)));
     ASSERT_EQ(Factory()->m_entities.size(), 1u);
 
-    EXPECT_TRUE(ReadSceneText(NestedScene(Entity::kMaxDepth + 1)));
+    EXPECT_TRUE(ReadSceneText(test::NestedScene(Entity::kMaxDepth + 1)));
     EXPECT_EQ(Factory()->m_entities.size(), Entity::kMaxDepth + 2u);
-    EXPECT_FALSE(ReadSceneText(NestedScene(Entity::kMaxDepth + 2)));
+    EXPECT_FALSE(ReadSceneText(test::NestedScene(Entity::kMaxDepth + 2)));
 
     // Read directly, an entity element stops at the depth limit.
     ASSERT_TRUE(Serializer::Instance()->Load((m_assets->Root() / "scene.xml").string()));

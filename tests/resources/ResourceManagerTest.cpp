@@ -322,6 +322,8 @@ TEST_F(ResourceManagerTest, LevelListHoldsFileNamesInScanOrder)
     EXPECT_TRUE(Resources()->LevelList().empty());
     Resources()->ReloadLevelList();
     Resources()->ReloadLevelList();
-    EXPECT_EQ(Resources()->LevelList(), (std::vector<std::string>{"B.xml", "Main Menu.xml", "A.xml"}));
+    // Empty.xml is the test tree's start level.
+    EXPECT_EQ(Resources()->LevelList(),
+              (std::vector<std::string>{"B.xml", "Empty.xml", "Main Menu.xml", "A.xml"}));
 }
 } // namespace

@@ -67,6 +67,7 @@ TempAssets::TempAssets() : m_root(MakeUniqueDirectory()), m_previous(std::filesy
 {
     Write("Assets/Configurations/EngineConfig.xml", kEngineConfig);
     Write("Assets/Configurations/WinConfig.xml", kWinConfig);
+    Write("Assets/Data/Levels/Empty.xml", "<?xml version=\"1.0\"?>\n<scene />\n");
     std::filesystem::current_path(m_root);
 }
 

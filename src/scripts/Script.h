@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/Vec.h"
+#include "entities/Entity.h"
+#include "entities/GameComponent.h"
+#include "scripts/ScriptKind.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TransformComponent;
+
+// Base of every behaviour script: a component of kind Script that the game logic drives
+// through its script registry. A disabled script, or one whose owner is inactive, gets
+// no Init, Update or Exit (the pause rule of GameLogic names the few exceptions).
+//
+// File frame: "component" with "comp_type" = the type name, "enabled"/"comp_enabled",
+// then the script's own element. The defaults below read and write that frame only;
+// scripts with settings override Deserialize and Serialize and add their element.
+class Script : public GameComponent
+{
+public:
+    Script(std::string typeName, int32_t scriptKind);
+
+    // Once per level start.
+    virtual void Init() {}
+    // Every frame while playing; dt is the frame time in seconds.
+    virtual void Update(double dt) = 0;
+    // When play stops (the editor's stop, the end of the frame loop).
+    virtual void Exit() {}
+
+    void Deserialize(pugi::xml_node component) override;
+    void Serialize(pugi::xml_node parent) const override;
+    // Removes this script's registry entry (see ScriptRegistry::Remove: it goes by kind).
+    void Unregister() override;
+
+    // The owner's component or script named `typeName`, cast to T; null when absent.
+    template <class T> T* OwnerComponent(const std::string& typeName) const
+    {
+        return m_owner ? m_owner->GetComponent<T>(typeName) : nullptr;
+    }
+    TransformComponent* OwnerTransform() const;
+
+    // Lookups in the factory's live entities, in creation order.
+    static Entity* FindEntity(const std::string& name);
+    static std::vector<Entity*> FindEntitiesWithTag(const std::string& tag);
+    // The first entity flagged player, or else named "Player"; null when none.
+    static Entity* FindPlayer();
+    // Moves `entity` (with its children) so that its transform lands on `point`;
+    // nothing happens without an entity or a transform.
+    static void MoveEntityTo(Entity* entity, const Vec3& point);
+
+    int32_t m_scriptKind;
+
+protected:
+    Script(const Script&) = default;
+    Script& operator=(const Script&) = default;
+
+    // The common tail of Create and Clone: sets the owner and, when asked, enters the
+    // script in the game logic's registry under the owner's id.
+    static std::unique_ptr<GameComponent> Adopt(std::unique_ptr<Script> script, Entity* owner,
+                                                bool registerWithLogic);
+};
+
+// Gives a script class its Create (a default-constructed Derived) and Clone (a copy of
+// every field), both owned by the given entity and registered on request.
+// Use: class Foo : public ScriptClass<Foo> { ... }, or ScriptClass<Bar, AI_Behaviour>.
+template <class Derived, class Base = Script> class ScriptClass : public Base
+{
+public:
+    using Base::Base;
+
+    std::unique_ptr<GameComponent> Create(Entity* owner, bool registerWithLogic) const override
+    {
+        return Script::Adopt(std::make_unique<Derived>(), owner, registerWithLogic);
+    }
+    std::unique_ptr<GameComponent> Clone(Entity* owner, bool registerWithLogic) const override
+    {
+        return Script::Adopt(std::make_unique<Derived>(static_cast<const Derived&>(*this)), owner,
+                             registerWithLogic);
+    }
+};
