@@ -93,18 +93,18 @@ Camera* GraphicsWorld::SpawnCamera(Vec3 position, float scale)
     return camera;
 }
 
-void GraphicsWorld::WriteImage(const std::string& name, int width, int height,
-                               const std::vector<Colour>& pixels)
+void WriteImage(const TempAssets& assets, const std::string& name, int width, int height,
+                const std::vector<Colour>& pixels)
 {
     int size = 0;
     unsigned char* png = stbi_write_png_to_mem(reinterpret_cast<const unsigned char*>(pixels.data()),
                                                width * 4, width, height, 4, &size);
-    m_assets->Write(kSprites + name + ".png", std::string(reinterpret_cast<const char*>(png), size));
+    assets.Write(kSprites + name + ".png", std::string(reinterpret_cast<const char*>(png), size));
     STBIW_FREE(png);
 }
 
-void GraphicsWorld::WriteSheet(const std::string& name, int columns, int rows, int cellSize,
-                               const std::vector<Colour>& colours)
+void WriteSheet(const TempAssets& assets, const std::string& name, int columns, int rows, int cellSize,
+                const std::vector<Colour>& colours)
 {
     const int width = columns * cellSize;
     const int height = rows * cellSize;
@@ -113,11 +113,11 @@ void GraphicsWorld::WriteSheet(const std::string& name, int columns, int rows, i
         for (int x = 0; x < width; ++x)
             pixels[static_cast<size_t>(y * width + x)] =
                 colours[static_cast<size_t>((y / cellSize) * columns + x / cellSize)];
-    WriteImage(name, width, height, pixels);
+    WriteImage(assets, name, width, height, pixels);
 }
 
-void GraphicsWorld::WriteAnimation(const std::string& name, const std::string& sheet,
-                                   const std::vector<AnimationFrame>& frames)
+void WriteAnimation(const TempAssets& assets, const std::string& name, const std::string& sheet,
+                    const std::vector<AnimationFrame>& frames)
 {
     std::ostringstream xml;
     xml << "<Animation animName=\"" << name << "\" sheetName=\"" << sheet << "\">\n";
@@ -125,7 +125,7 @@ void GraphicsWorld::WriteAnimation(const std::string& name, const std::string& s
         xml << "\t<sprite" << i << " u=\"" << frames[i].u << "\" v=\"" << frames[i].v << "\" uMax=\""
             << frames[i].uMax << "\" vMax=\"" << frames[i].vMax << "\" />\n";
     xml << "</Animation>\n";
-    m_assets->Write(kAnimations + name + ".xml", xml.str());
+    assets.Write(kAnimations + name + ".xml", xml.str());
 }
 
 void GraphicsWorld::LoadResources()

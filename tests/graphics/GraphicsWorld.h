@@ -17,6 +17,16 @@ struct SDL_Window;
 
 namespace test
 {
+// Files below an Assets tree: a sheet image of `columns` x `rows` cells of `cellSize`
+// pixels (cell (c, r) filled with colours[r * columns + c]), the same from raw RGBA
+// pixels (row 0 at the top), and an animation file with one frame per cell listed.
+void WriteSheet(const TempAssets& assets, const std::string& name, int columns, int rows, int cellSize,
+                const std::vector<Colour>& colours);
+void WriteImage(const TempAssets& assets, const std::string& name, int width, int height,
+                const std::vector<Colour>& pixels);
+void WriteAnimation(const TempAssets& assets, const std::string& name, const std::string& sheet,
+                    const std::vector<AnimationFrame>& frames);
+
 // A renderer on a fresh process state with entities made by the test, their sprite
 // sheets and animations in a temporary Assets tree, and the game's shader sources.
 // Headless; GlGraphicsTest runs the same on a real GL context.
@@ -36,15 +46,21 @@ protected:
     // An entity with a camera at `position` and `scale`, made active.
     Camera* SpawnCamera(Vec3 position = {}, float scale = 1.0f);
 
-    // A sheet image of `columns` x `rows` cells of `cellSize` pixels, cell (c, r) filled with
-    // colours[r * columns + c], into the sprite folder.
+    // The writers above, into this test's Assets tree.
     void WriteSheet(const std::string& name, int columns, int rows, int cellSize,
-                    const std::vector<Colour>& colours);
-    // A sheet from raw RGBA pixels, row 0 at the top.
-    void WriteImage(const std::string& name, int width, int height, const std::vector<Colour>& pixels);
-    // An animation file over `sheet` with one frame per cell listed.
+                    const std::vector<Colour>& colours)
+    {
+        test::WriteSheet(*m_assets, name, columns, rows, cellSize, colours);
+    }
+    void WriteImage(const std::string& name, int width, int height, const std::vector<Colour>& pixels)
+    {
+        test::WriteImage(*m_assets, name, width, height, pixels);
+    }
     void WriteAnimation(const std::string& name, const std::string& sheet,
-                        const std::vector<AnimationFrame>& frames);
+                        const std::vector<AnimationFrame>& frames)
+    {
+        test::WriteAnimation(*m_assets, name, sheet, frames);
+    }
     // Registers the shader sources and everything written so far with the resource manager.
     void LoadResources();
 
