@@ -1,4 +1,6 @@
 // The one list of component classes. Each class adds its line here.
+#include "audio/AudioComponent.h"
+#include "audio/AudioPlayer.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
@@ -11,4 +13,6 @@ void RegisterAllComponents()
     RegisterComponent<SpriteComponent>("sprite");
     RegisterComponent<Camera>("camera");
     RegisterComponent<BWPbehaviour>(BWPbehaviour::kTypeName);
+    RegisterComponent<AudioComponent>("audio");
+    RegisterComponent<AudioPlayer>(AudioPlayer::kTypeName);
 }
