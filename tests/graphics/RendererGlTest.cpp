@@ -57,6 +57,11 @@ struct PlacementCase
     float scale;
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SpritePlacement : public RendererGl, public ::testing::WithParamInterface<PlacementCase>
 {
 };
