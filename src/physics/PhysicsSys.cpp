@@ -1,12 +1,214 @@
 #include "physics/PhysicsSys.h"
 
-PhysicsSys::PhysicsSys() : Systems("PhysicsSys") {}
+#include "engine/Globals.h"
+#include "entities/Entity.h"
+#include "entities/TransformComponent.h"
+#include "physics/Collider.h"
+#include "physics/RigidBody.h"
+
+namespace
+{
+#ifdef TOLVARA_DEBUG_VELOCITIES
+constexpr bool kDrawVelocities = true;
+#else
+constexpr bool kDrawVelocities = false;
+#endif
+
+const DebugColour kVelocityColour{165, 42, 42, 255};
+
+TransformComponent* TransformOf(const GameComponent& component)
+{
+    return component.m_owner
+               ? component.m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName)
+               : nullptr;
+}
+
+// Removes the one entry of `component`: ids restart with every level, so a kept entity
+// may share its id with an entity of the new level.
+template <class T> void EraseEntry(std::multimap<int32_t, T*>& table, const T* component)
+{
+    const auto [first, last] = table.equal_range(component->m_owner->m_uid);
+    for (auto entry = first; entry != last; ++entry)
+        if (entry->second == component)
+        {
+            table.erase(entry);
+            return;
+        }
+}
+
+bool IsFixed(const RigidBody& body)
+{
+    return body.state == RigidBody::Static && !body.ghost;
+}
+} // namespace
+
+PhysicsSys::PhysicsSys() : Systems("PhysicsSys"), m_drawVelocities(kDrawVelocities) {}
 
 PhysicsSys::~PhysicsSys() = default;
 
-void PhysicsSys::Update(double) {}
+void PhysicsSys::Update(double dt)
+{
+    if (g_playing && !g_paused)
+        Step(dt);
+}
+
+void PhysicsSys::Step(double dt)
+{
+    const float step = static_cast<float>(dt);
+    RejectUndefinedValues();
+    IntegrateBodies(step);
+    m_contacts.Clear();
+    DetectContacts();
+    m_resolver.m_scan = m_exhaustive;
+    m_resolver.ResolvePenetrations(m_contacts, m_penetrationShare, m_penetrationEpsilon);
+    m_resolver.ResolveVelocities(m_contacts, step);
+    ReportEvents();
+    m_velocityLines.Clear();
+    if (m_drawVelocities)
+        DrawVelocities();
+}
+
+void PhysicsSys::RejectUndefinedValues()
+{
+    for (const auto& [uid, body] : m_bodies)
+        body->RejectUndefined();
+}
+
+void PhysicsSys::IntegrateBodies(float dt)
+{
+    for (const auto& [uid, body] : m_bodies)
+    {
+        if (!body->IsIntegrated())
+            continue;
+        if (TransformComponent* transform = TransformOf(*body))
+            body->Integrate(*transform, dt, m_gravity);
+    }
+}
+
+void PhysicsSys::CollectTestedBodies()
+{
+    m_tested.clear();
+    for (const auto& [uid, body] : m_bodies)
+    {
+        if (!body->m_enabled || !body->m_owner)
+            continue;
+        const AABB* box = body->m_owner->GetComponent<AABB>(AABB::kTypeName);
+        const TransformComponent* transform = TransformOf(*body);
+        if (box && transform)
+            m_tested.push_back({body, {box, body, transform}});
+    }
+}
+
+void PhysicsSys::DetectContacts()
+{
+    CollectTestedBodies();
+    if (m_exhaustive)
+    {
+        for (size_t a = 0; a < m_tested.size(); ++a)
+            for (size_t b = a + 1; b < m_tested.size(); ++b)
+                if (!IsFixed(*m_tested[a].body) || !IsFixed(*m_tested[b].body))
+                    TestPair(m_tested[a], m_tested[b]);
+        return;
+    }
+    m_sweepBoxes.clear();
+    for (const StepBody& tested : m_tested)
+    {
+        const Vec3 centre = tested.view.transform->m_position + tested.body->offset;
+        const AABB& box = *tested.view.box;
+        m_sweepBoxes.push_back(
+            {centre.x, centre.y, box.maxPos.x, box.maxPos.y, IsFixed(*tested.body), box.rotated});
+    }
+    for (const auto& [a, b] : m_broadPhase.FindPairs(m_sweepBoxes))
+        TestPair(m_tested[a], m_tested[b]);
+}
+
+void PhysicsSys::TestPair(const StepBody& a, const StepBody& b)
+{
+    if (!CollideBoxes(a.view, b.view, m_contacts))
+        return;
+    PairList& list = a.body->ghost || b.body->ghost ? m_currentTriggers : m_currentCollisions;
+    list.Add(a.body->m_owner, b.body->m_owner);
+}
+
+void PhysicsSys::ReportEvents()
+{
+    if (!m_events.Empty())
+    {
+        m_reporting = true;
+        ReportPairs(m_previousCollisions, m_currentCollisions, CollisionEvents::kCollisionEnter,
+                    CollisionEvents::kCollisionStay, CollisionEvents::kCollisionExit);
+        ReportPairs(m_previousTriggers, m_currentTriggers, CollisionEvents::kTriggerEnter,
+                    CollisionEvents::kTriggerStay, CollisionEvents::kTriggerExit);
+        m_reporting = false;
+        for (PairList* list :
+             {&m_previousCollisions, &m_currentCollisions, &m_previousTriggers, &m_currentTriggers})
+            list->Compact();
+    }
+    swap(m_previousCollisions, m_currentCollisions);
+    m_currentCollisions.Clear();
+    swap(m_previousTriggers, m_currentTriggers);
+    m_currentTriggers.Clear();
+}
+
+void PhysicsSys::ReportPairs(PairList& previous, PairList& current, const char* enter, const char* stay,
+                             const char* exit)
+{
+    // By position: a handler that destroys an entity blanks its pairs in place.
+    for (size_t i = 0; i < current.Size(); ++i)
+        if (current[i] != EntityPair{})
+            m_events.Dispatch(previous.Contains(current[i]) ? stay : enter, current[i]);
+    for (size_t i = 0; i < previous.Size(); ++i)
+        if (previous[i] != EntityPair{} && !current.Contains(previous[i]))
+            m_events.Dispatch(exit, previous[i]);
+}
+
+void PhysicsSys::DrawVelocities()
+{
+    for (const auto& [uid, body] : m_bodies)
+    {
+        if (!body->m_enabled || !body->m_owner || !body->m_owner->m_active)
+            continue;
+        if (const TransformComponent* transform = TransformOf(*body))
+            m_velocityLines.AddLine(transform->m_position, transform->m_position + body->velocity,
+                                    kVelocityColour, 0.0f);
+    }
+}
+
+std::vector<RigidBody*> PhysicsSys::GetContacts(const std::string& name) const
+{
+    std::vector<RigidBody*> touching;
+    for (const Contact& contact : m_contacts.Records())
+    {
+        if (contact.first->m_owner && contact.first->m_owner->m_name == name)
+            touching.push_back(contact.second);
+        else if (contact.second->m_owner && contact.second->m_owner->m_name == name)
+            touching.push_back(contact.first);
+    }
+    return touching;
+}
+
+void PhysicsSys::ForgetBody(RigidBody* body)
+{
+    EraseEntry(m_bodies, body);
+    m_contacts.Forget(body);
+    for (PairList* list :
+         {&m_previousCollisions, &m_currentCollisions, &m_previousTriggers, &m_currentTriggers})
+        if (list->Forget(body->m_owner) && !m_reporting)
+            list->Compact();
+}
+
+void PhysicsSys::ForgetCollider(Collider* collider)
+{
+    EraseEntry(m_colliders, collider);
+}
 
 void PhysicsSys::ClearComponentTables()
 {
     m_transforms.clear();
+    m_bodies.clear();
+    m_colliders.clear();
+    m_contacts.Clear();
+    for (PairList* list :
+         {&m_previousCollisions, &m_currentCollisions, &m_previousTriggers, &m_currentTriggers})
+        list->Clear();
 }
