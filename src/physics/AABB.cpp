@@ -56,6 +56,8 @@ void WriteContact(const BoxView& a, const BoxView& b, float dx, float dy, float 
     }
     contact.first = a.body;
     contact.second = b.body;
+    contact.firstTransform = a.transform;
+    contact.secondTransform = b.transform;
     contact.restitution = std::min(a.body->restitution, b.body->restitution);
     // Negative frictions would give a NaN root; the value is only stored.
     contact.friction = std::sqrt(std::max(0.0f, a.body->friction * b.body->friction));

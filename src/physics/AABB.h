@@ -15,7 +15,7 @@ struct BoxView
 {
     const AABB* box = nullptr;
     RigidBody* body = nullptr;
-    const TransformComponent* transform = nullptr;
+    TransformComponent* transform = nullptr;
 };
 
 // The box collider. Unrotated boxes are centred on the owner's position plus the rigid

@@ -7,7 +7,7 @@
 void Collider::Register()
 {
     if (m_owner)
-        PhysicsSys::Instance()->m_colliders.emplace(m_owner->m_uid, this);
+        PhysicsSys::Instance()->AddCollider(this);
 }
 
 void Collider::Unregister()

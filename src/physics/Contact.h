@@ -7,6 +7,7 @@
 #include <vector>
 
 class RigidBody;
+class TransformComponent;
 
 // One pair of overlapping boxes found in the current step.
 struct Contact
@@ -21,6 +22,10 @@ struct Contact
     float friction = 0.0f;       // sqrt of the product of the bodies' frictions; no pass applies it
     float impulse = 0.0f;        // impulse of the last velocity correction; 0 when found separating
     bool trigger = false;        // either body is a ghost; the resolution passes skip it
+    // The owners' transforms as the box test found them, so that corrections need no
+    // lookup; null in a record made by hand, which then looks them up.
+    TransformComponent* firstTransform = nullptr;
+    TransformComponent* secondTransform = nullptr;
 };
 
 // The contacts of one step, overwritten from index 0 at every step. It starts with

@@ -5,6 +5,7 @@
 #include "physics/RigidBody.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -15,11 +16,11 @@ float Dot(const Vec3& a, const Vec3& b)
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-void MoveOwner(RigidBody& body, const Vec3& move)
+void MoveOwner(RigidBody& body, TransformComponent* transform, const Vec3& move)
 {
-    if (!body.m_owner)
-        return;
-    if (auto* transform = body.m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName))
+    if (!transform && body.m_owner)
+        transform = body.m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName);
+    if (transform)
         transform->TranslateMovable(move);
 }
 
@@ -47,6 +48,11 @@ void ApplyCorrection(Contact& contact, const Correction& k)
         contact.penetration += Dot(k.firstMove, contact.normal);
     else if (contact.second == k.second)
         contact.penetration += Dot(k.secondMove, contact.normal);
+}
+
+bool SameBits(const Vec3& a, const Vec3& b)
+{
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
 }
 
 bool TakesPenetrationPass(const Contact& contact, float epsilon)
@@ -81,9 +87,9 @@ void CorrectPenetration(Contact& contact, float share)
         contact.secondMove = {-n.x * m * share / second.mass, -n.y * m * share / second.mass,
                               -n.z * m * share / second.mass};
     if (first.state != RigidBody::Static)
-        MoveOwner(first, contact.firstMove);
+        MoveOwner(first, contact.firstTransform, contact.firstMove);
     if (second.state != RigidBody::Static)
-        MoveOwner(second, contact.secondMove);
+        MoveOwner(second, contact.secondTransform, contact.secondMove);
 }
 
 bool CorrectVelocity(Contact& contact, float dt)
@@ -137,7 +143,14 @@ void ContactResolver::Tournament::Update(uint32_t index, bool entered, const Ear
 {
     m_nodes[m_leaves + index] = entered ? static_cast<int32_t>(index) : -1;
     for (uint32_t node = (m_leaves + index) / 2; node >= 1; node /= 2)
+    {
+        const int32_t before = m_nodes[node];
         Replay(node, earlierWins);
+        // The same winner, and not the leaf whose key changed: nothing above can change.
+        // (A winner whose key changed too still has its own update to come, which passes here.)
+        if (m_nodes[node] == before && before != static_cast<int32_t>(index))
+            return;
+    }
 }
 
 template <class EarlierWins>
@@ -162,27 +175,54 @@ void ContactResolver::IndexBodies(const ContactTable& contacts)
         m_links.emplace_back(reinterpret_cast<uintptr_t>(contacts[i].second), i);
     }
     std::sort(m_links.begin(), m_links.end());
+    m_ranges.assign(contacts.Count(), LinkRanges{});
+    for (uint32_t begin = 0, end = 0; begin < m_links.size(); begin = end)
+    {
+        while (end < m_links.size() && m_links[end].first == m_links[begin].first)
+            ++end;
+        for (uint32_t link = begin; link < end; ++link)
+        {
+            LinkRanges& ranges = m_ranges[m_links[link].second];
+            if (reinterpret_cast<uintptr_t>(contacts[m_links[link].second].first) == m_links[begin].first)
+                ranges.firstBegin = begin, ranges.firstEnd = end;
+            else
+                ranges.secondBegin = begin, ranges.secondEnd = end;
+        }
+    }
 }
 
 template <class Visit>
-void ContactResolver::ForEachNeighbour(const ContactTable& contacts, const Contact& contact, Visit visit)
+void ContactResolver::ForEachNeighbour(const ContactTable& contacts, uint32_t index, bool firstChanged,
+                                       bool secondChanged, Visit visit)
 {
-    const RigidBody* first = contact.first;
-    const RigidBody* second = contact.second;
-    const auto visitLinksOf = [&](const RigidBody* body, bool skipFirstsContacts)
+    const RigidBody* first = contacts[index].first;
+    const LinkRanges ranges = m_ranges[index];
+    if (firstChanged)
+        for (uint32_t link = ranges.firstBegin; link < ranges.firstEnd; ++link)
+            visit(m_links[link].second);
+    if (!secondChanged)
+        return;
+    for (uint32_t link = ranges.secondBegin; link < ranges.secondEnd; ++link)
     {
-        const auto address = reinterpret_cast<uintptr_t>(body);
-        auto link = std::lower_bound(m_links.begin(), m_links.end(), std::pair(address, uint32_t(0)));
-        for (; link != m_links.end() && link->first == address; ++link)
-        {
-            const Contact& other = contacts[link->second];
-            // A contact naming both bodies was met among the first body's contacts.
-            if (!skipFirstsContacts || (other.first != first && other.second != first))
-                visit(link->second);
-        }
-    };
-    visitLinksOf(first, false);
-    visitLinksOf(second, true);
+        const Contact& other = contacts[m_links[link].second];
+        // A contact naming both bodies was met among the first body's contacts.
+        if (!firstChanged || (other.first != first && other.second != first))
+            visit(m_links[link].second);
+    }
+}
+
+void ContactResolver::Resolve(ContactTable& contacts, float share, float epsilon, float dt)
+{
+    if (m_scan)
+    {
+        ScanPenetrations(contacts, share, epsilon);
+        ScanVelocities(contacts, dt);
+        return;
+    }
+    // The passes change penetrations and velocities, never which bodies a contact names.
+    IndexBodies(contacts);
+    IndexedPenetrations(contacts, share, epsilon);
+    IndexedVelocities(contacts, dt);
 }
 
 void ContactResolver::ResolvePenetrations(ContactTable& contacts, float share, float epsilon)
@@ -190,6 +230,19 @@ void ContactResolver::ResolvePenetrations(ContactTable& contacts, float share, f
     if (m_scan)
         return ScanPenetrations(contacts, share, epsilon);
     IndexBodies(contacts);
+    IndexedPenetrations(contacts, share, epsilon);
+}
+
+void ContactResolver::ResolveVelocities(ContactTable& contacts, float dt)
+{
+    if (m_scan)
+        return ScanVelocities(contacts, dt);
+    IndexBodies(contacts);
+    IndexedVelocities(contacts, dt);
+}
+
+void ContactResolver::IndexedPenetrations(ContactTable& contacts, float share, float epsilon)
+{
     const auto entered = [&](uint32_t i) { return TakesPenetrationPass(contacts[i], epsilon); };
     // The deeper penetration wins; among equals the later record.
     const auto earlierWins = [&](uint32_t a, uint32_t b)
@@ -203,7 +256,10 @@ void ContactResolver::ResolvePenetrations(ContactTable& contacts, float share, f
             return;
         CorrectPenetration(contacts[worst], share);
         const Correction k = CorrectionOf(contacts[worst]);
-        ForEachNeighbour(contacts, contacts[worst],
+        // A Static body's move is +0 on every axis, and penetrations, which start
+        // positive, never become -0: adding or taking +0 leaves them bit for bit.
+        ForEachNeighbour(contacts, uint32_t(worst), k.first->state != RigidBody::Static,
+                         k.second->state != RigidBody::Static,
                          [&](uint32_t i)
                          {
                              ApplyCorrection(contacts[i], k);
@@ -232,11 +288,8 @@ void ContactResolver::ScanPenetrations(ContactTable& contacts, float share, floa
     }
 }
 
-void ContactResolver::ResolveVelocities(ContactTable& contacts, float dt)
+void ContactResolver::IndexedVelocities(ContactTable& contacts, float dt)
 {
-    if (m_scan)
-        return ScanVelocities(contacts, dt);
-    IndexBodies(contacts);
     m_separating.resize(contacts.Count());
     for (uint32_t i = 0; i < contacts.Count(); ++i)
         m_separating[i] = contacts[i].trigger ? 0.0f : SeparatingVelocity(contacts[i]);
@@ -248,10 +301,16 @@ void ContactResolver::ResolveVelocities(ContactTable& contacts, float dt)
     for (uint32_t iterations = 0; iterations < limit; ++iterations)
     {
         const int32_t worst = m_tournament.Winner();
-        // Nothing changed means the same contact would be picked again until the limit.
-        if (worst < 0 || !CorrectVelocity(contacts[worst], dt))
+        if (worst < 0)
             return;
-        ForEachNeighbour(contacts, contacts[worst],
+        const Contact& contact = contacts[worst];
+        const Vec3 firstBefore = contact.first->velocity;
+        const Vec3 secondBefore = contact.second->velocity;
+        // Nothing changed means the same contact would be picked again until the limit.
+        if (!CorrectVelocity(contacts[worst], dt))
+            return;
+        ForEachNeighbour(contacts, uint32_t(worst), !SameBits(firstBefore, contact.first->velocity),
+                         !SameBits(secondBefore, contact.second->velocity),
                          [&](uint32_t i)
                          {
                              m_separating[i] = SeparatingVelocity(contacts[i]);

@@ -32,6 +32,8 @@ class ContactResolver
 public:
     bool m_scan = false; // use the plain scans (the reference the indexed passes are tested against)
 
+    // Both passes, penetrations first, as a step runs them.
+    void Resolve(ContactTable& contacts, float share, float epsilon, float dt);
     void ResolvePenetrations(ContactTable& contacts, float share, float epsilon);
     void ResolveVelocities(ContactTable& contacts, float dt);
 
@@ -54,14 +56,30 @@ private:
     };
 
     void IndexBodies(const ContactTable& contacts);
-    // Calls `visit(index)` once for every non-trigger contact naming either body of `contact`.
+    // Calls `visit(i)` once for every non-trigger contact naming a body of contact `index`
+    // whose flag is set. A body whose correction changed nothing (a Static body's zero
+    // move, a velocity that stayed) changes none of its contacts, so its list is left
+    // out: that keeps a ground under many bodies from making every pick a scan.
     template <class Visit>
-    void ForEachNeighbour(const ContactTable& contacts, const Contact& contact, Visit visit);
+    void ForEachNeighbour(const ContactTable& contacts, uint32_t index, bool firstChanged, bool secondChanged,
+                          Visit visit);
 
+    void IndexedPenetrations(ContactTable& contacts, float share, float epsilon);
+    void IndexedVelocities(ContactTable& contacts, float dt);
     void ScanPenetrations(ContactTable& contacts, float share, float epsilon);
     void ScanVelocities(ContactTable& contacts, float dt);
 
+    // Where the contacts of a contact's two bodies lie in m_links.
+    struct LinkRanges
+    {
+        uint32_t firstBegin = 0;
+        uint32_t firstEnd = 0;
+        uint32_t secondBegin = 0;
+        uint32_t secondEnd = 0;
+    };
+
     std::vector<std::pair<uintptr_t, uint32_t>> m_links; // (body address, contact index), sorted
+    std::vector<LinkRanges> m_ranges;                    // by contact index
     std::vector<float> m_separating;
     Tournament m_tournament;
 };

@@ -45,7 +45,7 @@ void PairList::Rehash(size_t slotCount)
     m_slots.assign(slotCount, Key{});
     m_keyCount = 0;
     for (const EntityPair& pair : m_pairs)
-        if (pair.first || pair.second)
+        if (pair != EntityPair{})
             InsertKey(KeyOf(pair.first, pair.second));
 }
 
@@ -79,6 +79,32 @@ void PairList::Clear()
     m_keyCount = 0;
 }
 
+void PairList::EraseKey(const Key& key)
+{
+    const size_t mask = m_slots.size() - 1;
+    size_t hole = SlotOf(key);
+    while (!(m_slots[hole] == key))
+    {
+        if (m_slots[hole] == Key{})
+            return;
+        hole = (hole + 1) & mask;
+    }
+    // Linear probing: pull later keys of the cluster back into the hole unless their home
+    // slot lies after the hole, so that every key stays reachable from its home.
+    for (size_t next = (hole + 1) & mask; !(m_slots[next] == Key{}); next = (next + 1) & mask)
+    {
+        const size_t home = SlotOf(m_slots[next]);
+        const bool homeAfterHole =
+            hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+        if (homeAfterHole)
+            continue;
+        m_slots[hole] = m_slots[next];
+        hole = next;
+    }
+    m_slots[hole] = Key{};
+    --m_keyCount;
+}
+
 bool PairList::Forget(const Entity* entity)
 {
     bool named = false;
@@ -86,11 +112,10 @@ bool PairList::Forget(const Entity* entity)
     {
         if (pair.first != entity && pair.second != entity)
             continue;
+        EraseKey(KeyOf(pair.first, pair.second));
         pair = {};
         named = true;
     }
-    if (named)
-        Rehash(m_slots.size());
     return named;
 }
 

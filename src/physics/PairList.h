@@ -53,6 +53,7 @@ private:
     static Key KeyOf(const Entity* first, const Entity* second);
     size_t SlotOf(const Key& key) const;
     bool InsertKey(const Key& key);
+    void EraseKey(const Key& key);
     void Rehash(size_t slotCount);
 
     std::vector<EntityPair> m_pairs;

@@ -55,53 +55,54 @@ void PhysicsSys::Update(double dt)
 void PhysicsSys::Step(double dt)
 {
     const float step = static_cast<float>(dt);
+    RefreshStepBodies();
     RejectUndefinedValues();
     IntegrateBodies(step);
     m_contacts.Clear();
     DetectContacts();
     m_resolver.m_scan = m_exhaustive;
-    m_resolver.ResolvePenetrations(m_contacts, m_penetrationShare, m_penetrationEpsilon);
-    m_resolver.ResolveVelocities(m_contacts, step);
+    m_resolver.Resolve(m_contacts, m_penetrationShare, m_penetrationEpsilon, step);
     ReportEvents();
     m_velocityLines.Clear();
     if (m_drawVelocities)
         DrawVelocities();
 }
 
+void PhysicsSys::RefreshStepBodies()
+{
+    if (!m_stepBodiesStale && m_stepBodiesTransforms == m_transforms.size() &&
+        m_stepBodies.size() == m_bodies.size())
+        return;
+    m_stepBodies.clear();
+    for (const auto& [uid, body] : m_bodies)
+    {
+        const Entity* owner = body->m_owner;
+        m_stepBodies.push_back({body, owner ? TransformOf(*body) : nullptr,
+                                owner ? owner->GetComponent<AABB>(AABB::kTypeName) : nullptr});
+    }
+    m_stepBodiesStale = false;
+    m_stepBodiesTransforms = m_transforms.size();
+}
+
 void PhysicsSys::RejectUndefinedValues()
 {
-    for (const auto& [uid, body] : m_bodies)
-        body->RejectUndefined();
+    for (const StepBody& entry : m_stepBodies)
+        entry.body->RejectUndefined();
 }
 
 void PhysicsSys::IntegrateBodies(float dt)
 {
-    for (const auto& [uid, body] : m_bodies)
-    {
-        if (!body->IsIntegrated())
-            continue;
-        if (TransformComponent* transform = TransformOf(*body))
-            body->Integrate(*transform, dt, m_gravity);
-    }
-}
-
-void PhysicsSys::CollectTestedBodies()
-{
-    m_tested.clear();
-    for (const auto& [uid, body] : m_bodies)
-    {
-        if (!body->m_enabled || !body->m_owner)
-            continue;
-        const AABB* box = body->m_owner->GetComponent<AABB>(AABB::kTypeName);
-        const TransformComponent* transform = TransformOf(*body);
-        if (box && transform)
-            m_tested.push_back({body, {box, body, transform}});
-    }
+    for (const StepBody& entry : m_stepBodies)
+        if (entry.transform && entry.body->IsIntegrated())
+            entry.body->Integrate(*entry.transform, dt, m_gravity);
 }
 
 void PhysicsSys::DetectContacts()
 {
-    CollectTestedBodies();
+    m_tested.clear();
+    for (const StepBody& entry : m_stepBodies)
+        if (entry.body->m_enabled && entry.box && entry.transform)
+            m_tested.push_back({entry.box, entry.body, entry.transform});
     if (m_exhaustive)
     {
         for (size_t a = 0; a < m_tested.size(); ++a)
@@ -111,20 +112,19 @@ void PhysicsSys::DetectContacts()
         return;
     }
     m_sweepBoxes.clear();
-    for (const StepBody& tested : m_tested)
+    for (const BoxView& tested : m_tested)
     {
-        const Vec3 centre = tested.view.transform->m_position + tested.body->offset;
-        const AABB& box = *tested.view.box;
-        m_sweepBoxes.push_back(
-            {centre.x, centre.y, box.maxPos.x, box.maxPos.y, IsFixed(*tested.body), box.rotated});
+        const Vec3 centre = tested.transform->m_position + tested.body->offset;
+        m_sweepBoxes.push_back({centre.x, centre.y, tested.box->maxPos.x, tested.box->maxPos.y,
+                                IsFixed(*tested.body), tested.box->rotated});
     }
     for (const auto& [a, b] : m_broadPhase.FindPairs(m_sweepBoxes))
         TestPair(m_tested[a], m_tested[b]);
 }
 
-void PhysicsSys::TestPair(const StepBody& a, const StepBody& b)
+void PhysicsSys::TestPair(const BoxView& a, const BoxView& b)
 {
-    if (!CollideBoxes(a.view, b.view, m_contacts))
+    if (!CollideBoxes(a, b, m_contacts))
         return;
     PairList& list = a.body->ghost || b.body->ghost ? m_currentTriggers : m_currentCollisions;
     list.Add(a.body->m_owner, b.body->m_owner);
@@ -187,9 +187,22 @@ std::vector<RigidBody*> PhysicsSys::GetContacts(const std::string& name) const
     return touching;
 }
 
+void PhysicsSys::AddBody(RigidBody* body)
+{
+    m_bodies.emplace(body->m_owner->m_uid, body);
+    m_stepBodiesStale = true;
+}
+
+void PhysicsSys::AddCollider(Collider* collider)
+{
+    m_colliders.emplace(collider->m_owner->m_uid, collider);
+    m_stepBodiesStale = true;
+}
+
 void PhysicsSys::ForgetBody(RigidBody* body)
 {
     EraseEntry(m_bodies, body);
+    m_stepBodiesStale = true;
     m_contacts.Forget(body);
     for (PairList* list :
          {&m_previousCollisions, &m_currentCollisions, &m_previousTriggers, &m_currentTriggers})
@@ -200,6 +213,7 @@ void PhysicsSys::ForgetBody(RigidBody* body)
 void PhysicsSys::ForgetCollider(Collider* collider)
 {
     EraseEntry(m_colliders, collider);
+    m_stepBodiesStale = true;
 }
 
 void PhysicsSys::ClearComponentTables()
@@ -207,6 +221,7 @@ void PhysicsSys::ClearComponentTables()
     m_transforms.clear();
     m_bodies.clear();
     m_colliders.clear();
+    m_stepBodiesStale = true;
     m_contacts.Clear();
     for (PairList* list :
          {&m_previousCollisions, &m_currentCollisions, &m_previousTriggers, &m_currentTriggers})

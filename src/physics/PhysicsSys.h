@@ -41,6 +41,9 @@ public:
     void ClearComponentTables();
     // Forgets the last step's contacts (level unloading).
     void ClearContacts() { m_contacts.Clear(); }
+    // Enter a body or collider in its table (their Create and Clone).
+    void AddBody(RigidBody* body);
+    void AddCollider(Collider* collider);
     // Take a body or collider out of the tables (their Unregister). A body leaving also
     // leaves the contact table and the pair lists, so nothing keeps pointing at it.
     void ForgetBody(RigidBody* body);
@@ -79,24 +82,30 @@ private:
     friend class SingleInstance<PhysicsSys>;
     PhysicsSys();
 
-    // One body of the step with what the pair test needs.
+    // A body with its owner's transform and box (null when absent), found once and kept
+    // until a table changes, since looking components up by name is the costly part of
+    // a step with many bodies.
     struct StepBody
     {
         RigidBody* body;
-        BoxView view;
+        TransformComponent* transform;
+        const AABB* box;
     };
 
+    void RefreshStepBodies();
     void RejectUndefinedValues();
     void IntegrateBodies(float dt);
     void DetectContacts();
-    void CollectTestedBodies();
-    void TestPair(const StepBody& a, const StepBody& b);
+    void TestPair(const BoxView& a, const BoxView& b);
     void ReportEvents();
     void ReportPairs(PairList& previous, PairList& current, const char* enter, const char* stay,
                      const char* exit);
     void DrawVelocities();
 
-    std::vector<StepBody> m_tested; // enabled bodies with a box and a transform, in bodies order
+    std::vector<StepBody> m_stepBodies; // every body, in bodies order
+    bool m_stepBodiesStale = true;
+    size_t m_stepBodiesTransforms = 0; // transforms register themselves: a count change means a new one
+    std::vector<BoxView> m_tested;     // enabled bodies with a box and a transform, in bodies order
     std::vector<SweepBox> m_sweepBoxes;
     BroadPhase m_broadPhase;
     ContactResolver m_resolver;

@@ -73,7 +73,7 @@ std::unique_ptr<GameComponent> RigidBody::Clone(Entity* owner, bool registerWith
 void RigidBody::Register()
 {
     if (m_owner)
-        PhysicsSys::Instance()->m_bodies.emplace(m_owner->m_uid, this);
+        PhysicsSys::Instance()->AddBody(this);
 }
 
 void RigidBody::Unregister()

@@ -173,6 +173,26 @@ TEST_F(RigidBodyTest, UpdateStepsOnlyWhilePlayingAndNotPaused)
     EXPECT_EQ(Body(box).acceleration.y, -100.0f);
 }
 
+TEST_F(RigidBodyTest, VelocityLinesFollowTheSwitch)
+{
+    Entity* moving = AddBox("Moving", {1.0f, 2.0f, 0.0f}, {0.5f, 0.5f}, RigidBody::Static);
+    Entity* hidden = AddBox("Hidden", {5.0f, 0.0f, 0.0f});
+    hidden->m_active = false;
+    Body(moving).velocity = {10.0f, -4.0f, 0.0f};
+    Physics().m_drawVelocities = true;
+    Step();
+    ASSERT_EQ(Physics().m_velocityLines.lines.size(), 1u);
+    const DebugLine& line = Physics().m_velocityLines.lines[0];
+    EXPECT_EQ(line.from, (Vec3{1.0f, 2.0f, 0.0f}));
+    EXPECT_EQ(line.to, (Vec3{11.0f, -2.0f, 0.0f}));
+    EXPECT_EQ(line.colour, (DebugColour{165, 42, 42, 255}));
+    Step();
+    EXPECT_EQ(Physics().m_velocityLines.lines.size(), 1u) << "each step replaces the lines";
+    Physics().m_drawVelocities = false;
+    Step();
+    EXPECT_TRUE(Physics().m_velocityLines.Empty());
+}
+
 TEST_F(RigidBodyTest, XmlRoundTripInFileOrder)
 {
     RigidBody body;
