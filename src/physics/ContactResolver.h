@@ -13,8 +13,8 @@ float SeparatingVelocity(const Contact& contact);
 void CorrectPenetration(Contact& contact, float share);
 // Corrects one contact's velocity towards its restitution target with an impulse
 // along the normal (velocity built up by this step's acceleration alone does not
-// bounce). A separating contact records impulse 0 and changes nothing. Returns whether
-// any velocity changed; two bodies neither of which is Dynamic change nothing.
+// bounce). A separating contact records impulse 0 and changes nothing, and so does a
+// pair neither of which is Dynamic; false in both cases, true when an impulse was applied.
 bool CorrectVelocity(Contact& contact, float dt);
 
 // The two resolution passes. Each repeatedly picks the worst remaining contact: the

@@ -6,6 +6,8 @@
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 
+#include <algorithm>
+
 namespace
 {
 #ifdef TOLVARA_DEBUG_VELOCITIES
@@ -24,16 +26,17 @@ TransformComponent* TransformOf(const GameComponent& component)
 }
 
 // Removes the one entry of `component`: ids restart with every level, so a kept entity
-// may share its id with an entity of the new level.
+// may share its id with an entity of the new level. Looked for under every id when not
+// under the owner's, so that no entry outlives its component.
 template <class T> void EraseEntry(std::multimap<int32_t, T*>& table, const T* component)
 {
     const auto [first, last] = table.equal_range(component->m_owner->m_uid);
-    for (auto entry = first; entry != last; ++entry)
-        if (entry->second == component)
-        {
-            table.erase(entry);
-            return;
-        }
+    const auto isComponent = [component](const auto& entry) { return entry.second == component; };
+    auto found = std::find_if(first, last, isComponent);
+    if (found == last)
+        found = std::find_if(table.begin(), table.end(), isComponent);
+    if (found != table.end())
+        table.erase(found);
 }
 
 bool IsFixed(const RigidBody& body)
