@@ -5,6 +5,9 @@
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/SpriteComponent.h"
+#include "physics/AABB.h"
+#include "physics/BC.h"
+#include "physics/RigidBody.h"
 #include "scripts/BWPbehaviour.h"
 
 void RegisterAllComponents()
@@ -15,4 +18,8 @@ void RegisterAllComponents()
     RegisterComponent<BWPbehaviour>(BWPbehaviour::kTypeName);
     RegisterComponent<AudioComponent>("audio");
     RegisterComponent<AudioPlayer>(AudioPlayer::kTypeName);
+    RegisterComponent<AABB>(AABB::kTypeName);
+    RegisterComponent<BC>(BC::kTypeName);
+    RegisterComponent<RigidBody>(RigidBody::kTypeName);
+    RegisterComponent<AABB>(AABB::kAliasTypeName);
 }
