@@ -6,6 +6,9 @@
 #include "graphics/Camera.h"
 #include "graphics/SpriteComponent.h"
 #include "particles/EmitterComponent.h"
+#include "physics/AABB.h"
+#include "physics/BC.h"
+#include "physics/RigidBody.h"
 #include "scripts/BWPbehaviour.h"
 
 void RegisterAllComponents()
@@ -17,4 +20,8 @@ void RegisterAllComponents()
     RegisterComponent<BWPbehaviour>(BWPbehaviour::kTypeName);
     RegisterComponent<AudioComponent>("audio");
     RegisterComponent<AudioPlayer>(AudioPlayer::kTypeName);
+    RegisterComponent<AABB>(AABB::kTypeName);
+    RegisterComponent<BC>(BC::kTypeName);
+    RegisterComponent<RigidBody>(RigidBody::kTypeName);
+    RegisterComponent<AABB>(AABB::kAliasTypeName);
 }
