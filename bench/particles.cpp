@@ -1,8 +1,7 @@
 // One emitter with 100 000 live particles, simulated and drawn every frame by the whole
-// engine (window, renderer, particle system). Run from the folder that holds Assets/
-// (./run.sh bench does); the engine works on a temporary copy so that nothing it writes
-// back at shutdown touches the repository. Without a display it runs headless, which
-// leaves only the simulation.
+// engine (window, renderer, particle system). The engine works on a temporary copy of the
+// repository's Assets/ so that nothing it writes back at shutdown touches the repository.
+// Without a display it runs headless, which leaves only the simulation.
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/LaunchOptions.h"
@@ -28,16 +27,16 @@ namespace fs = std::filesystem;
 constexpr uint32_t kParticles = EmitterComponent::kMaxParticles;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
-// A copy of ./Assets in a fresh temporary folder, the working directory while it lives.
+// A copy of `assets` in a fresh temporary folder, the working directory while it lives.
 class AssetsCopy
 {
 public:
-    AssetsCopy() : m_previous(fs::current_path())
+    explicit AssetsCopy(const fs::path& assets) : m_previous(fs::current_path())
     {
         std::random_device seed;
         m_root = fs::temp_directory_path() / ("ravelin-bench-" + std::to_string(std::mt19937_64(seed())()));
         fs::create_directories(m_root);
-        fs::copy(m_previous / "Assets", m_root / "Assets", fs::copy_options::recursive);
+        fs::copy(assets, m_root / "Assets", fs::copy_options::recursive);
         fs::current_path(m_root);
     }
     ~AssetsCopy()
@@ -80,12 +79,7 @@ EmitterComponent* SpawnFullEmitter()
 
 void ParticleFrames(benchmark::State& state)
 {
-    if (!fs::is_directory("Assets"))
-    {
-        state.SkipWithError("run from the folder that holds Assets/");
-        return;
-    }
-    AssetsCopy assets;
+    AssetsCopy assets(fs::path(TOLVARA_SOURCE_DIR) / "Assets");
     const bool headless = std::getenv("DISPLAY") == nullptr;
     g_launchOptions = LaunchOptions{};
     g_launchOptions.headless = headless;
