@@ -4,28 +4,54 @@
 #include "engine/SingleInstance.h"
 #include "engine/Systems.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 
-// The sound system on the sound back end.
+class AudioComponent;
+
+// The sound system on the sound back end: plays the selected sound of an audio component and, every
+// frame, runs the volume fades, the attenuation by distance to the camera and the global mute of
+// every registered component. Without a sound device it stays off and the game runs silently.
 class SoundSys : public Systems, public SingleInstance<SoundSys>
 {
 public:
-    ~SoundSys() override;
-    void Update(double dt) override;
-    void Init() override;
-    // Stops the channel of every channel record of every registered audio component.
-    void StopAll();
+    static constexpr int32_t kDefaultMaxChannels = 100;
+    static constexpr float kDuckFactor = 0.25f; // ScaleVolumes(true) multiplies by it, (false) divides
 
-    // Creates and initialises the back end's system; false (logged) when there is no
-    // output device or it cannot be opened, and the game then runs silently.
+    ~SoundSys() override;
+
+    // While ready: fades, distance attenuation (not while g_paused), mute from g_muted, back-end update.
+    // The fades step once per frame whatever `dt` is.
+    void Update(double dt) override;
+    // Retries the back end when construction could not start it; a ready system stays as it is, so
+    // there is only ever one back-end system and the sounds it made stay valid.
+    void Init() override;
+    // Creates and initialises the back end's system; false (logged) when there is no output device
+    // or it cannot be opened, and the game then runs silently. True at once on a ready system.
     bool InitializeSound();
+
+    // Plays `audio`'s selected sound (m_curSound): `loopCount` 0 once, -1 looping forever, n > 0
+    // n extra times. Does nothing while that sound's channel is playing, when the selected entry or
+    // its sound is missing, or while the system is not ready.
+    void Play(AudioComponent* audio, int loopCount);
+    // Stops the channel of every sound of every registered component.
+    void StopAll();
+    // Multiplies every sound's volume by kDuckFactor (`down`) or by its inverse, and applies it.
+    void ScaleVolumes(bool down);
 
     // The back end; audio resources create their sounds with it.
     std::unique_ptr<sound::System> m_system;
-    int32_t m_maxChannels = 100;
-    bool m_ready = false;
+    // Owner id -> audio component of an attached entity (not owned).
+    std::multimap<int32_t, AudioComponent*> m_audioComponents;
+    int32_t m_maxChannels = kDefaultMaxChannels;
+    bool m_ready = false; // nothing plays or updates while false
 
 private:
     friend class SingleInstance<SoundSys>;
     SoundSys();
+
+    void RunFades();
+    void AttenuateByDistance();
+    void ApplyMute();
 };

@@ -1,5 +1,6 @@
 #include "entities/TransformComponent.h"
 
+#include "entities/ComponentTable.h"
 #include "entities/Entity.h"
 #include "entities/XmlValues.h"
 #include "physics/PhysicsSys.h"
@@ -52,12 +53,7 @@ void TransformComponent::Unregister()
 {
     if (!m_owner || !PhysicsSys::HasInstance())
         return;
-    // Only this transform's entry: ids restart per level, so a kept entity may share
-    // its id with one of the new level's entities.
-    auto& table = PhysicsSys::Instance()->m_transforms;
-    const auto [first, last] = table.equal_range(m_owner->m_uid);
-    for (auto entry = first; entry != last;)
-        entry = entry->second == this ? table.erase(entry) : std::next(entry);
+    EraseComponentEntries(PhysicsSys::Instance()->m_transforms, m_owner->m_uid, this);
 }
 
 void TransformComponent::Deserialize(pugi::xml_node component)

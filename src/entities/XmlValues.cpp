@@ -26,6 +26,14 @@ void WriteFloat(pugi::xml_attribute attribute, float value)
     attribute.set_value(value, 9);
 }
 
+uint32_t ReadUnsigned(const pugi::xml_attribute& attribute, uint32_t max)
+{
+    const long long value = std::strtoll(attribute.value(), nullptr, 10);
+    if (value <= 0)
+        return 0;
+    return value >= static_cast<long long>(max) ? max : static_cast<uint32_t>(value);
+}
+
 Vec3 ReadVec3(const pugi::xml_node& element, const char* xName, const char* yName, const char* zName)
 {
     return {ReadFloat(element.attribute(xName)), ReadFloat(element.attribute(yName)),

@@ -2,6 +2,7 @@
 
 #include "engine/Vec.h"
 
+#include <cstdint>
 #include <pugixml.hpp>
 
 // Value conventions shared by every component's XML: booleans written "true"/"false"
@@ -16,6 +17,9 @@ void WriteBool(pugi::xml_attribute attribute, bool value);
 // infinity would spread through positions and matrices).
 float ReadFloat(const pugi::xml_attribute& attribute);
 void WriteFloat(pugi::xml_attribute attribute, float value);
+
+// A whole number clamped to [0, max]; one that does not parse reads as 0.
+uint32_t ReadUnsigned(const pugi::xml_attribute& attribute, uint32_t max = UINT32_MAX);
 
 // Three float attributes of `element`, by name.
 Vec3 ReadVec3(const pugi::xml_node& element, const char* xName = "x", const char* yName = "y",

@@ -6,6 +6,12 @@
 
 Camera::Camera() : GameComponent(ComponentKind::Camera, kTypeName) {}
 
+Camera::~Camera()
+{
+    // Detached cameras never unregister; the renderer must not keep pointing at one.
+    Unregister();
+}
+
 std::unique_ptr<GameComponent> Camera::Create(Entity* owner, bool registerWithSystem) const
 {
     auto camera = std::make_unique<Camera>();
@@ -94,23 +100,28 @@ void Camera::Reset()
 
 void Camera::DrawBounds() const
 {
-    const auto* source =
-        m_owner ? dynamic_cast<const CameraLimitsSource*>(m_owner->GetComponent("camerabehaviour")) : nullptr;
+    const GameComponent* script = m_owner ? m_owner->GetComponent("camerabehaviour") : nullptr;
+    const auto* source = dynamic_cast<const CameraLimitsSource*>(script);
     if (!source)
         return;
-    const CameraLimits limits = source->GetCameraLimits();
+    const Colour yellow{255, 255, 0, 255};
+    for (const LineSegment& line : BoundsLines(source->GetCameraLimits()))
+        GraphicsSys::Instance()->DrawDebugLine(line.from, line.to, yellow, 0.0f);
+}
+
+std::array<LineSegment, 4> Camera::BoundsLines(const CameraLimits& limits) const
+{
+    // A tenth of the visible width and height beyond each limit.
     const float mx = m_width * 0.5f * m_Scale * 0.2f;
     const float my = m_height * 0.5f * m_Scale * 0.2f;
     const float left = limits.left - mx;
     const float right = limits.right + mx;
     const float bottom = limits.bottom - my;
     const float top = limits.top + my;
-    const Colour yellow{255, 255, 0, 255};
-    GraphicsSys* graphics = GraphicsSys::Instance();
-    graphics->DrawDebugLine({left, bottom, 0.0f}, {right, bottom, 0.0f}, yellow, 0.0f);
-    graphics->DrawDebugLine({left, top, 0.0f}, {right, top, 0.0f}, yellow, 0.0f);
-    graphics->DrawDebugLine({left, top, 0.0f}, {left, bottom, 0.0f}, yellow, 0.0f);
-    graphics->DrawDebugLine({right, top, 0.0f}, {right, bottom, 0.0f}, yellow, 0.0f);
+    return {{{{left, bottom, 0.0f}, {right, bottom, 0.0f}},
+             {{left, top, 0.0f}, {right, top, 0.0f}},
+             {{left, top, 0.0f}, {left, bottom, 0.0f}},
+             {{right, top, 0.0f}, {right, bottom, 0.0f}}}};
 }
 
 Vec2 Camera::ScreenToWorld(float mx, float my, float clientWidth, float clientHeight) const

@@ -4,6 +4,7 @@
 #include "engine/Vec.h"
 #include "entities/GameComponent.h"
 
+#include <array>
 #include <numbers>
 
 class TransformComponent;
@@ -15,6 +16,12 @@ struct CameraLimits
     float bottom = 0.0f; // "clamp_1"
     float right = 0.0f;  // "clamp_2"
     float top = 0.0f;    // "clamp_3"
+};
+
+struct LineSegment
+{
+    Vec3 from;
+    Vec3 to;
 };
 
 // Implemented by the "camerabehaviour" script so that the camera can outline its limits.
@@ -35,6 +42,9 @@ public:
     static constexpr const char* kTypeName = "camera";
 
     Camera();
+    Camera(const Camera&) = default;
+    // Leaves the renderer's camera list and active slot if it is still there.
+    ~Camera() override;
 
     // A camera with the initial values; registered: appended to the renderer's camera list.
     std::unique_ptr<GameComponent> Create(Entity* owner, bool registerWithSystem) const override;
@@ -57,6 +67,8 @@ public:
     // Outlines the limits of the owner's "camerabehaviour" script, widened by a tenth of
     // the visible extent, with yellow debug lines; nothing without that script.
     void DrawBounds() const;
+    // The four edges DrawBounds draws for `limits`: bottom, top, left, right.
+    std::array<LineSegment, 4> BoundsLines(const CameraLimits& limits) const;
 
     // The owner's transform, or null.
     TransformComponent* Transform() const;

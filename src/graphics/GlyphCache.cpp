@@ -1,6 +1,41 @@
 #include "graphics/GlyphCache.h"
 
+#include "engine/Log.h"
+
+#include <GL/glew.h>
 #include <filesystem>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace
+{
+constexpr int kFirstCode = 0;
+constexpr int kLastCode = 127;
+
+uint32_t UploadBitmap(const FT_Bitmap& bitmap)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, static_cast<GLsizei>(bitmap.width),
+                 static_cast<GLsizei>(bitmap.rows), 0, GL_RED, GL_UNSIGNED_BYTE, bitmap.buffer);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return texture;
+}
+} // namespace
+
+std::array<float, 24> GlyphQuad(const Glyph& glyph, float x, float y, float scale)
+{
+    const float left = x + static_cast<float>(glyph.bearing[0]) * scale;
+    const float bottom = y - static_cast<float>(glyph.size[1] - glyph.bearing[1]) * scale;
+    const float right = left + static_cast<float>(glyph.size[0]) * scale;
+    const float top = bottom + static_cast<float>(glyph.size[1]) * scale;
+    return {left, top, 0.0f, 0.0f, left,  bottom, 0.0f, 1.0f, right, bottom, 1.0f, 1.0f,
+            left, top, 0.0f, 0.0f, right, bottom, 1.0f, 1.0f, right, top,    1.0f, 0.0f};
+}
 
 std::string GlyphCache::FindFont(const std::string& basePath)
 {
@@ -13,14 +48,55 @@ std::string GlyphCache::FindFont(const std::string& basePath)
     return kFallbackFontPath;
 }
 
-bool GlyphCache::Build(const std::string&, bool)
+bool GlyphCache::Build(const std::string& fontPath, bool uploadTextures)
 {
-    m_glyphs.clear();
-    return false;
+    Release();
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+    {
+        Log("ERROR::FREETYPE:Could not init FreeType Library");
+        return false;
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, fontPath.c_str(), 0, &face) != 0)
+    {
+        Log("ERROR::FREETYPE:Failed to load font");
+        FT_Done_FreeType(library);
+        return false;
+    }
+    FT_Set_Pixel_Sizes(face, 0, kPixelHeight);
+    if (uploadTextures)
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1); // glyph rows are tightly packed bytes
+    for (int code = kFirstCode; code <= kLastCode; ++code)
+    {
+        if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0)
+        {
+            Log("ERROR::FREETYPE:Failed to load Glyph");
+            continue;
+        }
+        const FT_GlyphSlot slot = face->glyph;
+        Glyph glyph;
+        glyph.size[0] = static_cast<int32_t>(slot->bitmap.width);
+        glyph.size[1] = static_cast<int32_t>(slot->bitmap.rows);
+        glyph.bearing[0] = slot->bitmap_left;
+        glyph.bearing[1] = slot->bitmap_top;
+        glyph.advance = static_cast<uint32_t>(slot->advance.x);
+        if (uploadTextures)
+            glyph.texture = UploadBitmap(slot->bitmap);
+        m_glyphs.emplace(static_cast<char>(code), glyph);
+    }
+    if (uploadTextures)
+        glBindTexture(GL_TEXTURE_2D, 0);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return true;
 }
 
 void GlyphCache::Release()
 {
+    for (auto& [code, glyph] : m_glyphs)
+        if (glyph.texture != 0)
+            glDeleteTextures(1, &glyph.texture);
     m_glyphs.clear();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -13,6 +14,10 @@ struct Glyph
     int32_t bearing[2] = {0, 0}; // left and top offsets from the pen position
     uint32_t advance = 0;        // horizontal advance in 1/64 pixel
 };
+
+// The quad of `glyph` with its pen at (x, y) (baseline, y up) at `scale`: six vertices
+// of x, y, u, v, two triangles, v = 0 at the bitmap's top row.
+std::array<float, 24> GlyphQuad(const Glyph& glyph, float x, float y, float scale);
 
 // The glyphs of character codes 0 to 127 of one TrueType font at a fixed pixel height.
 class GlyphCache

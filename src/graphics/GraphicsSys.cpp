@@ -1,21 +1,220 @@
 #include "graphics/GraphicsSys.h"
 
+#include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "engine/Log.h"
+#include "engine/WinSys.h"
 #include "entities/Entity.h"
+#include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
+#include "graphics/RenderMath.h"
 #include "graphics/SpriteComponent.h"
+#include "platform/Window.h"
+#include "resources/AnimationResource.h"
+#include "resources/ResourceManager.h"
+#include "resources/ShaderResource.h"
+#include "resources/SpriteResource.h"
 
+#include <GL/glew.h>
 #include <algorithm>
 
-GraphicsSys::GraphicsSys() : Systems("Graphics") {}
+namespace
+{
+constexpr const char* kGridSprite = "GreenBox";
+constexpr const char* kDefaultAnimation = "Default";
+constexpr const char* kFadingShader = "Fading";
+constexpr const char* kGreyscaleShader = "Greyscale";
 
-GraphicsSys::~GraphicsSys() = default;
+const Colour kBoxBlue{0, 0, 255, 255};
+const Colour kCircleRed{255, 0, 0, 255};
 
-void GraphicsSys::Update(double) {}
+platform::NativeWindow* GameWindow()
+{
+    return WinSys::HasInstance() ? WinSys::Instance()->m_hwnd : nullptr;
+}
 
-void GraphicsSys::LoadShaders() {}
+// What the mouse's world position follows; read at every mouse move, so it never
+// outlives the renderer.
+CameraView ActiveCameraView()
+{
+    const Camera* camera = GraphicsSys::HasInstance() ? GraphicsSys::Instance()->ActiveCamera() : nullptr;
+    if (!camera)
+        return CameraView{};
+    const Vec3 position = camera->Position();
+    return CameraView{camera->m_Scale, position.x, position.y};
+}
 
-void GraphicsSys::Resize() {}
+// A context the caller made current itself (a tool or a test without the game window).
+bool CallerContextReady()
+{
+    return glGetString(GL_VERSION) != nullptr && glGenVertexArrays != nullptr;
+}
+
+// 2 / w and 2 / h: window pixels, origin at the bottom left.
+Mat4 WindowPixelProjection(uint32_t width, uint32_t height)
+{
+    Mat4 projection = mat4::Identity();
+    mat4::At(projection, 0, 0) = 2.0f / static_cast<float>(width);
+    mat4::At(projection, 1, 1) = 2.0f / static_cast<float>(height);
+    mat4::At(projection, 2, 2) = -1.0f;
+    mat4::At(projection, 3, 0) = -1.0f;
+    mat4::At(projection, 3, 1) = -1.0f;
+    return projection;
+}
+} // namespace
+
+GraphicsSys::GraphicsSys() : Systems("Graphics")
+{
+    m_hasGL = CheckContext();
+    InitState();
+    InitVertices();
+    InitTextRenderer();
+    InitFramebuffers();
+    Log("GraphicsSys::Ctor::Success");
+    if (WinSys::HasInstance())
+        WinSys::Instance()->SetCameraViewSource(&ActiveCameraView);
+}
+
+GraphicsSys::~GraphicsSys()
+{
+    ReleaseResources();
+    // The programs go while the window's context is still current.
+    m_defaultShader = Shader();
+    m_simpleShader = Shader();
+    m_textShader = Shader();
+    m_screenShader = Shader();
+    m_namedShaders.clear();
+    Log("GraphicsSys::Dtor::Success");
+}
+
+bool GraphicsSys::CheckContext() const
+{
+    if (g_headless)
+        return false;
+    platform::NativeWindow* window = GameWindow();
+    if (!window)
+        return CallerContextReady();
+    const platform::ContextState state = platform::GetContextState(window);
+    int wantedColourBits = 0;
+    if (g_verbose)
+    {
+        if (state.displayModeRead)
+            wantedColourBits = std::min(state.displayBitsPerPixel, 24);
+        else
+            Log("GraphicsSys::Ctor::Failed devMode");
+    }
+    if (state.current)
+    {
+        if (state.colourBits < wantedColourBits || state.depthBits < 24 || state.stencilBits < 8)
+            Log("GraphicsSys::Ctor::Error Pixel 1");
+        if (!state.doubleBuffered)
+            Log("GraphicsSys::Ctor::Error Pixel 2");
+    }
+    if (!state.contextCreated)
+        Log("GraphicsSys::Ctor::Error Create Context");
+    else if (!state.current)
+        Log("GraphicsSys::Ctor::Error Make Current");
+    if (!state.loaderReady)
+        Log("GraphicsSys::Ctor::Error glew Init");
+    return state.current && state.loaderReady;
+}
+
+void GraphicsSys::InitState()
+{
+    m_gridEnabled = true;
+    if (m_hasGL)
+    {
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glDisable(GL_MULTISAMPLE);
+    }
+    Log("GraphicsSys::Init::Success");
+}
+
+void GraphicsSys::InitVertices()
+{
+    if (m_hasGL)
+    {
+        m_geometry.Create();
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+    }
+    Log("GraphicsSystem::InitVertices::Success");
+}
+
+void GraphicsSys::InitTextRenderer()
+{
+    const std::string basePath = g_engine ? g_engine->m_basePath : std::string();
+    if (m_glyphs.Build(GlyphCache::FindFont(basePath), m_hasGL))
+        Log("GraphicsSystem::InitTextRenderer::Success");
+}
+
+void GraphicsSys::InitFramebuffers()
+{
+    if (!m_hasGL)
+        return;
+    if (m_sceneTarget.Create(m_width, m_height) && m_maskTarget.Create(m_width, m_height))
+        Log("GraphicsSystem::InitFramebuffers::Success");
+    else
+        Log("GraphicSys::Init::Frame Buffer failed");
+    BindWindowFramebuffer();
+}
+
+void GraphicsSys::ReleaseResources()
+{
+    if (m_hasGL)
+    {
+        m_sceneTarget.Release();
+        m_maskTarget.Release();
+        m_geometry.Release();
+    }
+    m_glyphs.Release();
+    Log("GraphicsSys::ReleaseResources::Success");
+}
+
+void GraphicsSys::LoadShaders()
+{
+    struct Program
+    {
+        Shader* target;
+        const char* vertex;
+        const char* fragment;
+    };
+    const Program programs[] = {
+        {&m_defaultShader, "Shader.vs", "Shader.fs"},
+        {&m_simpleShader, "ShaderSimple.vs", "ShaderSimple.fs"},
+        {&m_textShader, "ShaderText.vs", "ShaderText.fs"},
+        {&m_screenShader, "ShaderFB.vs", "ShaderFB.fs"},
+        {&NamedShader(kGreyscaleShader), "CustomVertex.vs", "Greyscale.fs"},
+        {&NamedShader(kFadingShader), "CustomVertex.vs", "Fading.fs"},
+    };
+    ResourceManager* resources = ResourceManager::Instance();
+    for (const Program& program : programs)
+    {
+        const auto vertex = resources->GetShaderResource(program.vertex);
+        const auto fragment = resources->GetShaderResource(program.fragment);
+        if (!vertex || !fragment)
+        {
+            const std::string message = std::string("GraphicsSys::LoadShaders::Missing shader source ") +
+                                        (vertex ? program.fragment : program.vertex) +
+                                        ", the program is left empty";
+            m_hasGL ? LogError(message) : Log(message);
+            *program.target = Shader();
+            continue;
+        }
+        if (m_hasGL)
+            *program.target = Shader(vertex->m_source, fragment->m_source);
+    }
+}
+
+void GraphicsSys::Resize()
+{
+    if (WinSys::HasInstance())
+        Resize(WinSys::Instance()->m_width, WinSys::Instance()->m_height);
+    else
+        Resize(m_width, m_height);
+}
 
 void GraphicsSys::Resize(uint32_t width, uint32_t height)
 {
@@ -23,6 +222,13 @@ void GraphicsSys::Resize(uint32_t width, uint32_t height)
         return;
     m_width = width;
     m_height = height;
+    if (m_hasGL)
+    {
+        glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+        m_sceneTarget.Respecify(width, height, true);
+        m_maskTarget.Respecify(width, height, true);
+        BindWindowFramebuffer();
+    }
     for (Camera* camera : m_cameras)
     {
         camera->m_width = static_cast<float>(width);
@@ -39,12 +245,245 @@ void GraphicsSys::UpdateProjection()
     m_activeCamera->UpdateMatrices();
 }
 
+void GraphicsSys::Update(double dt)
+{
+    const Camera* camera = DrawingCamera();
+    m_spritesDrawn = 0;
+    if (m_hasGL)
+    {
+        m_sceneTarget.Bind();
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    DrawLayers(false, camera, dt);
+    if (camera && m_particleDraw)
+        m_particleDraw(dt);
+    DrawLayers(true, camera, dt);
+    if (camera && m_gridEnabled && !g_playing)
+        DrawGrid(*camera);
+    MaskPass();
+    Composite();
+    DrawQueuedText();
+    if (g_editorActive && m_editorDraw)
+        m_editorDraw(dt);
+    SwapBuffers();
+}
+
+const Camera* GraphicsSys::DrawingCamera()
+{
+    if (m_activeCamera && m_activeCamera->Transform())
+    {
+        m_noCameraReported = false;
+        return m_activeCamera;
+    }
+    if (!m_noCameraReported)
+        Log(m_activeCamera
+                ? "GraphicsSys::Update::The active camera's entity has no transform, nothing is drawn"
+                : "GraphicsSys::Update::No active camera, nothing is drawn");
+    m_noCameraReported = true;
+    return nullptr;
+}
+
+void GraphicsSys::DrawLayers(bool overParticles, const Camera* camera, double dt)
+{
+    const auto first = overParticles ? m_layers.lower_bound(kParticleLayer) : m_layers.begin();
+    const auto last = overParticles ? m_layers.end() : m_layers.lower_bound(kParticleLayer);
+    for (auto layer = first; layer != last; ++layer)
+    {
+        // A sprite's draw may not change the layer map, so the walk needs no copy.
+        for (auto& [uid, sprite] : layer->second)
+            DrawSprite(*sprite, camera, dt);
+    }
+}
+
+const Shader& GraphicsSys::SpriteShader(const SpriteComponent& sprite)
+{
+    if (sprite.m_customShade)
+    {
+        // A name without a program (the lookup adds it empty) draws with the default one.
+        const Shader& named = NamedShader(sprite.m_shadeName);
+        if (!named.Empty())
+            return named;
+    }
+    return m_defaultShader;
+}
+
+void GraphicsSys::BindTexture(uint32_t texture) const
+{
+    if (!m_hasGL)
+        return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+bool GraphicsSys::BindSpriteCell(SpriteComponent& sprite, const Shader& shader)
+{
+    ResourceManager* resources = ResourceManager::Instance();
+    const Animation* animation = sprite.ClampToCurrentAnimation();
+    if (!animation)
+    {
+        const auto fallback = resources->GetAnimationResource(kDefaultAnimation);
+        const auto sheet = fallback ? resources->GetSpriteResource(fallback->m_sheetName) : nullptr;
+        if (!sheet)
+            return false;
+        shader.SetMat4("texMat", mat4::Identity());
+        BindTexture(sheet->m_texture);
+        return true;
+    }
+    if (animation->m_frames.empty())
+        return false;
+    // A script may have cut the frame list below the frame count.
+    if (sprite.m_currSprite >= animation->m_frames.size())
+        sprite.m_currSprite = 0;
+    const auto sheet = resources->GetSpriteResource(animation->m_sheetName);
+    if (!sheet)
+        return false;
+    shader.SetMat4("texMat", SpriteComponent::CellTextureMatrix(animation->m_frames[sprite.m_currSprite],
+                                                                sprite.m_flipped));
+    BindTexture(sheet->m_texture);
+    return true;
+}
+
+void GraphicsSys::DrawSprite(SpriteComponent& sprite, const Camera* camera, double dt)
+{
+    const Shader& shader = SpriteShader(sprite);
+    shader.Use();
+    if (!BindSpriteCell(sprite, shader))
+    {
+        if (m_hasGL)
+            UnbindAll();
+        return;
+    }
+    const TransformComponent* transform =
+        sprite.m_owner ? sprite.m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName)
+                       : nullptr;
+    const bool visible =
+        camera && transform &&
+        render_math::SpriteInView(transform->m_position, transform->m_scale, camera->Position(),
+                                  camera->m_width, camera->m_height, camera->m_Scale);
+    if (visible && sprite.m_owner->m_active && sprite.m_enabled && !sprite.m_onMask)
+    {
+        ++m_spritesDrawn;
+        if (m_hasGL)
+        {
+            m_geometry.spriteQuad.Bind();
+            shader.SetMat4("trans", transform->m_model);
+            shader.SetMat4("projview", camera->ProjView());
+            shader.SetTint(sprite.m_colour);
+            glDrawElements(GL_TRIANGLES, Geometry::kSpriteIndices, GL_UNSIGNED_INT, nullptr);
+        }
+    }
+    const Entity* selected = m_editorSelection ? m_editorSelection() : nullptr;
+    if (sprite.AnimationStepAllowed(selected))
+        sprite.StepAnimation(static_cast<float>(dt));
+    if (m_hasGL)
+        UnbindAll();
+}
+
+void GraphicsSys::DrawGrid(const Camera& camera)
+{
+    const auto grid = ResourceManager::Instance()->GetSpriteResource(kGridSprite);
+    if (!grid || !m_hasGL)
+        return;
+    const Vec2 centre = render_math::GridCentre(camera.Position(), kGridStep);
+    m_defaultShader.Use();
+    m_defaultShader.SetTint(1.0f, 1.0f, 1.0f, 0.2f);
+    m_geometry.spriteQuad.Bind();
+    m_defaultShader.SetMat4("trans", mat4::Multiply(mat4::Translate(centre.x, centre.y, 1.0f),
+                                                    mat4::Scale(kGridSize, kGridSize, 1.0f)));
+    m_defaultShader.SetMat4("projview", camera.ProjView());
+    m_defaultShader.SetMat4("texMat", mat4::Identity());
+    BindTexture(grid->m_texture);
+    glDrawElements(GL_TRIANGLES, Geometry::kSpriteIndices, GL_UNSIGNED_INT, nullptr);
+    m_defaultShader.SetTint(1.0f, 1.0f, 1.0f, 1.0f);
+    UnbindAll();
+}
+
+void GraphicsSys::MaskPass()
+{
+    if (!m_hasGL)
+        return;
+    m_maskTarget.Bind();
+    m_maskTarget.Respecify(m_width, m_height, false);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GraphicsSys::Composite()
+{
+    if (!m_hasGL)
+        return;
+    BindWindowFramebuffer();
+    m_screenShader.Use();
+    m_screenShader.SetTint(m_screenTint[0], m_screenTint[1], m_screenTint[2], m_screenTint[3]);
+    m_geometry.screenQuad.Bind();
+    m_screenShader.SetInt("screenTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_sceneTarget.m_texture);
+    m_screenShader.SetInt("mask", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_maskTarget.m_texture);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    UnbindAll();
+}
+
+void GraphicsSys::DrawScreenText(const ScreenText& text)
+{
+    m_queuedText.push_back(text);
+}
+
+void GraphicsSys::DrawQueuedText()
+{
+    if (m_hasGL && !m_textShader.Empty())
+    {
+        m_textShader.Use();
+        m_textShader.SetMat4("projection", WindowPixelProjection(m_width, m_height));
+        m_geometry.glyphQuad.Bind();
+        glActiveTexture(GL_TEXTURE0);
+        for (const ScreenText& text : m_queuedText)
+            DrawText(text);
+        UnbindAll();
+    }
+    m_queuedText.clear();
+}
+
+void GraphicsSys::DrawText(const ScreenText& text)
+{
+    const Colour& colour = text.colour;
+    m_textShader.SetVec4("textColour", colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f,
+                         colour.a / 255.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, m_geometry.glyphQuad.vbo);
+    float pen = text.x;
+    for (char code : text.text)
+    {
+        const Glyph* glyph = m_glyphs.Find(code);
+        if (!glyph)
+            continue;
+        const std::array<float, 24> quad = GlyphQuad(*glyph, pen, text.y, text.scale);
+        glBindTexture(GL_TEXTURE_2D, glyph->texture);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(quad), quad.data());
+        glDrawArrays(GL_TRIANGLES, 0, Geometry::kGlyphVertices);
+        pen += static_cast<float>(glyph->advance >> 6) * text.scale;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void GraphicsSys::SwapBuffers()
+{
+    if (platform::NativeWindow* window = GameWindow())
+        platform::SwapWindow(window);
+}
+
 void GraphicsSys::ClearComponentTables()
 {
     m_layers.clear();
     m_cameras.clear();
-    m_activeCamera = nullptr;
-    m_editorCamera = nullptr;
+    // Cameras unregister when their entity goes, so whatever is still named here lives on
+    // (the editor's own camera, outside the level).
+    for (Camera* camera : {m_activeCamera, m_editorCamera})
+        RegisterCamera(camera);
 }
 
 void GraphicsSys::RegisterSprite(SpriteComponent* sprite)
@@ -57,33 +496,49 @@ void GraphicsSys::RegisterSprite(SpriteComponent* sprite)
         layer.emplace(sprite->m_owner->m_uid, sprite);
 }
 
-void GraphicsSys::UnregisterSprite(SpriteComponent* sprite)
+bool GraphicsSys::UnregisterSprite(SpriteComponent* sprite)
 {
     if (!sprite || !sprite->m_owner)
-        return;
+        return false;
     const auto found = m_layers.find(sprite->m_layer);
     if (found == m_layers.end())
-        return;
+        return false;
     Layer& layer = found->second;
     // Only this sprite's entry: ids restart per level, so a kept entity may share its id.
     const auto [first, last] = layer.equal_range(sprite->m_owner->m_uid);
-    for (auto entry = first; entry != last;)
-        entry = entry->second == sprite ? layer.erase(entry) : std::next(entry);
+    const auto entry = std::find_if(first, last, [sprite](const auto& e) { return e.second == sprite; });
+    if (entry == last)
+        return false;
+    layer.erase(entry);
+    return true;
+}
+
+void GraphicsSys::ForgetSprite(const SpriteComponent* sprite)
+{
+    const auto found = m_layers.find(sprite->m_layer);
+    if (found != m_layers.end())
+        std::erase_if(found->second, [sprite](const auto& entry) { return entry.second == sprite; });
 }
 
 void GraphicsSys::ChangeLayer(SpriteComponent* sprite, uint32_t layer)
 {
     if (!sprite || sprite->m_layer == layer)
         return;
-    UnregisterSprite(sprite);
+    const bool registered = UnregisterSprite(sprite);
     sprite->m_layer = layer;
-    RegisterSprite(sprite);
+    if (registered)
+        RegisterSprite(sprite);
 }
 
 void GraphicsSys::RegisterCamera(Camera* camera)
 {
-    if (camera && std::find(m_cameras.begin(), m_cameras.end(), camera) == m_cameras.end())
-        m_cameras.push_back(camera);
+    if (!camera || std::find(m_cameras.begin(), m_cameras.end(), camera) != m_cameras.end())
+        return;
+    m_cameras.push_back(camera);
+    // A camera made after the last resize (every level's) would otherwise keep its
+    // 1920 x 1080 default and show the world at the wrong size until the window changes.
+    camera->m_width = static_cast<float>(m_width);
+    camera->m_height = static_cast<float>(m_height);
 }
 
 void GraphicsSys::UnregisterCamera(Camera* camera)
@@ -104,7 +559,10 @@ void GraphicsSys::SetActiveCamera(Camera* camera)
         m_activeCamera->UpdateMatrices();
 }
 
-void GraphicsSys::SetMask(const std::string&) {}
+void GraphicsSys::SetMask(const std::string& name)
+{
+    m_mask = ResourceManager::Instance()->CopyAnimationResource(name);
+}
 
 void GraphicsSys::SetScreenTint(float r, float g, float b, float a)
 {
@@ -114,31 +572,82 @@ void GraphicsSys::SetScreenTint(float r, float g, float b, float a)
     m_screenTint[3] = a;
 }
 
-bool GraphicsSys::Fade(float transitionTimer, bool)
-{
-    if (m_fadeArmed)
-    {
-        m_fadeDuration = kFadeSeconds;
-        m_fadeArmed = false;
-    }
-    if (m_fadeDuration > transitionTimer)
-        return false;
-    m_fadeArmed = true;
-    return true;
-}
-
 Shader& GraphicsSys::NamedShader(const std::string& name)
 {
     return m_namedShaders[name];
 }
 
-void GraphicsSys::DrawDebugShape(Vec2, Vec2, int, int) {}
-
-void GraphicsSys::DrawDebugLine(Vec3, Vec3, Colour, float) {}
-
-void GraphicsSys::DrawDebugBox(Vec2, Vec2, float, Colour) {}
-
-void GraphicsSys::DrawScreenText(const ScreenText& text)
+bool GraphicsSys::Fade(float transitionTimer, bool fadingIn)
 {
-    m_queuedText.push_back(text);
+    const Shader& fading = NamedShader(kFadingShader);
+    if (m_hasGL)
+        fading.Use();
+    if (m_fadeArmed)
+    {
+        m_fadeDuration = kFadeSeconds;
+        m_fadeArmed = false;
+        for (auto& [number, layer] : m_layers)
+            for (auto& [uid, sprite] : layer)
+            {
+                sprite->m_customShade = true;
+                sprite->m_shadeName = kFadingShader;
+            }
+    }
+    if (m_fadeDuration > transitionTimer)
+    {
+        if (m_hasGL)
+        {
+            fading.SetInt("fadeIn", fadingIn ? 1 : 0);
+            fading.SetFloat("time", transitionTimer);
+            fading.SetFloat("timeToFade", kFadeSeconds);
+        }
+        return false;
+    }
+    for (auto& [number, layer] : m_layers)
+        for (auto& [uid, sprite] : layer)
+            sprite->m_customShade = false;
+    m_fadeArmed = true;
+    return true;
+}
+
+const Shader* GraphicsSys::BeginDebugDraw(const Mat4& transform, const Colour& colour)
+{
+    if (!m_hasGL || !m_activeCamera || m_simpleShader.Empty())
+        return nullptr;
+    m_simpleShader.Use();
+    m_simpleShader.SetMat4("trans", transform);
+    m_simpleShader.SetMat4("projview", m_activeCamera->ProjView());
+    m_simpleShader.SetTint(colour);
+    return &m_simpleShader;
+}
+
+void GraphicsSys::DrawDebugShape(Vec2 centre, Vec2 size, int vertexCount, int kind)
+{
+    const bool circle = kind == 1;
+    if (!BeginDebugDraw(render_math::DebugShapeTransform(centre, size, kind), circle ? kCircleRed : kBoxBlue))
+        return;
+    (circle ? m_geometry.circle : m_geometry.spriteQuad).Bind();
+    glDrawArrays(GL_LINE_LOOP, 0, std::clamp(vertexCount, 0, circle ? Geometry::kCirclePoints : 4));
+    UnbindAll();
+}
+
+void GraphicsSys::DrawDebugLine(Vec3 from, Vec3 to, Colour colour, float angleOffset)
+{
+    const Shader* shader =
+        BeginDebugDraw(render_math::DebugLineTransform(from, to, m_lineReference, angleOffset), colour);
+    if (!shader)
+        return;
+    m_geometry.line.Bind();
+    glDrawArrays(GL_LINE_LOOP, 0, 2);
+    shader->SetTint(1.0f, 1.0f, 1.0f, 1.0f);
+    UnbindAll();
+}
+
+void GraphicsSys::DrawDebugBox(Vec2 centre, Vec2 size, float angle, Colour colour)
+{
+    if (!BeginDebugDraw(render_math::DebugBoxTransform(centre, size, angle), colour))
+        return;
+    m_geometry.spriteQuad.Bind();
+    glDrawArrays(GL_LINE_LOOP, 0, 4);
+    UnbindAll();
 }

@@ -5,7 +5,9 @@
 #include "engine/Systems.h"
 #include "engine/Vec.h"
 #include "graphics/Colour.h"
+#include "graphics/Geometry.h"
 #include "graphics/GlyphCache.h"
+#include "graphics/RenderTarget.h"
 #include "graphics/Shader.h"
 #include "resources/Animation.h"
 
@@ -53,7 +55,8 @@ public:
 
     // Draws one frame (see the class comment); sprites advance their animations by dt.
     void Update(double dt) override;
-    // Empties the layer map and the camera list; no camera is active afterwards.
+    // Empties the layer map and the camera list. The active and the editor's camera stay
+    // (a level camera has left with its entity by then) and stay listed for resizes.
     void ClearComponentTables();
     // Builds the default, simple, text and screen programs and the named "Greyscale" and
     // "Fading" from the shader sources the resource manager loaded.
@@ -72,14 +75,18 @@ public:
 
     // Sprite registration under the sprite's layer and owner id (sprites call these).
     void RegisterSprite(SpriteComponent* sprite);
-    void UnregisterSprite(SpriteComponent* sprite);
-    // Moves a registered sprite to `layer` and stores the layer in it; nothing when it
-    // is there already.
+    // True when the sprite was registered.
+    bool UnregisterSprite(SpriteComponent* sprite);
+    // Takes a sprite being destroyed out of its layer, found by address alone (its owner
+    // may be gone).
+    void ForgetSprite(const SpriteComponent* sprite);
+    // Stores `layer` in the sprite and, when it is registered, moves it there; nothing
+    // when it is there already.
     void ChangeLayer(SpriteComponent* sprite, uint32_t layer);
     const LayerMap& Layers() const { return m_layers; }
 
-    // Camera registration (cameras call these). Unregistering the active camera leaves
-    // no camera active.
+    // Camera registration (cameras call these). A registered camera takes the current
+    // window size; unregistering the active camera leaves no camera active.
     void RegisterCamera(Camera* camera);
     void UnregisterCamera(Camera* camera);
     const std::vector<Camera*>& Cameras() const { return m_cameras; }
@@ -93,8 +100,9 @@ public:
     // The mask animation, copied from the animation resource `name`.
     void SetMask(const std::string& name);
     const Animation& Mask() const { return m_mask; }
-    // The screen tint the composite multiplies the scene by ("r", "g", "b", "a" of the
-    // screen program); white leaves the picture unchanged.
+    // The screen tint ("r", "g", "b", "a" of the screen program): the composite blends the
+    // scene toward the colour (r, g, b) by a, so a = 0 leaves the picture unchanged, a dark
+    // colour darkens it and a bright one flashes it.
     void SetScreenTint(float r, float g, float b, float a);
     const float* ScreenTint() const { return m_screenTint; }
 
@@ -146,10 +154,38 @@ public:
     bool HasGL() const { return m_hasGL; }
     // Sprites handed to the draw call in the last frame (culled and hidden ones are not).
     uint32_t SpritesDrawn() const { return m_spritesDrawn; }
+    // The off-screen scene and mask textures (GL names; 0 headless).
+    uint32_t SceneTexture() const { return m_sceneTarget.m_texture; }
+    uint32_t MaskTexture() const { return m_maskTarget.m_texture; }
 
 private:
     friend class SingleInstance<GraphicsSys>;
     GraphicsSys();
+
+    // Construction steps.
+    bool CheckContext() const;
+    void InitState();
+    void InitVertices();
+    void InitTextRenderer();
+    void InitFramebuffers();
+    void ReleaseResources();
+
+    // Frame steps.
+    const Camera* DrawingCamera();
+    void DrawLayers(bool overParticles, const Camera* camera, double dt);
+    void DrawSprite(SpriteComponent& sprite, const Camera* camera, double dt);
+    const Shader& SpriteShader(const SpriteComponent& sprite);
+    bool BindSpriteCell(SpriteComponent& sprite, const Shader& shader);
+    void DrawGrid(const Camera& camera);
+    void MaskPass();
+    void Composite();
+    void DrawQueuedText();
+    void DrawText(const ScreenText& text);
+    void SwapBuffers();
+    // The simple program set up for a debug outline through the active camera; null when
+    // nothing can be drawn.
+    const Shader* BeginDebugDraw(const Mat4& transform, const Colour& colour);
+    void BindTexture(uint32_t texture) const;
 
     LayerMap m_layers;
     std::vector<Camera*> m_cameras;
@@ -165,13 +201,17 @@ private:
     uint32_t m_height = kInitialTargetHeight;
     Vec3 m_lineReference{1.0f, 0.0f, 0.0f};
     Animation m_mask;
-    float m_screenTint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_screenTint[4] = {1.0f, 1.0f, 1.0f, 0.0f};
     Camera* m_activeCamera = nullptr;
     Camera* m_editorCamera = nullptr;
     bool m_fadeArmed = true;
     float m_fadeDuration = 0.0f;
     bool m_hasGL = false;
+    bool m_noCameraReported = false;
     uint32_t m_spritesDrawn = 0;
+    Geometry m_geometry;
+    RenderTarget m_sceneTarget;
+    RenderTarget m_maskTarget;
     std::vector<ScreenText> m_queuedText;
     std::function<void(double)> m_particleDraw;
     std::function<void(double)> m_editorDraw;

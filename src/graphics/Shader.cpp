@@ -9,20 +9,26 @@ namespace
 {
 constexpr GLsizei kInfoLogLength = 512;
 
+// Logs `message` with the info log when the compile or link status of `object` is false.
+template <class GetStatus, class GetInfoLog>
+void LogFailure(GLuint object, GLenum status, GetStatus getStatus, GetInfoLog getInfoLog, const char* message)
+{
+    GLint succeeded = GL_FALSE;
+    getStatus(object, status, &succeeded);
+    if (succeeded)
+        return;
+    char info[kInfoLogLength] = {};
+    getInfoLog(object, kInfoLogLength, nullptr, info);
+    Log(std::string(message) + info);
+}
+
 GLuint CompileStage(GLenum stage, const std::string& source, const char* failure)
 {
     const GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled)
-    {
-        char info[kInfoLogLength] = {};
-        glGetShaderInfoLog(shader, kInfoLogLength, nullptr, info);
-        Log(std::string(failure) + info);
-    }
+    LogFailure(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, failure);
     return shader;
 }
 } // namespace
@@ -37,14 +43,8 @@ Shader::Shader(const std::string& vertexSource, const std::string& fragmentSourc
     glAttachShader(m_program, vertex);
     glAttachShader(m_program, fragment);
     glLinkProgram(m_program);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(m_program, GL_LINK_STATUS, &linked);
-    if (!linked)
-    {
-        char info[kInfoLogLength] = {};
-        glGetProgramInfoLog(m_program, kInfoLogLength, nullptr, info);
-        Log(std::string("Shader::CTOR::Error Shader Linking\n") + info);
-    }
+    LogFailure(m_program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog,
+               "Shader::CTOR::Error Shader Linking\n");
     // The program keeps what it needs; the stage objects go with it.
     glDeleteShader(vertex);
     glDeleteShader(fragment);
@@ -117,4 +117,10 @@ void Shader::SetFloat(const char* name, float value) const
 {
     if (m_program != 0)
         glUniform1f(Location(name), value);
+}
+
+void Shader::SetVec4(const char* name, float x, float y, float z, float w) const
+{
+    if (m_program != 0)
+        glUniform4f(Location(name), x, y, z, w);
 }

@@ -30,6 +30,7 @@ public:
     void SetMat4(const char* name, const Mat4& value) const;
     void SetInt(const char* name, int value) const;
     void SetFloat(const char* name, float value) const;
+    void SetVec4(const char* name, float x, float y, float z, float w) const;
 
     bool Empty() const { return m_program == 0; }
 

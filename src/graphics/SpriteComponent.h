@@ -20,6 +20,9 @@ public:
     static constexpr uint32_t kDefaultLayer = 10;
 
     SpriteComponent();
+    SpriteComponent(const SpriteComponent&) = default;
+    // Leaves the renderer's layer map if it is still there.
+    ~SpriteComponent() override;
 
     // A sprite with the defaults; registered: entered in layer 10.
     std::unique_ptr<GameComponent> Create(Entity* owner, bool registerWithSystem) const override;

@@ -1,12 +1,232 @@
 #include "physics/PhysicsSys.h"
 
-PhysicsSys::PhysicsSys() : Systems("PhysicsSys") {}
+#include "engine/Globals.h"
+#include "entities/Entity.h"
+#include "entities/TransformComponent.h"
+#include "physics/Collider.h"
+#include "physics/RigidBody.h"
+
+#include <algorithm>
+
+namespace
+{
+#ifdef TOLVARA_DEBUG_VELOCITIES
+constexpr bool kDrawVelocities = true;
+#else
+constexpr bool kDrawVelocities = false;
+#endif
+
+const DebugColour kVelocityColour{165, 42, 42, 255};
+
+TransformComponent* TransformOf(const GameComponent& component)
+{
+    return component.m_owner
+               ? component.m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName)
+               : nullptr;
+}
+
+// Removes the one entry of `component`: ids restart with every level, so a kept entity
+// may share its id with an entity of the new level. Looked for under every id when not
+// under the owner's, so that no entry outlives its component.
+template <class T> void EraseEntry(std::multimap<int32_t, T*>& table, const T* component)
+{
+    const auto [first, last] = table.equal_range(component->m_owner->m_uid);
+    const auto isComponent = [component](const auto& entry) { return entry.second == component; };
+    auto found = std::find_if(first, last, isComponent);
+    if (found == last)
+        found = std::find_if(table.begin(), table.end(), isComponent);
+    if (found != table.end())
+        table.erase(found);
+}
+
+bool IsFixed(const RigidBody& body)
+{
+    return body.state == RigidBody::Static && !body.ghost;
+}
+} // namespace
+
+PhysicsSys::PhysicsSys() : Systems("PhysicsSys"), m_drawVelocities(kDrawVelocities) {}
 
 PhysicsSys::~PhysicsSys() = default;
 
-void PhysicsSys::Update(double) {}
+void PhysicsSys::Update(double dt)
+{
+    if (g_playing && !g_paused)
+        Step(dt);
+}
+
+void PhysicsSys::Step(double dt)
+{
+    const float step = static_cast<float>(dt);
+    RefreshStepBodies();
+    RejectUndefinedValues();
+    IntegrateBodies(step);
+    m_contacts.Clear();
+    DetectContacts();
+    m_resolver.m_scan = m_exhaustive;
+    m_resolver.Resolve(m_contacts, m_penetrationShare, m_penetrationEpsilon, step);
+    ReportEvents();
+    m_velocityLines.Clear();
+    if (m_drawVelocities)
+        DrawVelocities();
+}
+
+void PhysicsSys::RefreshStepBodies()
+{
+    if (!m_stepBodiesStale && m_stepBodiesTransforms == m_transforms.size() &&
+        m_stepBodies.size() == m_bodies.size())
+        return;
+    m_stepBodies.clear();
+    for (const auto& [uid, body] : m_bodies)
+    {
+        const Entity* owner = body->m_owner;
+        m_stepBodies.push_back({body, owner ? TransformOf(*body) : nullptr,
+                                owner ? owner->GetComponent<AABB>(AABB::kTypeName) : nullptr});
+    }
+    m_stepBodiesStale = false;
+    m_stepBodiesTransforms = m_transforms.size();
+}
+
+void PhysicsSys::RejectUndefinedValues()
+{
+    for (const StepBody& entry : m_stepBodies)
+        entry.body->RejectUndefined();
+}
+
+void PhysicsSys::IntegrateBodies(float dt)
+{
+    for (const StepBody& entry : m_stepBodies)
+        if (entry.transform && entry.body->IsIntegrated())
+            entry.body->Integrate(*entry.transform, dt, m_gravity);
+}
+
+void PhysicsSys::DetectContacts()
+{
+    m_tested.clear();
+    for (const StepBody& entry : m_stepBodies)
+        if (entry.body->m_enabled && entry.box && entry.transform)
+            m_tested.push_back({entry.box, entry.body, entry.transform});
+    if (m_exhaustive)
+    {
+        for (size_t a = 0; a < m_tested.size(); ++a)
+            for (size_t b = a + 1; b < m_tested.size(); ++b)
+                if (!IsFixed(*m_tested[a].body) || !IsFixed(*m_tested[b].body))
+                    TestPair(m_tested[a], m_tested[b]);
+        return;
+    }
+    m_sweepBoxes.clear();
+    for (const BoxView& tested : m_tested)
+    {
+        const Vec3 centre = tested.transform->m_position + tested.body->offset;
+        m_sweepBoxes.push_back({centre.x, centre.y, tested.box->maxPos.x, tested.box->maxPos.y,
+                                IsFixed(*tested.body), tested.box->rotated});
+    }
+    for (const auto& [a, b] : m_broadPhase.FindPairs(m_sweepBoxes))
+        TestPair(m_tested[a], m_tested[b]);
+}
+
+void PhysicsSys::TestPair(const BoxView& a, const BoxView& b)
+{
+    if (!CollideBoxes(a, b, m_contacts))
+        return;
+    PairList& list = a.body->ghost || b.body->ghost ? m_currentTriggers : m_currentCollisions;
+    list.Add(a.body->m_owner, b.body->m_owner);
+}
+
+void PhysicsSys::ReportEvents()
+{
+    if (!m_events.Empty())
+    {
+        m_reporting = true;
+        ReportPairs(m_previousCollisions, m_currentCollisions, CollisionEvents::kCollisionEnter,
+                    CollisionEvents::kCollisionStay, CollisionEvents::kCollisionExit);
+        ReportPairs(m_previousTriggers, m_currentTriggers, CollisionEvents::kTriggerEnter,
+                    CollisionEvents::kTriggerStay, CollisionEvents::kTriggerExit);
+        m_reporting = false;
+        for (PairList* list :
+             {&m_previousCollisions, &m_currentCollisions, &m_previousTriggers, &m_currentTriggers})
+            list->Compact();
+    }
+    swap(m_previousCollisions, m_currentCollisions);
+    m_currentCollisions.Clear();
+    swap(m_previousTriggers, m_currentTriggers);
+    m_currentTriggers.Clear();
+}
+
+void PhysicsSys::ReportPairs(PairList& previous, PairList& current, const char* enter, const char* stay,
+                             const char* exit)
+{
+    // By position: a handler that destroys an entity blanks its pairs in place.
+    for (size_t i = 0; i < current.Size(); ++i)
+        if (current[i] != EntityPair{})
+            m_events.Dispatch(previous.Contains(current[i]) ? stay : enter, current[i]);
+    for (size_t i = 0; i < previous.Size(); ++i)
+        if (previous[i] != EntityPair{} && !current.Contains(previous[i]))
+            m_events.Dispatch(exit, previous[i]);
+}
+
+void PhysicsSys::DrawVelocities()
+{
+    for (const auto& [uid, body] : m_bodies)
+    {
+        if (!body->m_enabled || !body->m_owner || !body->m_owner->m_active)
+            continue;
+        if (const TransformComponent* transform = TransformOf(*body))
+            m_velocityLines.AddLine(transform->m_position, transform->m_position + body->velocity,
+                                    kVelocityColour, 0.0f);
+    }
+}
+
+std::vector<RigidBody*> PhysicsSys::GetContacts(const std::string& name) const
+{
+    std::vector<RigidBody*> touching;
+    for (const Contact& contact : m_contacts.Records())
+    {
+        if (contact.first->m_owner && contact.first->m_owner->m_name == name)
+            touching.push_back(contact.second);
+        else if (contact.second->m_owner && contact.second->m_owner->m_name == name)
+            touching.push_back(contact.first);
+    }
+    return touching;
+}
+
+void PhysicsSys::AddBody(RigidBody* body)
+{
+    m_bodies.emplace(body->m_owner->m_uid, body);
+    m_stepBodiesStale = true;
+}
+
+void PhysicsSys::AddCollider(Collider* collider)
+{
+    m_colliders.emplace(collider->m_owner->m_uid, collider);
+    m_stepBodiesStale = true;
+}
+
+void PhysicsSys::ForgetBody(RigidBody* body)
+{
+    EraseEntry(m_bodies, body);
+    m_stepBodiesStale = true;
+    m_contacts.Forget(body);
+    for (PairList* list :
+         {&m_previousCollisions, &m_currentCollisions, &m_previousTriggers, &m_currentTriggers})
+        if (list->Forget(body->m_owner) && !m_reporting)
+            list->Compact();
+}
+
+void PhysicsSys::ForgetCollider(Collider* collider)
+{
+    EraseEntry(m_colliders, collider);
+    m_stepBodiesStale = true;
+}
 
 void PhysicsSys::ClearComponentTables()
 {
     m_transforms.clear();
+    m_bodies.clear();
+    m_colliders.clear();
+    m_stepBodiesStale = true;
+    m_contacts.Clear();
+    for (PairList* list :
+         {&m_previousCollisions, &m_currentCollisions, &m_previousTriggers, &m_currentTriggers})
+        list->Clear();
 }

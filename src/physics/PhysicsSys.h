@@ -2,27 +2,112 @@
 
 #include "engine/SingleInstance.h"
 #include "engine/Systems.h"
+#include "physics/AABB.h"
+#include "physics/BroadPhase.h"
+#include "physics/CollisionEvents.h"
+#include "physics/Contact.h"
+#include "physics/ContactResolver.h"
+#include "physics/DebugDrawList.h"
+#include "physics/PairList.h"
 
 #include <cstdint>
 #include <map>
+#include <string>
+#include <vector>
 
+class Collider;
+class RigidBody;
 class TransformComponent;
 
-// Rigid bodies, colliders and the fixed physics step.
+// Rigid bodies, colliders and the fixed physics step: integration, contact detection,
+// resolution of penetrations and velocities, and collision events.
 class PhysicsSys : public Systems, public SingleInstance<PhysicsSys>
 {
 public:
     ~PhysicsSys() override;
+    // One Step(dt) while playing and not paused; nothing otherwise.
     void Update(double dt) override;
-    // Empties every component table (the factory calls it once all entities are gone).
-    void ClearComponentTables();
+    // Integrates every movable body, rebuilds the contact table, resolves penetrations
+    // and then velocities, and reports the collision and trigger events.
+    void Step(double dt);
 
-    // Attached transforms by owner id (entered and removed by the transforms themselves).
-    std::multimap<int32_t, TransformComponent*> m_transforms;
+    // The bodies touching every entity named exactly `name` in the last step, in
+    // contact order (trigger contacts included): for each contact whose first body's
+    // owner has the name, its second body; else, when the second's owner has it, the first.
+    std::vector<RigidBody*> GetContacts(const std::string& name) const;
+
+    // Empties every component table and the pair lists (the factory calls it once all
+    // entities are gone).
+    void ClearComponentTables();
     // Forgets the last step's contacts (level unloading).
-    void ClearContacts() {}
+    void ClearContacts() { m_contacts.Clear(); }
+    // Enter a body or collider in its table (their Create and Clone).
+    void AddBody(RigidBody* body);
+    void AddCollider(Collider* collider);
+    // Take a body or collider out of the tables (their Unregister). A body leaving also
+    // leaves the contact table and the pair lists, so nothing keeps pointing at it.
+    void ForgetBody(RigidBody* body);
+    void ForgetCollider(Collider* collider);
+
+    ContactTable m_contacts;   // contacts of the last step; Count() valid records
+    float m_gravity = -100.0f; // added to each integrated body's acceleration.y every step
+    // Attached components by owner id; iteration in ascending id (insertion order among
+    // equal ids) fixes the order of integration and of pair testing.
+    std::multimap<int32_t, TransformComponent*> m_transforms;
+    std::multimap<int32_t, RigidBody*> m_bodies;
+    std::multimap<int32_t, Collider*> m_colliders;
+    float m_penetrationShare = 0.8f;   // fraction of a penetration removed per correction
+    float m_penetrationEpsilon = 0.2f; // smallest penetration that is corrected
+    PairList m_previousCollisions;
+    PairList m_currentCollisions;
+    PairList m_previousTriggers;
+    PairList m_currentTriggers;
+    CollisionEvents m_events; // "OnCollisionEnter" ... "OnTriggerExit"
+
+    // Velocity lines: while set, every step replaces m_velocityLines with one line per
+    // enabled body of an active entity, from its position along its velocity. Off unless
+    // the build sets TOLVARA_DEBUG_VELOCITIES; a test or tool may set it directly.
+    bool m_drawVelocities;
+    DebugDrawList m_velocityLines;
+    // Collider outlines asked for by DrawDebug (the editor); the renderer draws and
+    // clears this list once per frame.
+    DebugDrawList m_debugDraw;
+
+    // Test every pair of bodies and scan the table for every resolution pick, instead of
+    // the broad phase and the indexed passes. Both give the same contacts, order and
+    // results; this one is the reference the other is checked against.
+    bool m_exhaustive = false;
 
 private:
     friend class SingleInstance<PhysicsSys>;
     PhysicsSys();
+
+    // A body with its owner's transform and box (null when absent), found once and kept
+    // until a table changes, since looking components up by name is the costly part of
+    // a step with many bodies.
+    struct StepBody
+    {
+        RigidBody* body;
+        TransformComponent* transform;
+        const AABB* box;
+    };
+
+    void RefreshStepBodies();
+    void RejectUndefinedValues();
+    void IntegrateBodies(float dt);
+    void DetectContacts();
+    void TestPair(const BoxView& a, const BoxView& b);
+    void ReportEvents();
+    void ReportPairs(PairList& previous, PairList& current, const char* enter, const char* stay,
+                     const char* exit);
+    void DrawVelocities();
+
+    std::vector<StepBody> m_stepBodies; // every body, in bodies order
+    bool m_stepBodiesStale = true;
+    size_t m_stepBodiesTransforms = 0; // transforms register themselves: a count change means a new one
+    std::vector<BoxView> m_tested;     // enabled bodies with a box and a transform, in bodies order
+    std::vector<SweepBox> m_sweepBoxes;
+    BroadPhase m_broadPhase;
+    ContactResolver m_resolver;
+    bool m_reporting = false; // event handlers are running; pair lists keep their positions
 };

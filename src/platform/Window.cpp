@@ -14,6 +14,7 @@ struct platform::NativeWindow
     SDL_GLContext gl = nullptr;
     int width = 0;
     int height = 0;
+    bool loaderReady = false;
     std::unique_ptr<EventTranslator> translator;
 };
 
@@ -64,6 +65,12 @@ void StopVideo()
         SDL_Quit();
 }
 
+int GlAttribute(SDL_GLattr attribute)
+{
+    int value = 0;
+    return SDL_GL_GetAttribute(attribute, &value) == 0 ? value : 0;
+}
+
 bool CreateContext(NativeWindow& window, std::string& error)
 {
     window.gl = SDL_GL_CreateContext(window.sdl);
@@ -83,6 +90,7 @@ bool CreateContext(NativeWindow& window, std::string& error)
     // glewInit on a core context leaves a harmless GL_INVALID_ENUM behind; drop it so the
     // renderer's own error checks start clean.
     glGetError();
+    window.loaderReady = true;
     SDL_GL_SetSwapInterval(0);
     return true;
 }
@@ -133,6 +141,30 @@ void DestroyGameWindow(NativeWindow* window)
     }
     s_mouseCaptured = false;
     delete window;
+}
+
+ContextState GetContextState(const NativeWindow* window)
+{
+    ContextState state;
+    if (Headless(window))
+        return state;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window->sdl);
+    state.displayModeRead = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0;
+    if (state.displayModeRead)
+        state.displayBitsPerPixel = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+    state.contextCreated = window->gl != nullptr;
+    state.current = state.contextCreated && SDL_GL_GetCurrentContext() == window->gl;
+    state.loaderReady = window->loaderReady;
+    if (state.current)
+    {
+        state.doubleBuffered = GlAttribute(SDL_GL_DOUBLEBUFFER) != 0;
+        state.colourBits =
+            GlAttribute(SDL_GL_RED_SIZE) + GlAttribute(SDL_GL_GREEN_SIZE) + GlAttribute(SDL_GL_BLUE_SIZE);
+        state.depthBits = GlAttribute(SDL_GL_DEPTH_SIZE);
+        state.stencilBits = GlAttribute(SDL_GL_STENCIL_SIZE);
+    }
+    return state;
 }
 
 void SwapWindow(NativeWindow* window)

@@ -29,6 +29,22 @@ NativeWindow* CreateGameWindow(const std::string& title, int width, int height, 
                                std::string& error);
 void DestroyGameWindow(NativeWindow* window);
 
+// What the renderer checks of the window's GL context before it draws.
+struct ContextState
+{
+    bool displayModeRead = false; // the display's mode could be read
+    int displayBitsPerPixel = 0;
+    bool contextCreated = false;
+    bool current = false;     // the window's context is the calling thread's current one
+    bool loaderReady = false; // GLEW loaded the entry points
+    bool doubleBuffered = false;
+    int colourBits = 0; // red + green + blue of the default framebuffer
+    int depthBits = 0;
+    int stencilBits = 0;
+};
+// All false and 0 headless.
+ContextState GetContextState(const NativeWindow* window);
+
 // Presents the back buffer (nothing headless). The renderer calls it once a frame.
 void SwapWindow(NativeWindow* window);
 

@@ -1,0 +1,201 @@
+// Steps per second of a scene of N boxes falling onto and resting on static ground,
+// stepped at 1/144 s, in Ravelin's physics and in Box2D with the same sizes, positions,
+// gravity and step (rotation fixed). Prints figures; asserts nothing.
+//
+//   bench_physics [steps]    (default 720 steps, five simulated seconds)
+
+#include "engine/Engine.h"
+#include "entities/ComponentRegistry.h"
+#include "entities/Entity.h"
+#include "entities/TransformComponent.h"
+#include "physics/AABB.h"
+#include "physics/PhysicsSys.h"
+#include "physics/RigidBody.h"
+
+#ifdef TOLVARA_HAVE_BOX2D
+#include <box2d/box2d.h>
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr float kStep = static_cast<float>(Engine::kFixedStep);
+constexpr float kHalf = 8.0f;         // boxes are 16 × 16
+constexpr float kColumnPitch = 24.0f; // 8 units between columns
+constexpr float kRowPitch = 20.0f;    // 4 units between boxes of a column at the start
+constexpr int kRows = 5;
+constexpr float kGroundHalfHeight = 16.0f; // ground top at y = 0
+constexpr float kGravity = -1000.0f;       // Ravelin's fall acceleration once ramped up
+
+// The one description of the scene both engines build.
+struct Scene
+{
+    int count;
+    int Columns() const { return (count + kRows - 1) / kRows; }
+    float GroundHalfWidth() const { return 0.5f * float(Columns()) * kColumnPitch + 64.0f; }
+    float X(int i) const { return (float(i / kRows) - 0.5f * float(Columns() - 1)) * kColumnPitch; }
+    float Y(int i) const { return kHalf + 4.0f + float(i % kRows) * kRowPitch; }
+};
+
+constexpr int kSettleSteps = 72; // the last half second shows whether the boxes rest
+
+// How the scene ended: how far any box moved in the last half second, and the lowest
+// box bottom (the ground top is 0).
+struct Outcome
+{
+    double stepsPerSecond = 0.0;
+    float drift = 0.0f;
+    float lowest = INFINITY;
+};
+
+// Runs `steps` steps; `heights` lists every box's y. Fills the rate and the outcome.
+template <class StepOnce, class Heights> Outcome Measure(int steps, StepOnce stepOnce, Heights heights)
+{
+    Outcome outcome;
+    std::vector<float> settled;
+    double seconds = 0.0;
+    for (int i = 0; i < steps; ++i)
+    {
+        if (i == std::max(0, steps - kSettleSteps))
+            settled = heights();
+        const auto start = std::chrono::steady_clock::now();
+        stepOnce();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    outcome.stepsPerSecond = double(steps) / seconds;
+    const std::vector<float> last = heights();
+    for (size_t i = 0; i < last.size(); ++i)
+    {
+        outcome.drift = std::max(outcome.drift, std::fabs(last[i] - settled[i]));
+        outcome.lowest = std::min(outcome.lowest, last[i] - kHalf);
+    }
+    return outcome;
+}
+
+std::unique_ptr<Entity> MakeBox(float x, float y, float halfX, float halfY, int32_t state)
+{
+    auto entity = std::make_unique<Entity>(true, "Box");
+    entity->AddComponent(TransformComponent::kTypeName);
+    entity->AddComponent(AABB::kTypeName);
+    entity->GetComponent<TransformComponent>(TransformComponent::kTypeName)->SetPosition(x, y, 0.0f);
+    AABB& box = *entity->GetComponent<AABB>(AABB::kTypeName);
+    box.minPos = {-halfX, -halfY, 0.0f};
+    box.maxPos = {halfX, halfY, 0.0f};
+    box.corners = box.CornersOfBounds();
+    entity->GetComponent<RigidBody>(RigidBody::kTypeName)->state = state;
+    return entity;
+}
+
+Outcome RunRavelin(const Scene& scene, int steps, bool exhaustive)
+{
+    RegisterAllComponents();
+    PhysicsSys* physics = PhysicsSys::Instance();
+    physics->m_exhaustive = exhaustive;
+    std::vector<std::unique_ptr<Entity>> entities;
+    entities.push_back(
+        MakeBox(0.0f, -kGroundHalfHeight, scene.GroundHalfWidth(), kGroundHalfHeight, RigidBody::Static));
+    for (int i = 0; i < scene.count; ++i)
+        entities.push_back(MakeBox(scene.X(i), scene.Y(i), kHalf, kHalf, RigidBody::Dynamic));
+
+    const auto heights = [&entities]
+    {
+        std::vector<float> ys;
+        for (size_t i = 1; i < entities.size(); ++i)
+            ys.push_back(
+                entities[i]->GetComponent<TransformComponent>(TransformComponent::kTypeName)->m_position.y);
+        return ys;
+    };
+    const Outcome outcome = Measure(
+        steps, [physics] { physics->Step(Engine::kFixedStep); }, heights);
+    entities.clear();
+    PhysicsSys::DestroyInstance();
+    ClearComponentRegistry();
+    ResetEntityGlobals();
+    return outcome;
+}
+
+#ifdef TOLVARA_HAVE_BOX2D
+Outcome RunBox2D(const Scene& scene, int steps, bool allowSleeping)
+{
+    b2World world(b2Vec2(0.0f, kGravity));
+    world.SetAllowSleeping(allowSleeping);
+    b2BodyDef groundDef;
+    groundDef.position.Set(0.0f, -kGroundHalfHeight);
+    b2PolygonShape groundShape;
+    groundShape.SetAsBox(scene.GroundHalfWidth(), kGroundHalfHeight);
+    world.CreateBody(&groundDef)->CreateFixture(&groundShape, 0.0f);
+
+    b2PolygonShape boxShape;
+    boxShape.SetAsBox(kHalf, kHalf);
+    b2FixtureDef fixture;
+    fixture.shape = &boxShape;
+    fixture.density = 1.0f / (4.0f * kHalf * kHalf); // mass 1, like Ravelin's bodies
+    fixture.friction = 0.0f;                         // Ravelin applies no friction
+    fixture.restitution = 0.0f;
+    std::vector<b2Body*> boxes;
+    for (int i = 0; i < scene.count; ++i)
+    {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(scene.X(i), scene.Y(i));
+        def.fixedRotation = true;
+        def.linearDamping = 0.5f; // Ravelin's damping per second
+        b2Body* body = world.CreateBody(&def);
+        body->CreateFixture(&fixture);
+        boxes.push_back(body);
+    }
+
+    const auto heights = [&boxes]
+    {
+        std::vector<float> ys;
+        for (const b2Body* body : boxes)
+            ys.push_back(body->GetPosition().y);
+        return ys;
+    };
+    return Measure(
+        steps, [&world] { world.Step(kStep, 8, 3); }, heights);
+}
+#endif
+
+void PrintRow(const char* engine, int count, const Outcome& outcome, double ravelinRate)
+{
+    std::printf("%6d  %-22s %12.0f  %10.3f  %10.2f  %10.2f\n", count, engine, outcome.stepsPerSecond,
+                ravelinRate > 0.0 ? ravelinRate / outcome.stepsPerSecond : 1.0, outcome.drift,
+                outcome.lowest);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 720;
+    std::printf(
+        "physics: N boxes of 16 x 16 in columns of %d falling onto static ground, %d steps of 1/144 s\n",
+        kRows, steps);
+    std::printf(
+        "ratio = Ravelin steps/s over this row's steps/s; drift = farthest any box moved in the last\n"
+        "%d steps (0: at rest); lowest = lowest box bottom at the end (ground top at 0)\n\n",
+        kSettleSteps);
+    std::printf("%6s  %-22s %12s  %10s  %10s  %10s\n", "N", "engine", "steps/s", "ratio", "drift", "lowest");
+    for (const int count : {100, 1000, 5000})
+    {
+        const Scene scene{count};
+        const Outcome ravelin = RunRavelin(scene, steps, false);
+        PrintRow("ravelin", count, ravelin, 0.0);
+        if (count <= 1000)
+            PrintRow("ravelin, all pairs", count, RunRavelin(scene, steps, true), ravelin.stepsPerSecond);
+#ifdef TOLVARA_HAVE_BOX2D
+        PrintRow("box2d 2.4.1", count, RunBox2D(scene, steps, true), ravelin.stepsPerSecond);
+        PrintRow("box2d 2.4.1, no sleep", count, RunBox2D(scene, steps, false), ravelin.stepsPerSecond);
+#else
+        std::printf("%6d  box2d not found at build time (libbox2d-dev)\n", count);
+#endif
+    }
+    return 0;
+}

@@ -1,0 +1,191 @@
+#include "physics/AABB.h"
+
+#include "engine/Log.h"
+#include "entities/Entity.h"
+#include "entities/TransformComponent.h"
+#include "entities/XmlValues.h"
+#include "physics/AdoptComponent.h"
+#include "physics/Contact.h"
+#include "physics/PhysicsSys.h"
+#include "physics/PhysicsXml.h"
+#include "physics/RigidBody.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace
+{
+const char* const kReadContext = "AABB::Deserialize";
+const DebugColour kAxisColour{255, 250, 205, 255};
+
+// Box-box tests run only against boxes; circles never overlap, and a collider of an
+// unknown type is a content error worth a diagnostic.
+bool TakesBoxTest(int32_t otherType)
+{
+    if (otherType == Collider::kBox)
+        return true;
+    if (otherType != Collider::kCircle)
+        Log("AABB is colliding with another object without a collision mask assigned to it");
+    return false;
+}
+
+bool RotatedOverlap(const BoxView& a, const BoxView& b)
+{
+    if (!a.transform || !b.transform || !b.body)
+        return false;
+    const Vec3 shift = b.transform->m_position + b.body->offset;
+    return std::any_of(b.box->corners.begin(), b.box->corners.end(),
+                       [&](const Vec3& corner)
+                       { return a.box->ContainsPointAround(corner + shift, a.transform->m_position); });
+}
+
+void WriteContact(const BoxView& a, const BoxView& b, float dx, float dy, float overlapX, float overlapY,
+                  ContactTable& contacts)
+{
+    Contact& contact = contacts.Append();
+    if (overlapY > overlapX)
+    {
+        contact.normal = {dx < 0.0f ? -1.0f : 1.0f, 0.0f, 0.0f};
+        contact.penetration = overlapX;
+    }
+    else
+    {
+        contact.normal = {0.0f, dy < 0.0f ? -1.0f : 1.0f, 0.0f};
+        contact.penetration = overlapY;
+    }
+    contact.first = a.body;
+    contact.second = b.body;
+    contact.firstTransform = a.transform;
+    contact.secondTransform = b.transform;
+    contact.restitution = std::min(a.body->restitution, b.body->restitution);
+    // Negative frictions would give a NaN root; the value is only stored.
+    contact.friction = std::sqrt(std::max(0.0f, a.body->friction * b.body->friction));
+    contact.trigger = a.body->ghost || b.body->ghost;
+}
+} // namespace
+
+bool CollideBoxes(const BoxView& a, const BoxView& b, ContactTable& contacts)
+{
+    if (!TakesBoxTest(b.box->colliderType))
+        return false;
+    if (a.box->rotated || b.box->rotated)
+        return RotatedOverlap(a, b);
+    if (!a.transform || !b.transform || !a.body || !b.body)
+        return false;
+    const float dx =
+        (a.transform->m_position.x + a.body->offset.x) - (b.transform->m_position.x + b.body->offset.x);
+    const float dy =
+        (a.transform->m_position.y + a.body->offset.y) - (b.transform->m_position.y + b.body->offset.y);
+    // Written as "not greater" so that a NaN position overlaps nothing.
+    const float overlapX = (a.box->maxPos.x + b.box->maxPos.x) - std::fabs(dx);
+    if (!(overlapX > 0.0f))
+        return false;
+    const float overlapY = (a.box->maxPos.y + b.box->maxPos.y) - std::fabs(dy);
+    if (!(overlapY > 0.0f))
+        return false;
+    WriteContact(a, b, dx, dy, overlapX, overlapY, contacts);
+    return true;
+}
+
+AABB::AABB() : Collider(ComponentKind::AABB, kTypeName, kBox), corners(CornersOfBounds()) {}
+
+std::unique_ptr<GameComponent> AABB::Create(Entity* owner, bool registerWithSystem) const
+{
+    return AdoptComponent(std::make_unique<AABB>(), owner, registerWithSystem);
+}
+
+std::unique_ptr<GameComponent> AABB::Clone(Entity* owner, bool registerWithSystem) const
+{
+    return AdoptComponent(std::make_unique<AABB>(*this), owner, registerWithSystem);
+}
+
+void AABB::Deserialize(pugi::xml_node component)
+{
+    const AABB defaults;
+    const pugi::xml_attribute type = component.child("collision_mask").attribute("collider_type");
+    colliderType = type.as_int(0);
+    ReadEnabled(component);
+    minPos = ReadPhysicsVec3(component.child("minPos"), defaults.minPos, kReadContext);
+    maxPos = ReadPhysicsVec3(component.child("maxPos"), defaults.maxPos, kReadContext);
+    rotated = ReadBool(component.child("rotated").attribute("is_rotated"));
+    theta = ReadPhysicsFloat(component.child("rotation").attribute("theta"), defaults.theta, kReadContext);
+    for (size_t i = 0; i < corners.size(); ++i)
+    {
+        const std::string name = "corners" + std::to_string(i);
+        corners[i] = ReadPhysicsVec3(component.child(name.c_str()), defaults.corners[i], kReadContext);
+    }
+}
+
+void AABB::Serialize(pugi::xml_node parent) const
+{
+    pugi::xml_node component = parent.append_child("component");
+    component.append_attribute("comp_type").set_value(m_typeName.c_str());
+    component.append_child("collision_mask").append_attribute("collider_type").set_value(colliderType);
+    WriteBool(component.append_child("enabled").append_attribute("comp_enabled"), m_enabled);
+    WriteVec3(component.append_child("minPos"), minPos);
+    WriteVec3(component.append_child("maxPos"), maxPos);
+    WriteBool(component.append_child("rotated").append_attribute("is_rotated"), rotated);
+    WriteFloat(component.append_child("rotation").append_attribute("theta"), theta);
+    for (size_t i = 0; i < corners.size(); ++i)
+        WriteVec3(component.append_child(("corners" + std::to_string(i)).c_str()), corners[i]);
+}
+
+BoxView AABB::View() const
+{
+    if (!m_owner)
+        return {this, nullptr, nullptr};
+    return {this, m_owner->GetComponent<RigidBody>(RigidBody::kTypeName),
+            m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName)};
+}
+
+bool AABB::Collide(const Collider& other, ContactTable& contacts) const
+{
+    const AABB* otherBox = dynamic_cast<const AABB*>(&other);
+    if (!otherBox)
+    {
+        TakesBoxTest(other.colliderType);
+        return false;
+    }
+    return CollideBoxes(View(), otherBox->View(), contacts);
+}
+
+bool AABB::ContainsPoint(const Vec3& point) const
+{
+    const TransformComponent* transform = View().transform;
+    return transform && ContainsPointAround(point, transform->m_position);
+}
+
+bool AABB::ContainsPointAround(const Vec3& point, const Vec3& origin) const
+{
+    if (!rotated)
+        return minPos.x + origin.x < point.x && point.x < maxPos.x + origin.x &&
+               minPos.y + origin.y < point.y && point.y < maxPos.y + origin.y;
+    for (size_t i = 0; i < corners.size(); ++i)
+    {
+        const Vec3 c = corners[i] + origin;
+        const Vec3 n = corners[(i + 1) % corners.size()] + origin;
+        if ((point.x - c.x) * (-(n.y - c.y)) + (point.y - c.y) * (n.x - c.x) < 0.0f)
+            return false;
+    }
+    return true;
+}
+
+std::array<Vec3, 4> AABB::CornersOfBounds() const
+{
+    return {Vec3{minPos.x, minPos.y, 0.0f}, Vec3{maxPos.x, minPos.y, 0.0f}, Vec3{maxPos.x, maxPos.y, 0.0f},
+            Vec3{minPos.x, maxPos.y, 0.0f}};
+}
+
+void AABB::DrawDebug() const
+{
+    const BoxView view = View();
+    if (!view.transform || !view.body)
+        return;
+    const Vec3 centre = view.transform->m_position + view.body->offset;
+    const Vec2 size{maxPos.x - minPos.x, maxPos.y - minPos.y};
+    DebugDrawList& list = PhysicsSys::Instance()->m_debugDraw;
+    list.AddShape({centre.x, centre.y}, size, 4, DebugShape::kBox);
+    list.AddLine(centre, centre + Vec3{size.x * 0.5f, 0.0f, 0.0f}, kAxisColour, theta);
+    list.AddLine(centre, centre + Vec3{0.0f, size.y * 0.5f, 0.0f}, kAxisColour, theta);
+}

@@ -1,0 +1,59 @@
+#include "physics/BC.h"
+
+#include "engine/Log.h"
+#include "entities/Entity.h"
+#include "entities/TransformComponent.h"
+#include "entities/XmlValues.h"
+#include "physics/AdoptComponent.h"
+#include "physics/PhysicsSys.h"
+#include "physics/PhysicsXml.h"
+
+namespace
+{
+const DebugColour kRadiusColour{255, 255, 0, 255};
+}
+
+// Its type is the circle's, so that a box never mistakes it for another box.
+BC::BC() : Collider(ComponentKind::BC, kTypeName, kCircle) {}
+
+std::unique_ptr<GameComponent> BC::Create(Entity* owner, bool registerWithSystem) const
+{
+    return AdoptComponent(std::make_unique<BC>(), owner, registerWithSystem);
+}
+
+std::unique_ptr<GameComponent> BC::Clone(Entity* owner, bool registerWithSystem) const
+{
+    return AdoptComponent(std::make_unique<BC>(*this), owner, registerWithSystem);
+}
+
+void BC::Deserialize(pugi::xml_node component)
+{
+    radius = ReadPhysicsFloat(component.child("radius").attribute("theta"), 0.0f, "BC::Deserialize");
+}
+
+void BC::Serialize(pugi::xml_node parent) const
+{
+    pugi::xml_node component = parent.append_child("component");
+    component.append_attribute("comp_type").set_value(m_typeName.c_str());
+    WriteFloat(component.append_child("radius").append_attribute("theta"), radius);
+}
+
+void BC::DrawDebug() const
+{
+    const TransformComponent* transform =
+        m_owner ? m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName) : nullptr;
+    if (!transform)
+        return;
+    const Vec3 centre = transform->m_position;
+    DebugDrawList& list = PhysicsSys::Instance()->m_debugDraw;
+    list.AddShape({centre.x, centre.y}, {radius, radius}, 36, DebugShape::kCircle);
+    list.AddLine(centre, centre + Vec3{radius, 0.0f, 0.0f}, kRadiusColour, 0.0f);
+    list.AddLine(centre, centre + Vec3{0.0f, radius, 0.0f}, kRadiusColour, 0.0f);
+}
+
+bool BC::Collide(const Collider& other, ContactTable&) const
+{
+    if (other.colliderType != kBox && other.colliderType != kCircle)
+        Log("BC is colliding with another object without a collision mask assigned to it");
+    return false;
+}

@@ -1,0 +1,21 @@
+#include "physics/Contact.h"
+
+#include <algorithm>
+
+Contact& ContactTable::Append()
+{
+    if (m_count == m_records.size())
+        m_records.resize(m_records.size() * 2);
+    Contact& record = m_records[m_count++];
+    record = Contact{};
+    return record;
+}
+
+void ContactTable::Forget(const RigidBody* body)
+{
+    const auto valid = m_records.begin() + m_count;
+    const auto kept = std::remove_if(m_records.begin(), valid,
+                                     [body](const Contact& contact)
+                                     { return contact.first == body || contact.second == body; });
+    m_count = static_cast<uint32_t>(kept - m_records.begin());
+}

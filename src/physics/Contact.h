@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/Vec.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class RigidBody;
+class TransformComponent;
+
+// One pair of overlapping boxes found in the current step.
+struct Contact
+{
+    RigidBody* first = nullptr;  // body of the pair's first collider (earlier in the bodies table)
+    RigidBody* second = nullptr; // body of the second collider
+    Vec3 firstMove{};            // displacement given to `first` by the last position correction
+    Vec3 secondMove{};           // displacement given to `second` by that correction
+    Vec3 normal{};               // unit axis from `second` towards `first` (±x or ±y)
+    float penetration = 0.0f;    // overlap depth along `normal`; shrinks as corrections proceed
+    float restitution = 0.0f;    // the smaller of the two bodies' restitutions
+    float friction = 0.0f;       // sqrt of the product of the bodies' frictions; no pass applies it
+    float impulse = 0.0f;        // impulse of the last velocity correction; 0 when found separating
+    bool trigger = false;        // either body is a ghost; the resolution passes skip it
+    // The owners' transforms as the box test found them, so that corrections need no
+    // lookup; null in a record made by hand, which then looks them up.
+    TransformComponent* firstTransform = nullptr;
+    TransformComponent* secondTransform = nullptr;
+};
+
+// The contacts of one step, overwritten from index 0 at every step. It starts with
+// room for kInitialCapacity records and grows when a step finds more, so that no
+// contact is ever dropped and nothing is written past the end.
+class ContactTable
+{
+public:
+    static constexpr size_t kInitialCapacity = 1024;
+
+    ContactTable() : m_records(kInitialCapacity) {}
+
+    // A cleared record at index Count(); Count() grows by one.
+    Contact& Append();
+    // Count() becomes 0; the storage is kept.
+    void Clear() { m_count = 0; }
+    // Removes every record that names `body`, keeping the order of the others (a body
+    // leaving its system must not stay reachable through the table).
+    void Forget(const RigidBody* body);
+
+    uint32_t Count() const { return m_count; }
+    size_t Capacity() const { return m_records.size(); }
+    Contact& operator[](size_t index) { return m_records[index]; }
+    const Contact& operator[](size_t index) const { return m_records[index]; }
+    // The valid records, in table order.
+    std::span<Contact> Records() { return {m_records.data(), m_count}; }
+    std::span<const Contact> Records() const { return {m_records.data(), m_count}; }
+
+private:
+    std::vector<Contact> m_records;
+    uint32_t m_count = 0;
+};

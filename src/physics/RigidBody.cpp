@@ -1,0 +1,156 @@
+#include "physics/RigidBody.h"
+
+#include "engine/ConfigValues.h"
+#include "engine/Log.h"
+#include "entities/Entity.h"
+#include "entities/TransformComponent.h"
+#include "entities/XmlValues.h"
+#include "physics/AdoptComponent.h"
+#include "physics/PhysicsSys.h"
+#include "physics/PhysicsXml.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace
+{
+const char* const kReadContext = "RigidBody::Deserialize";
+
+int32_t ReadState(const pugi::xml_attribute& attribute)
+{
+    if (!attribute)
+        return RigidBody::Static;
+    long long state = 0;
+    if (ParseDecimal(attribute.value(), state) && state >= RigidBody::Static && state <= RigidBody::Kinematic)
+        return static_cast<int32_t>(state);
+    Log(std::string(kReadContext) + "::State \"" + attribute.value() + "\" is unknown, using Static");
+    return RigidBody::Static;
+}
+
+// Positive and with a finite inverse: the resolution divides by it.
+bool IsUsableMass(float mass)
+{
+    return mass > 0.0f && std::isfinite(mass) && std::isfinite(1.0f / mass);
+}
+
+bool RejectNonFinite(float& value, float replacement)
+{
+    if (std::isfinite(value))
+        return false;
+    value = replacement;
+    return true;
+}
+
+bool RejectNonFinite(Vec3& value)
+{
+    const bool x = RejectNonFinite(value.x, 0.0f);
+    const bool y = RejectNonFinite(value.y, 0.0f);
+    const bool z = RejectNonFinite(value.z, 0.0f);
+    return x || y || z;
+}
+
+std::string OwnerName(const RigidBody& body)
+{
+    return body.m_owner ? body.m_owner->m_name : std::string("(no owner)");
+}
+} // namespace
+
+RigidBody::RigidBody() : GameComponent(ComponentKind::RigidBody, kTypeName) {}
+
+std::unique_ptr<GameComponent> RigidBody::Create(Entity* owner, bool registerWithSystem) const
+{
+    return AdoptComponent(std::make_unique<RigidBody>(), owner, registerWithSystem);
+}
+
+std::unique_ptr<GameComponent> RigidBody::Clone(Entity* owner, bool registerWithSystem) const
+{
+    auto body = std::make_unique<RigidBody>(*this);
+    body->inWater = false;
+    return AdoptComponent(std::move(body), owner, registerWithSystem);
+}
+
+void RigidBody::Register()
+{
+    if (m_owner)
+        PhysicsSys::Instance()->AddBody(this);
+}
+
+void RigidBody::Unregister()
+{
+    if (m_owner && PhysicsSys::HasInstance())
+        PhysicsSys::Instance()->ForgetBody(this);
+}
+
+void RigidBody::Deserialize(pugi::xml_node component)
+{
+    ReadEnabled(component);
+    ghost = ReadBool(component.child("ghost").attribute("ghost"));
+    state = ReadState(component.child("states").attribute("rigidbody_state"));
+    velocity = ReadPhysicsVec3(component.child("curr_velocity"), {}, kReadContext);
+    offset = ReadPhysicsVec3(component.child("offset"), {}, kReadContext, "off_x", "off_y", "off_z");
+    const pugi::xml_node additional = component.child("additional");
+    mass = ReadPhysicsFloat(additional.attribute("mass"), 1.0f, kReadContext);
+    restitution = ReadPhysicsFloat(additional.attribute("restitution"), 0.0f, kReadContext);
+    friction = ReadPhysicsFloat(additional.attribute("friction"), 1.0f, kReadContext);
+    if (!IsUsableMass(mass))
+    {
+        Log(std::string(kReadContext) + "::Mass " + std::to_string(mass) + " of " + OwnerName(*this) +
+            " is not positive, using 1");
+        mass = 1.0f;
+    }
+}
+
+void RigidBody::Serialize(pugi::xml_node parent) const
+{
+    pugi::xml_node component = AppendComponentElement(parent);
+    WriteBool(component.append_child("ghost").append_attribute("ghost"), ghost);
+    component.append_child("states").append_attribute("rigidbody_state").set_value(state);
+    WriteVec3(component.append_child("curr_velocity"), velocity);
+    WriteVec3(component.append_child("offset"), offset, "off_x", "off_y", "off_z");
+    pugi::xml_node additional = component.append_child("additional");
+    WriteFloat(additional.append_attribute("mass"), mass);
+    WriteFloat(additional.append_attribute("restitution"), restitution);
+    WriteFloat(additional.append_attribute("friction"), friction);
+}
+
+bool RigidBody::IsIntegrated() const
+{
+    return m_enabled && state != Static && !ghost && (!m_owner || m_owner->m_active);
+}
+
+void RigidBody::Integrate(TransformComponent& transform, float dt, float gravity)
+{
+    previousPosition = transform.m_position;
+    transform.TranslateMovable(velocity * dt);
+    if (inWater)
+        acceleration.y -= kWaterSink;
+    else
+        acceleration.y += gravity;
+    acceleration += force * dt;
+    acceleration.y = std::clamp(acceleration.y, -kMaxAcceleration, kMaxAcceleration);
+    velocity += acceleration * dt;
+    velocity = velocity * (1.0f - damping * dt);
+    force = {};
+    velocity.y = inWater ? std::clamp(velocity.y, kMinSinkSpeed, kMaxSwimSpeed)
+                         : std::clamp(velocity.y, kMinFallSpeed, kMaxRiseSpeed);
+    velocity.x = std::clamp(velocity.x, -kMaxSideSpeed, kMaxSideSpeed);
+}
+
+bool RigidBody::RejectUndefined()
+{
+    bool changed = false;
+    for (Vec3* vector : {&velocity, &previousPosition, &acceleration, &force, &offset})
+        changed |= RejectNonFinite(*vector);
+    changed |= RejectNonFinite(restitution, 0.0f);
+    changed |= RejectNonFinite(friction, 1.0f);
+    changed |= RejectNonFinite(damping, 0.5f);
+    if (changed)
+        Log("RigidBody::Step::Non-finite values of " + OwnerName(*this) + " replaced");
+    if (IsUsableMass(mass))
+        return changed;
+    Log("RigidBody::Step::Mass " + std::to_string(mass) + " of " + OwnerName(*this) +
+        " is not positive, using 1");
+    mass = 1.0f;
+    return true;
+}

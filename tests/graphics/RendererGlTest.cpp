@@ -1,0 +1,298 @@
+// Drawing tests on a real GL context: draw a frame, read the window back.
+#include "graphics/GraphicsWorld.h"
+
+#include "engine/Globals.h"
+#include "resources/ResourceManager.h"
+
+#include <GL/glew.h>
+
+namespace test
+{
+namespace
+{
+const Colour kBlack{0, 0, 0, 255};
+const Colour kRed{255, 0, 0, 255};
+const Colour kGreen{0, 255, 0, 255};
+const Colour kBlue{0, 0, 255, 255};
+const Colour kWhite{255, 255, 255, 255};
+
+class RendererGl : public GlGraphicsTest
+{
+protected:
+    void SetUp() override
+    {
+        GlGraphicsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        g_playing = true; // no editing grid
+        WriteSheet("Solid", 3, 1, 4, {kRed, kGreen, kBlue});
+        WriteAnimation("Red", "Solid", {{0, 0, 3, 1}});
+        WriteAnimation("Green", "Solid", {{1, 0, 3, 1}});
+        WriteAnimation("Blue", "Solid", {{2, 0, 3, 1}});
+        // Two cells, each half red and half blue, so a mirrored cell shows blue on the left.
+        WriteImage("Halves", 4, 1, {kRed, kBlue, kGreen, kWhite});
+        WriteAnimation("HalvesFirst", "Halves", {{0, 0, 2, 1}});
+        LoadResources();
+    }
+
+    // Primitives the GL issued during one frame.
+    GLuint PrimitivesInFrame()
+    {
+        GLuint query = 0;
+        glGenQueries(1, &query);
+        glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+        Graphics()->Update(0.0);
+        glEndQuery(GL_PRIMITIVES_GENERATED);
+        GLuint primitives = 0;
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
+        glDeleteQueries(1, &query);
+        return primitives;
+    }
+};
+
+struct PlacementCase
+{
+    const char* name;
+    Vec3 camera;
+    float scale;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SpritePlacement : public RendererGl, public ::testing::WithParamInterface<PlacementCase>
+{
+};
+
+TEST_P(SpritePlacement, SpriteCoversItsWorldBoxInWindowPixels)
+{
+    const PlacementCase& param = GetParam();
+    SpawnCamera(param.camera, param.scale);
+    // 200 x 100 world units centred on (300, 100).
+    SpawnSprite("Box", {300.0f, 100.0f, 0.0f}, {200.0f, 100.0f, 1.0f}, {"Red"});
+    Graphics()->Update(0.0);
+
+    const float s = param.scale;
+    const float inset = 2.0f * s; // stay off the edge pixels
+    EXPECT_TRUE(ColourNear(PixelAtWorld(300.0f, 100.0f), kRed));
+    EXPECT_TRUE(ColourNear(PixelAtWorld(200.0f + inset, 50.0f + inset), kRed));
+    EXPECT_TRUE(ColourNear(PixelAtWorld(400.0f - inset, 150.0f - inset), kRed));
+    EXPECT_TRUE(ColourNear(PixelAtWorld(200.0f - inset, 100.0f), kBlack));
+    EXPECT_TRUE(ColourNear(PixelAtWorld(400.0f + inset, 100.0f), kBlack));
+    EXPECT_TRUE(ColourNear(PixelAtWorld(300.0f, 150.0f + inset), kBlack));
+    EXPECT_TRUE(ColourNear(PixelAtWorld(300.0f, 50.0f - inset), kBlack));
+}
+
+INSTANTIATE_TEST_SUITE_P(CameraPositionsAndScales, SpritePlacement,
+                         ::testing::Values(PlacementCase{"AtOrigin", {0.0f, 0.0f, 0.0f}, 1.0f},
+                                           PlacementCase{"Moved", {250.0f, -120.0f, 0.0f}, 1.0f},
+                                           PlacementCase{"ZoomedOut", {0.0f, 0.0f, 0.0f}, 2.0f},
+                                           PlacementCase{
+                                               "ZoomedInOnTheSprite", {300.0f, 100.0f, 0.0f}, 0.5f}),
+                         [](const ::testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
+
+TEST_F(RendererGl, SpritesOfOneLayerDrawInEntityIdOrder)
+{
+    SpawnCamera();
+    Entity* first = Spawn("First", {0.0f, 0.0f, 0.0f}, {100.0f, 100.0f, 1.0f});
+    Entity* second = Spawn("Second", {50.0f, 0.0f, 0.0f}, {100.0f, 100.0f, 1.0f});
+    // The later entity gets its sprite first: the order must come from the ids.
+    second->AddComponent("sprite");
+    first->AddComponent("sprite");
+    first->GetComponent<SpriteComponent>("sprite")->m_animations = {
+        ResourceManager::Instance()->CopyAnimationResource("Red")};
+    second->GetComponent<SpriteComponent>("sprite")->m_animations = {
+        ResourceManager::Instance()->CopyAnimationResource("Blue")};
+    Graphics()->Update(0.0);
+    EXPECT_TRUE(ColourNear(PixelAtWorld(25.0f, 0.0f), kBlue)); // the overlap: the higher id on top
+    EXPECT_TRUE(ColourNear(PixelAtWorld(-25.0f, 0.0f), kRed));
+}
+
+TEST_F(RendererGl, ParticlesDrawBetweenLayer49And50)
+{
+    SpawnCamera();
+    SpawnSprite("Under", {-100.0f, 0.0f, 0.0f}, {100.0f, 100.0f, 1.0f}, {"Red"}, 49);
+    SpawnSprite("Over", {100.0f, 0.0f, 0.0f}, {100.0f, 100.0f, 1.0f}, {"Blue"}, 50);
+    // The particle stand-in paints the middle band of the scene green.
+    Graphics()->SetParticleDraw(
+        [](double)
+        {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, kHeight / 2 - 100, kWidth, 200);
+            glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+        });
+    Graphics()->Update(0.0);
+    EXPECT_TRUE(ColourNear(PixelAtWorld(-100.0f, 0.0f), kGreen));
+    EXPECT_TRUE(ColourNear(PixelAtWorld(100.0f, 0.0f), kBlue));
+}
+
+TEST_F(RendererGl, FlippedCellMirrorsLeftToRight)
+{
+    SpawnCamera();
+    SpriteComponent* sprite = SpawnSprite("Halves", {}, {200.0f, 200.0f, 1.0f}, {"HalvesFirst"});
+    Graphics()->Update(0.0);
+    EXPECT_TRUE(ColourNear(PixelAtWorld(-50.0f, 0.0f), kRed));
+    EXPECT_TRUE(ColourNear(PixelAtWorld(50.0f, 0.0f), kBlue));
+
+    sprite->m_flipped = true;
+    Graphics()->Update(0.0);
+    EXPECT_TRUE(ColourNear(PixelAtWorld(-50.0f, 0.0f), kBlue));
+    EXPECT_TRUE(ColourNear(PixelAtWorld(50.0f, 0.0f), kRed));
+}
+
+TEST_F(RendererGl, CulledSpriteIssuesNoDraw)
+{
+    SpawnCamera();
+    SpawnSprite("Visible", {}, {100.0f, 100.0f, 1.0f}, {"Red"});
+    const GLuint withOne = PrimitivesInFrame();
+    // Far to the side and far above: outside the view box on both axes.
+    SpawnSprite("Away", {50000.0f, 50000.0f, 0.0f}, {100.0f, 100.0f, 1.0f}, {"Blue"});
+    EXPECT_EQ(PrimitivesInFrame(), withOne);
+    EXPECT_EQ(Graphics()->SpritesDrawn(), 1u);
+    SpawnSprite("Near", {300.0f, 0.0f, 0.0f}, {100.0f, 100.0f, 1.0f}, {"Blue"});
+    EXPECT_EQ(PrimitivesInFrame(), withOne + 2); // two triangles more
+}
+
+TEST_F(RendererGl, CompositeWithWhiteMaskShowsTheSceneUnchanged)
+{
+    SpawnCamera();
+    SpawnSprite("Left", {-200.0f, 0.0f, 0.0f}, {300.0f, 300.0f, 1.0f}, {"Red"});
+    SpriteComponent* half = SpawnSprite("Right", {150.0f, 50.0f, 0.0f}, {300.0f, 200.0f, 1.0f}, {"Green"});
+    half->m_colour = {255, 255, 255, 128}; // blended, so the scene holds more than the texel colours
+    Graphics()->Update(0.0);
+
+    std::vector<uint8_t> scene(static_cast<size_t>(kWidth * kHeight * 4));
+    glBindTexture(GL_TEXTURE_2D, Graphics()->SceneTexture());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, scene.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    const std::vector<uint8_t> window = ReadWindow();
+    size_t differing = 0;
+    for (size_t i = 0; i < scene.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+            differing += std::abs(int(scene[i + c]) - int(window[i + c])) > 1 ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+    EXPECT_TRUE(ColourNear(PixelAtWorld(150.0f, 50.0f), {0, 128, 0, 255}));
+}
+
+TEST_F(RendererGl, ScreenTintBlendsThePictureTowardItsColour)
+{
+    SpawnCamera();
+    SpawnSprite("Red", {}, {300.0f, 300.0f, 1.0f}, {"Red"});
+    Graphics()->SetScreenTint(0.0f, 0.0f, 1.0f, 0.5f);
+    Graphics()->Update(0.0);
+    EXPECT_TRUE(ColourNear(PixelAtWorld(0.0f, 0.0f), {128, 0, 128, 255}));
+    EXPECT_TRUE(ColourNear(PixelAtWorld(500.0f, 0.0f), {0, 0, 128, 255}));
+}
+
+TEST_F(RendererGl, ResizeGivesTargetsViewportAndCamerasTheNewSize)
+{
+    Camera* active = SpawnCamera();
+    Camera* other = SpawnCamera();
+    Graphics()->SetActiveCamera(active);
+    Graphics()->Resize(800, 600);
+
+    for (GLuint texture : {Graphics()->SceneTexture(), Graphics()->MaskTexture()})
+    {
+        GLint width = 0;
+        GLint height = 0;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        EXPECT_EQ(width, 800);
+        EXPECT_EQ(height, 600);
+    }
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 800);
+    EXPECT_EQ(viewport[3], 600);
+    for (const Camera* camera : {active, other})
+    {
+        EXPECT_EQ(camera->m_width, 800.0f);
+        EXPECT_EQ(camera->m_height, 600.0f);
+    }
+    EXPECT_FLOAT_EQ(active->m_projection[0], 2.0f / 800.0f);
+}
+
+TEST_F(RendererGl, NamedShadersChangeHowSpritesLook)
+{
+    SpawnCamera();
+    SpriteComponent* sprite = SpawnSprite("Red", {}, {300.0f, 300.0f, 1.0f}, {"Red"});
+    sprite->m_customShade = true;
+    sprite->m_shadeName = "Greyscale";
+    Graphics()->Update(0.0);
+    const Colour grey = PixelAtWorld(0.0f, 0.0f);
+    EXPECT_TRUE(ColourNear(grey, {76, 76, 76, 255}, 3));
+
+    // Halfway through fading out the sprite is at half brightness.
+    EXPECT_FALSE(Graphics()->Fade(1.0f, false));
+    Graphics()->Update(0.0);
+    EXPECT_TRUE(ColourNear(PixelAtWorld(0.0f, 0.0f), {128, 0, 0, 255}, 3));
+    EXPECT_TRUE(Graphics()->Fade(2.0f, false));
+    Graphics()->Update(0.0);
+    EXPECT_TRUE(ColourNear(PixelAtWorld(0.0f, 0.0f), kRed));
+}
+
+TEST_F(RendererGl, DebugDrawersOutlineThroughTheActiveCamera)
+{
+    SpawnCamera({100.0f, 0.0f, 0.0f});
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Graphics()->DrawDebugLine({100.0f, 0.5f, 0.0f}, {300.5f, 0.5f, 0.0f}, {255, 255, 0, 255}, 0.0f);
+    Graphics()->DrawDebugBox({100.0f, 100.0f}, {200.0f, 100.0f}, 0.0f, {0, 201, 87, 255});
+    EXPECT_TRUE(ColourNear(PixelAtWorld(200.0f, 0.5f), {255, 255, 0, 255}));
+    EXPECT_TRUE(ColourNear(PixelAtWorld(100.0f, 200.0f), kBlack)); // outlines only
+    EXPECT_TRUE(ColourNear(PixelAtWorld(100.0f, 100.0f), kBlack));
+    // Some pixel of the box's left edge (x = 0) is drawn.
+    bool edgeDrawn = false;
+    for (int dx = -1; dx <= 1; ++dx)
+        edgeDrawn = edgeDrawn || ColourNear(PixelAtWorld(0.5f + dx, 100.0f), {0, 201, 87, 255});
+    EXPECT_TRUE(edgeDrawn);
+}
+
+TEST_F(RendererGl, ScreenTextDrawsOverTheFrame)
+{
+    SpawnCamera();
+    Graphics()->DrawScreenText({"HI", 100.0f, 100.0f, 1.0f, kWhite});
+    Graphics()->Update(0.0);
+    // Somewhere in the first glyph's box (from the baseline up) there is white.
+    int lit = 0;
+    for (int y = kHeight - 140; y < kHeight - 100; ++y)
+        for (int x = 100; x < 140; ++x)
+            lit += WindowPixel(x, y).r > 200 ? 1 : 0;
+    EXPECT_GT(lit, 50);
+    EXPECT_TRUE(ColourNear(WindowPixel(600, 100), kBlack));
+    EXPECT_TRUE(Graphics()->QueuedText().empty()); // drawn once
+}
+
+TEST_F(RendererGl, ShaderCompileFailureKeepsTheProgramName)
+{
+    const std::string vertex = "#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n";
+    const Shader broken(vertex, "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0) }\n");
+    EXPECT_NE(broken.m_program, 0u);
+    GLint linked = GL_TRUE;
+    glGetProgramiv(broken.m_program, GL_LINK_STATUS, &linked);
+    EXPECT_EQ(linked, GL_FALSE);
+}
+
+TEST_F(RendererGl, TintBytesBecomeFloatUniforms)
+{
+    const Shader& shader = Graphics()->DefaultShader();
+    ASSERT_FALSE(shader.Empty());
+    shader.Use();
+    shader.SetTint(Colour{255, 128, 0, 255});
+    const char* names[] = {"r", "g", "b", "a"};
+    const float expected[] = {1.0f, 128.0f / 255.0f, 0.0f, 1.0f};
+    for (int i = 0; i < 4; ++i)
+    {
+        float value = -1.0f;
+        glGetUniformfv(shader.m_program, glGetUniformLocation(shader.m_program, names[i]), &value);
+        EXPECT_FLOAT_EQ(value, expected[i]) << names[i];
+    }
+}
+} // namespace
+} // namespace test

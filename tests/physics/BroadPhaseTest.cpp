@@ -1,0 +1,148 @@
+#include "physics/PhysicsWorld.h"
+
+#include "engine/Engine.h"
+#include "entities/ComponentRegistry.h"
+#include "support/TempAssets.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace test
+{
+namespace
+{
+// Everything a run of steps produces, as words: contacts (bodies by creation index,
+// every float by its bits), pair lists, events, and every body's position and velocity.
+using Trace = std::vector<uint64_t>;
+
+class BroadPhaseTest : public PhysicsWorld
+{
+protected:
+    // A random scene: boxes of many sizes and kinds (static, dynamic, kinematic, ghosts,
+    // disabled, inactive, offset, rotated, degenerate, parented), crowded enough to touch.
+    void BuildScene(uint32_t seed)
+    {
+        std::mt19937 random(seed);
+        const auto uniform = [&](float low, float high)
+        { return std::uniform_real_distribution<float>(low, high)(random); };
+        const auto chance = [&](double p) { return std::bernoulli_distribution(p)(random); };
+        for (int i = 0; i < 160; ++i)
+        {
+            const bool platform = chance(0.08);
+            const Vec2 half =
+                platform ? Vec2{uniform(5.0f, 15.0f), 0.5f} : Vec2{uniform(0.3f, 3.0f), uniform(0.3f, 3.0f)};
+            const int32_t state = platform || chance(0.3) ? RigidBody::Static
+                                  : chance(0.8)           ? RigidBody::Dynamic
+                                                          : RigidBody::Kinematic;
+            Entity* entity =
+                AddBox("Box", {uniform(-30.0f, 30.0f), uniform(-20.0f, 20.0f), 0.0f}, half, state);
+            RigidBody& body = Body(entity);
+            AABB& box = Box(entity);
+            body.velocity = {uniform(-200.0f, 200.0f), uniform(-200.0f, 200.0f), 0.0f};
+            body.mass = uniform(0.5f, 3.0f);
+            body.restitution = chance(0.5) ? 0.0f : uniform(0.0f, 0.8f);
+            body.ghost = chance(0.08);
+            body.m_enabled = !chance(0.04);
+            body.inWater = chance(0.05);
+            entity->m_active = !chance(0.04);
+            if (chance(0.2))
+                body.offset = {uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f), 0.0f};
+            if (chance(0.06))
+            {
+                box.rotated = true;
+                if (chance(0.3))
+                    box.corners = {}; // as read from a file without corners: contains every point
+            }
+            if (chance(0.02))
+                box.maxPos.x = -box.maxPos.x;
+            if (chance(0.02))
+                box.colliderType = 1;
+            if (m_entities.size() > 1 && chance(0.05))
+                m_entities[random() % (m_entities.size() - 1)]->AddChild(entity);
+        }
+        // A lattice of equal boxes, 0.3 deep in their neighbours: ties in every pick.
+        for (int i = 0; i < 30; ++i)
+            AddBox("Crate", {40.0f + 0.7f * float(i % 6), 0.7f * float(i / 6), 0.0f}, {0.5f, 0.5f},
+                   i < 6 ? RigidBody::Static : RigidBody::Dynamic);
+        // A body a script has sent nowhere.
+        Transform(m_entities[7].get()).m_position.x = NAN;
+        for (size_t i = 0; i < m_entities.size(); ++i)
+            m_index[m_entities[i].get()] = i;
+        for (const char* name : CollisionEvents::kNames)
+            Physics().m_events.Subscribe(
+                name,
+                [this, name](Entity* first, Entity* second) {
+                    m_trace.insert(m_trace.end(),
+                                   {name[2] * 1000ull + name[11], m_index.at(first), m_index.at(second)});
+                });
+    }
+
+    void Record()
+    {
+        const ContactTable& contacts = Physics().m_contacts;
+        m_trace.push_back(contacts.Count());
+        m_contactTotal += contacts.Count();
+        for (const Contact& c : contacts.Records())
+        {
+            m_trace.insert(m_trace.end(),
+                           {m_index.at(c.first->m_owner), m_index.at(c.second->m_owner), c.trigger});
+            for (const Vec3& v : {c.firstMove, c.secondMove, c.normal})
+                m_trace.insert(m_trace.end(), {Bits(v.x), Bits(v.y), Bits(v.z)});
+            m_trace.insert(m_trace.end(),
+                           {Bits(c.penetration), Bits(c.restitution), Bits(c.friction), Bits(c.impulse)});
+        }
+        for (const PairList* list : {&Physics().m_previousCollisions, &Physics().m_previousTriggers})
+            for (const EntityPair& pair : list->Pairs())
+                m_trace.insert(m_trace.end(), {m_index.at(pair.first), m_index.at(pair.second)});
+        for (const auto& entity : m_entities)
+        {
+            const Vec3 p = Transform(entity.get()).m_position;
+            const Vec3 v = Body(entity.get()).velocity;
+            m_trace.insert(m_trace.end(), {Bits(p.x), Bits(p.y), Bits(v.x), Bits(v.y)});
+        }
+    }
+
+    Trace Run(uint32_t seed, bool exhaustive)
+    {
+        m_entities.clear();
+        ResetEngineState();
+        RegisterAllComponents();
+        m_trace.clear();
+        m_index.clear();
+        BuildScene(seed);
+        Physics().m_exhaustive = exhaustive;
+        for (int step = 0; step < 150; ++step)
+        {
+            Physics().Step(Engine::kFixedStep);
+            Record();
+        }
+        return m_trace;
+    }
+
+    Trace m_trace;
+    std::map<const Entity*, uint64_t> m_index;
+    uint64_t m_contactTotal = 0;
+};
+
+TEST_F(BroadPhaseTest, SamePairsOrderAndResultsAsAllPairsBitForBit)
+{
+    for (const uint32_t seed : {1u, 2u, 3u, 4u})
+    {
+        const Trace reference = Run(seed, true);
+        const uint64_t referenceContacts = std::exchange(m_contactTotal, 0);
+        const Trace fast = Run(seed, false);
+        EXPECT_EQ(m_contactTotal, referenceContacts) << "seed " << seed;
+        EXPECT_GT(referenceContacts, 2000u) << "seed " << seed << ": the scene should touch a lot";
+        ASSERT_EQ(fast.size(), reference.size()) << "seed " << seed;
+        const auto mismatch = std::mismatch(reference.begin(), reference.end(), fast.begin());
+        EXPECT_TRUE(mismatch.first == reference.end())
+            << "seed " << seed << ": traces part at word " << (mismatch.first - reference.begin());
+        m_contactTotal = 0;
+    }
+}
+} // namespace
+} // namespace test

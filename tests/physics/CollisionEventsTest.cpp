@@ -1,0 +1,186 @@
+#include "physics/PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace test
+{
+namespace
+{
+class CollisionEventsTest : public PhysicsWorld
+{
+protected:
+    void SetUp() override
+    {
+        PhysicsWorld::SetUp();
+        // Bodies stay where they are put unless the resolution moves them.
+        Physics().m_gravity = 0.0f;
+        for (const char* name : CollisionEvents::kNames)
+            Physics().m_events.Subscribe(
+                name, [this, name](Entity* first, Entity* second)
+                { m_events.push_back(std::string(name) + " " + first->m_name + " " + second->m_name); });
+    }
+
+    std::vector<std::string> TakeEvents() { return std::exchange(m_events, {}); }
+    static std::vector<std::string> NamesOf(const std::vector<RigidBody*>& bodies)
+    {
+        std::vector<std::string> names;
+        for (const RigidBody* body : bodies)
+            names.push_back(body->m_owner->m_name);
+        return names;
+    }
+
+    std::vector<std::string> m_events;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(CollisionEventsTest, OverlapForThreeStepsGivesEnterStayStayThenExit)
+{
+    Entity* a = AddBox("A", {0.0f, 0.0f, 0.0f});
+    Entity* b = AddBox("B", {0.95f, 0.0f, 0.0f}); // 0.05 deep: below the correction threshold
+    Step();
+    EXPECT_EQ(TakeEvents(), Events{"OnCollisionEnter A B"});
+    Step();
+    EXPECT_EQ(TakeEvents(), Events{"OnCollisionStay A B"});
+    Step();
+    EXPECT_EQ(TakeEvents(), Events{"OnCollisionStay A B"});
+    Transform(b).SetPosition(5.0f, 0.0f, 0.0f);
+    Step();
+    EXPECT_EQ(TakeEvents(), Events{"OnCollisionExit A B"});
+    Step();
+    EXPECT_EQ(TakeEvents(), Events{});
+    EXPECT_EQ(Transform(a).m_position, Vec3{});
+}
+
+TEST_F(CollisionEventsTest, GhostReportsTriggersAndIsContactForBothNamesWithoutPushing)
+{
+    Entity* ghost = AddBox("Ghost", {0.0f, 0.0f, 0.0f}, {0.5f, 0.5f}, RigidBody::Static);
+    Body(ghost).ghost = true;
+    Entity* player = AddBox("Player", {0.5f, 0.0f, 0.0f}); // 0.5 deep
+    Step(2);
+    EXPECT_EQ(TakeEvents(), (Events{"OnTriggerEnter Ghost Player", "OnTriggerStay Ghost Player"}));
+    ASSERT_EQ(Physics().m_contacts.Count(), 1u);
+    EXPECT_TRUE(Physics().m_contacts[0].trigger);
+    EXPECT_EQ(NamesOf(Physics().GetContacts("Ghost")), std::vector<std::string>{"Player"});
+    EXPECT_EQ(NamesOf(Physics().GetContacts("Player")), std::vector<std::string>{"Ghost"});
+    EXPECT_TRUE(Physics().GetContacts("Nobody").empty());
+    EXPECT_EQ(Transform(ghost).m_position, Vec3{});
+    EXPECT_EQ(Transform(player).m_position, (Vec3{0.5f, 0.0f, 0.0f}));
+}
+
+TEST_F(CollisionEventsTest, WhichPairsAreTested)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t firstState;
+        bool firstGhost;
+        bool secondEnabled;
+        uint32_t contacts;
+    };
+    const Case cases[] = {
+        {"two static bodies", RigidBody::Static, false, true, 0},
+        {"a static ghost and a static body", RigidBody::Static, true, true, 1},
+        {"kinematic and static", RigidBody::Kinematic, false, true, 1},
+        {"a disabled body", RigidBody::Dynamic, false, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        Entity* first = AddBox("First", {0.0f, 0.0f, 0.0f}, {0.5f, 0.5f}, c.firstState);
+        Entity* second = AddBox("Second", {0.5f, 0.0f, 0.0f}, {0.5f, 0.5f}, RigidBody::Static);
+        Body(first).ghost = c.firstGhost;
+        Body(second).m_enabled = c.secondEnabled;
+        Step();
+        EXPECT_EQ(Physics().m_contacts.Count(), c.contacts) << c.name;
+        Destroy(first);
+        Destroy(second);
+        Step();
+    }
+}
+
+TEST_F(CollisionEventsTest, PairOrderFollowsIdsAndNamesShareContacts)
+{
+    // Two entities share the name "Coin"; both contacts come back, in table order.
+    Entity* player = AddBox("Player", {0.0f, 0.0f, 0.0f});
+    Entity* left = AddBox("Coin", {-0.9f, 0.0f, 0.0f}, {0.5f, 0.5f}, RigidBody::Static);
+    Entity* right = AddBox("Coin", {0.9f, 0.0f, 0.0f}, {0.5f, 0.5f}, RigidBody::Static);
+    left->m_name = right->m_name = "Coin";
+    Step();
+    ASSERT_EQ(Physics().m_contacts.Count(), 2u);
+    EXPECT_EQ(Physics().m_contacts[0].second, &Body(left));
+    EXPECT_EQ(Physics().m_contacts[1].second, &Body(right));
+    EXPECT_EQ(Physics().GetContacts("Coin"), (std::vector<RigidBody*>{&Body(player), &Body(player)}));
+    EXPECT_EQ(Physics().GetContacts("Player"), (std::vector<RigidBody*>{&Body(left), &Body(right)}));
+}
+
+TEST_F(CollisionEventsTest, BodyThatLandsComesToRestOnTheGround)
+{
+    Physics().m_gravity = -100.0f;
+    Entity* box = AddBox("Box", {0.0f, 3.0f, 0.0f});
+    AddBox("Ground", {0.0f, 0.0f, 0.0f}, {10.0f, 0.5f}, RigidBody::Static);
+    Step(300);
+    EXPECT_EQ(Body(box).velocity, Vec3{});
+    const float rest = Transform(box).m_position.y;
+    EXPECT_GT(rest, 0.8f);
+    EXPECT_LT(rest, 1.0f);
+    Step(50);
+    EXPECT_EQ(Transform(box).m_position.y, rest);
+    TakeEvents();
+    Step();
+    EXPECT_EQ(TakeEvents(), Events{"OnCollisionStay Box Ground"});
+}
+
+TEST_F(CollisionEventsTest, ContactTableGrowsPastItsFirstSizeAndKeepsEveryContact)
+{
+    const int count = static_cast<int>(ContactTable::kInitialCapacity) + 100;
+    AddBox("Ground", {0.0f, 0.0f, 0.0f}, {float(count), 0.5f}, RigidBody::Static);
+    for (int i = 0; i < count; ++i)
+        AddBox("Box", {2.0f * float(i) - float(count), 0.95f, 0.0f});
+    Step();
+    EXPECT_EQ(Physics().m_contacts.Count(), uint32_t(count));
+    EXPECT_GE(Physics().m_contacts.Capacity(), size_t(count));
+    EXPECT_EQ(Physics().GetContacts("Ground").size(), size_t(count));
+}
+
+TEST_F(CollisionEventsTest, DestroyedEntitiesLeaveContactsAndPairLists)
+{
+    Entity* a = AddBox("A", {0.0f, 0.0f, 0.0f});
+    Entity* b = AddBox("B", {0.95f, 0.0f, 0.0f});
+    Step();
+    TakeEvents();
+    Destroy(b);
+    EXPECT_TRUE(Physics().GetContacts("A").empty());
+    EXPECT_TRUE(Physics().m_previousCollisions.Empty());
+    Step();
+    EXPECT_EQ(TakeEvents(), Events{}) << "no exit event names a destroyed entity";
+    EXPECT_EQ(Transform(a).m_position, Vec3{});
+}
+
+TEST_F(CollisionEventsTest, HandlerThatDestroysAnEntityEndsThatEntitysEvents)
+{
+    AddBox("A", {0.0f, 0.0f, 0.0f});
+    Entity* b = AddBox("B", {0.95f, 0.0f, 0.0f});
+    AddBox("C", {-0.95f, 0.0f, 0.0f});
+    Physics().m_events.Subscribe(CollisionEvents::kCollisionEnter,
+                                 [&](Entity*, Entity* second)
+                                 {
+                                     if (second == b)
+                                         Destroy(b);
+                                 });
+    Physics().m_events.Subscribe(CollisionEvents::kCollisionEnter, [this](Entity* first, Entity* second)
+                                 { m_events.push_back("after " + first->m_name + " " + second->m_name); });
+    Step();
+    EXPECT_EQ(TakeEvents(), (Events{"OnCollisionEnter A B", "OnCollisionEnter A C", "after A C"}));
+    Step();
+    EXPECT_EQ(TakeEvents(), (Events{"OnCollisionStay A C"}));
+}
+
+TEST_F(CollisionEventsTest, OnlyTheSixEventNamesTakeHandlers)
+{
+    EXPECT_FALSE(Physics().m_events.Subscribe("OnCollisionBegin", [](Entity*, Entity*) {}));
+    EXPECT_FALSE(Physics().m_events.Subscribe(CollisionEvents::kTriggerExit, nullptr));
+}
+} // namespace
+} // namespace test

@@ -1,0 +1,328 @@
+#include "physics/PhysicsWorld.h"
+
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "engine/Serializer.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+namespace test
+{
+namespace
+{
+constexpr float kDt = static_cast<float>(Engine::kFixedStep);
+
+class RigidBodyTest : public PhysicsWorld
+{
+protected:
+    // Reads a "component" element of `xml` (its children) into a fresh body.
+    RigidBody Read(const char* xml)
+    {
+        pugi::xml_document document;
+        document.load_string(xml);
+        RigidBody body;
+        body.Deserialize(document.child("component"));
+        return body;
+    }
+};
+
+TEST_F(RigidBodyTest, FallFromRestRampsAccelerationAndLimitsSpeed)
+{
+    Entity* box = AddBox("Falling", {0.0f, 0.0f, 0.0f});
+    RigidBody& body = Body(box);
+    for (int step = 1; step <= 12; ++step)
+    {
+        Step();
+        EXPECT_FLOAT_EQ(body.acceleration.y, -100.0f * std::min(step, 10)) << "step " << step;
+    }
+    float slowest = 0.0f;
+    for (int step = 0; step < 300; ++step)
+    {
+        Step();
+        slowest = std::min(slowest, body.velocity.y);
+    }
+    EXPECT_EQ(slowest, RigidBody::kMinFallSpeed);
+    EXPECT_EQ(body.velocity.y, RigidBody::kMinFallSpeed);
+}
+
+TEST_F(RigidBodyTest, PositionMovesWithThePreviousStepsVelocity)
+{
+    Entity* box = AddBox("Falling", {3.0f, 0.0f, 0.0f});
+    Step();
+    EXPECT_EQ(Transform(box).m_position, (Vec3{3.0f, 0.0f, 0.0f}));
+    const float firstVelocity = (-100.0f * kDt) * (1.0f - 0.5f * kDt);
+    EXPECT_FLOAT_EQ(Body(box).velocity.y, firstVelocity);
+    Step();
+    EXPECT_FLOAT_EQ(Transform(box).m_position.y, firstVelocity * kDt);
+    EXPECT_EQ(Body(box).previousPosition, (Vec3{3.0f, 0.0f, 0.0f}));
+}
+
+TEST_F(RigidBodyTest, VelocityLimits)
+{
+    struct Case
+    {
+        const char* name;
+        Vec3 velocity;
+        bool inWater;
+        Vec3 expected;
+    };
+    const Case cases[] = {
+        {"sideways right", {500.0f, 0.0f, 0.0f}, false, {300.0f, NAN, 0.0f}},
+        {"sideways left", {-500.0f, 0.0f, 0.0f}, false, {-300.0f, NAN, 0.0f}},
+        {"rising in water", {0.0f, 1000.0f, 0.0f}, true, {0.0f, 700.0f, 0.0f}},
+        {"sinking in water", {0.0f, -1000.0f, 0.0f}, true, {0.0f, -300.0f, 0.0f}},
+        {"rising in air", {0.0f, 2000.0f, 0.0f}, false, {0.0f, 1500.0f, 0.0f}},
+        {"z is not limited", {0.0f, 0.0f, 5000.0f}, false, {0.0f, NAN, 5000.0f * (1.0f - 0.5f * kDt)}},
+    };
+    for (const Case& c : cases)
+    {
+        Entity* box = AddBox(c.name, {});
+        Body(box).velocity = c.velocity;
+        Body(box).inWater = c.inWater;
+        Step();
+        EXPECT_FLOAT_EQ(Body(box).velocity.x, c.expected.x) << c.name;
+        if (!std::isnan(c.expected.y))
+            EXPECT_FLOAT_EQ(Body(box).velocity.y, c.expected.y) << c.name;
+        EXPECT_FLOAT_EQ(Body(box).velocity.z, c.expected.z) << c.name;
+        Destroy(box);
+    }
+}
+
+TEST_F(RigidBodyTest, WaterReplacesGravityWithASlowDrift)
+{
+    Entity* box = AddBox("Swimmer", {});
+    Body(box).inWater = true;
+    Step(3);
+    EXPECT_FLOAT_EQ(Body(box).acceleration.y, -0.03f);
+}
+
+TEST_F(RigidBodyTest, OnlyEnabledMovableBodiesOfActiveEntitiesMove)
+{
+    struct Case
+    {
+        const char* name;
+        void (*prepare)(Entity&, RigidBody&);
+        bool moves;
+    };
+    const Case cases[] = {
+        {"static", [](Entity&, RigidBody& body) { body.state = RigidBody::Static; }, false},
+        {"ghost", [](Entity&, RigidBody& body) { body.ghost = true; }, false},
+        {"disabled", [](Entity&, RigidBody& body) { body.m_enabled = false; }, false},
+        {"inactive entity", [](Entity& entity, RigidBody&) { entity.m_active = false; }, false},
+        {"kinematic", [](Entity&, RigidBody& body) { body.state = RigidBody::Kinematic; }, true},
+        {"dynamic", [](Entity&, RigidBody&) {}, true},
+    };
+    for (const Case& c : cases)
+    {
+        Entity* box = AddBox(c.name, {1.0f, 2.0f, 0.0f});
+        Body(box).velocity = {10.0f, 0.0f, 0.0f};
+        c.prepare(*box, Body(box));
+        Step(2);
+        EXPECT_EQ(Transform(box).m_position != (Vec3{1.0f, 2.0f, 0.0f}), c.moves) << c.name;
+        EXPECT_EQ(Body(box).velocity != (Vec3{10.0f, 0.0f, 0.0f}), c.moves) << c.name;
+        Destroy(box);
+    }
+}
+
+TEST_F(RigidBodyTest, KinematicIntegratesExactlyLikeDynamic)
+{
+    Entity* dynamic = AddBox("Dynamic", {0.0f, 0.0f, 0.0f});
+    Entity* kinematic = AddBox("Kinematic", {100.0f, 0.0f, 0.0f}, {0.5f, 0.5f}, RigidBody::Kinematic);
+    for (Entity* box : {dynamic, kinematic})
+    {
+        Body(box).velocity = {20.0f, 5.0f, 0.0f};
+        Body(box).force = {0.0f, 300.0f, 0.0f};
+    }
+    Step(40);
+    EXPECT_EQ(Body(kinematic).velocity, Body(dynamic).velocity);
+    EXPECT_EQ(Body(kinematic).acceleration, Body(dynamic).acceleration);
+    EXPECT_EQ(Transform(kinematic).m_position.y, Transform(dynamic).m_position.y);
+    EXPECT_EQ(Body(kinematic).force, Vec3{});
+}
+
+TEST_F(RigidBodyTest, MovesChildrenUnlessImmovable)
+{
+    Entity* parent = AddBox("Parent", {0.0f, 0.0f, 0.0f});
+    Entity* movable = AddBox("Movable", {5.0f, 0.0f, 0.0f}, {0.5f, 0.5f}, RigidBody::Static);
+    Entity* fixed = AddBox("Fixed", {-5.0f, 0.0f, 0.0f}, {0.5f, 0.5f}, RigidBody::Static);
+    parent->AddChild(movable);
+    parent->AddChild(fixed);
+    Transform(fixed).m_immovable = true;
+    Body(parent).velocity = {144.0f, 0.0f, 0.0f};
+    Step(2);
+    const float moved = Transform(parent).m_position.x;
+    EXPECT_GT(moved, 0.5f);
+    EXPECT_FLOAT_EQ(Transform(movable).m_position.x, 5.0f + moved);
+    EXPECT_EQ(Transform(fixed).m_position.x, -5.0f);
+}
+
+TEST_F(RigidBodyTest, UpdateStepsOnlyWhilePlayingAndNotPaused)
+{
+    Entity* box = AddBox("Box", {});
+    Body(box).velocity = {10.0f, 0.0f, 0.0f};
+    g_paused = true;
+    Physics().Update(Engine::kFixedStep);
+    g_paused = false;
+    g_playing = false;
+    Physics().Update(Engine::kFixedStep);
+    EXPECT_EQ(Body(box).acceleration, Vec3{});
+    g_playing = true;
+    Physics().Update(Engine::kFixedStep);
+    EXPECT_EQ(Body(box).acceleration.y, -100.0f);
+}
+
+TEST_F(RigidBodyTest, VelocityLinesFollowTheSwitch)
+{
+    Entity* moving = AddBox("Moving", {1.0f, 2.0f, 0.0f}, {0.5f, 0.5f}, RigidBody::Static);
+    Entity* hidden = AddBox("Hidden", {5.0f, 0.0f, 0.0f});
+    hidden->m_active = false;
+    Body(moving).velocity = {10.0f, -4.0f, 0.0f};
+    Physics().m_drawVelocities = true;
+    Step();
+    ASSERT_EQ(Physics().m_velocityLines.lines.size(), 1u);
+    const DebugLine& line = Physics().m_velocityLines.lines[0];
+    EXPECT_EQ(line.from, (Vec3{1.0f, 2.0f, 0.0f}));
+    EXPECT_EQ(line.to, (Vec3{11.0f, -2.0f, 0.0f}));
+    EXPECT_EQ(line.colour, (DebugColour{165, 42, 42, 255}));
+    Step();
+    EXPECT_EQ(Physics().m_velocityLines.lines.size(), 1u) << "each step replaces the lines";
+    Physics().m_drawVelocities = false;
+    Step();
+    EXPECT_TRUE(Physics().m_velocityLines.Empty());
+}
+
+TEST_F(RigidBodyTest, XmlRoundTripInFileOrder)
+{
+    RigidBody body;
+    body.m_enabled = false;
+    body.ghost = true;
+    body.state = RigidBody::Kinematic;
+    body.velocity = {1.5f, -2.25f, 0.1f};
+    body.offset = {3.0f, 4.0f, 0.0f};
+    body.mass = 2.5f;
+    body.restitution = 0.5f;
+    body.friction = 0.3f;
+    body.damping = 0.9f;
+    body.inWater = true;
+    pugi::xml_document document;
+    body.Serialize(document);
+    const pugi::xml_node component = document.child("component");
+    EXPECT_STREQ(component.attribute("comp_type").value(), "rigidbody");
+    EXPECT_EQ(ChildNames(component), (std::vector<std::string>{"enabled", "ghost", "states", "curr_velocity",
+                                                               "offset", "additional"}));
+    EXPECT_STREQ(component.child("offset").attribute("off_y").value(), "4");
+
+    RigidBody read;
+    read.Deserialize(component);
+    EXPECT_FALSE(read.m_enabled);
+    EXPECT_TRUE(read.ghost);
+    EXPECT_EQ(read.state, RigidBody::Kinematic);
+    EXPECT_EQ(read.velocity, body.velocity);
+    EXPECT_EQ(read.offset, body.offset);
+    EXPECT_EQ(read.mass, 2.5f);
+    EXPECT_EQ(read.restitution, 0.5f);
+    EXPECT_EQ(read.friction, 0.3f);
+    EXPECT_EQ(read.damping, 0.5f) << "damping is not saved";
+    EXPECT_FALSE(read.inWater) << "water is not saved";
+}
+
+TEST_F(RigidBodyTest, BadValuesReadAsDefinedValues)
+{
+    struct Case
+    {
+        const char* name;
+        const char* xml;
+        float mass;
+        float velocityX;
+        float friction;
+        int32_t state;
+    };
+    const Case cases[] = {
+        {"no additional element", R"(<component><states rigidbody_state="1"/></component>)", 1.0f, 0.0f, 0.0f,
+         1},
+        {"zero mass", R"(<component><additional mass="0" friction="2"/></component>)", 1.0f, 0.0f, 2.0f, 0},
+        {"negative mass", R"(<component><additional mass="-3" friction="1"/></component>)", 1.0f, 0.0f, 1.0f,
+         0},
+        {"text for numbers", R"(<component><additional mass="heavy" friction="rough"/></component>)", 1.0f,
+         0.0f, 1.0f, 0},
+        {"non-finite velocity", R"(<component><curr_velocity x="nan" y="inf" z="1e999"/></component>)", 1.0f,
+         0.0f, 0.0f, 0},
+        {"unknown state", R"(<component><states rigidbody_state="7"/></component>)", 1.0f, 0.0f, 0.0f, 0},
+        {"state not a number", R"(<component><states rigidbody_state="dynamic"/></component>)", 1.0f, 0.0f,
+         0.0f, 0},
+    };
+    for (const Case& c : cases)
+    {
+        const RigidBody body = Read(c.xml);
+        EXPECT_EQ(body.mass, c.mass) << c.name;
+        EXPECT_EQ(body.velocity.x, c.velocityX) << c.name;
+        EXPECT_TRUE(std::isfinite(body.velocity.y) && std::isfinite(body.velocity.z)) << c.name;
+        EXPECT_EQ(body.friction, c.friction) << c.name;
+        EXPECT_EQ(body.state, c.state) << c.name;
+        EXPECT_FALSE(body.m_enabled) << c.name << ": a missing enabled flag reads as false";
+    }
+}
+
+TEST_F(RigidBodyTest, MassThatIsNotPositiveIsReported)
+{
+    g_verbose = true;
+    testing::internal::CaptureStdout();
+    Read(R"(<component><additional mass="0"/></component>)");
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("RigidBody::Deserialize::Mass"), std::string::npos) << output;
+}
+
+TEST_F(RigidBodyTest, UndefinedValuesWrittenByScriptsNeverReachTheStep)
+{
+    Entity* box = AddBox("Box", {0.0f, 0.0f, 0.0f});
+    Entity* ground = AddBox("Ground", {0.0f, -0.9f, 0.0f}, {5.0f, 0.5f}, RigidBody::Static);
+    Body(box).velocity = {NAN, INFINITY, 0.0f};
+    Body(box).force = {0.0f, NAN, 0.0f};
+    Body(box).mass = 0.0f;
+    Body(ground).mass = -1.0f;
+    Step(3);
+    for (const Entity* entity : {box, ground})
+    {
+        const Vec3 position = Transform(entity).m_position;
+        const RigidBody& body = Body(entity);
+        EXPECT_TRUE(std::isfinite(position.x) && std::isfinite(position.y)) << entity->m_name;
+        EXPECT_TRUE(std::isfinite(body.velocity.x) && std::isfinite(body.velocity.y)) << entity->m_name;
+        EXPECT_EQ(body.mass, 1.0f) << entity->m_name;
+    }
+    ASSERT_EQ(Physics().m_contacts.Count(), 1u);
+    EXPECT_TRUE(std::isfinite(Physics().m_contacts[0].penetration));
+}
+
+TEST_F(RigidBodyTest, CloneCopiesEverythingButWaterAndRegistersOnRequest)
+{
+    Entity* source = AddBox("Source", {});
+    RigidBody& body = Body(source);
+    body.state = RigidBody::Kinematic;
+    body.velocity = {1.0f, 2.0f, 3.0f};
+    body.acceleration = {0.0f, -400.0f, 0.0f};
+    body.mass = 4.0f;
+    body.grounded = true;
+    body.inWater = true;
+    body.offset = {0.0f, 7.0f, 0.0f};
+    Entity detached(false, "Copy");
+    const auto copy = body.Clone(&detached, false);
+    const auto& cloned = static_cast<const RigidBody&>(*copy);
+    EXPECT_EQ(cloned.state, RigidBody::Kinematic);
+    EXPECT_EQ(cloned.velocity, body.velocity);
+    EXPECT_EQ(cloned.acceleration, body.acceleration);
+    EXPECT_EQ(cloned.mass, 4.0f);
+    EXPECT_TRUE(cloned.grounded);
+    EXPECT_FALSE(cloned.inWater);
+    EXPECT_EQ(cloned.offset, body.offset);
+    EXPECT_EQ(cloned.m_owner, &detached);
+    EXPECT_EQ(Physics().m_bodies.size(), 1u);
+
+    const auto registered = body.Clone(&detached, true);
+    EXPECT_EQ(Physics().m_bodies.count(detached.m_uid), 1u);
+    registered->Unregister();
+    EXPECT_EQ(Physics().m_bodies.size(), 1u);
+}
+} // namespace
+} // namespace test
