@@ -9,22 +9,41 @@ namespace fuzz
 {
 namespace
 {
-void AddEveryRegisteredComponent(Entity& entity)
+bool FamilyHolds(const Entity& root, const std::string& typeName)
 {
-    // Twice: some components need another to be present first (a camera behaviour its camera).
-    for (int pass = 0; pass < 2; ++pass)
-        for (const auto& [typeName, prototype] : g_componentRegistry)
-            entity.AddComponent(typeName);
+    if (root.GetComponent(typeName))
+        return true;
+    for (const Entity* child : root.m_children)
+        if (child->GetComponent(typeName))
+            return true;
+    return false;
+}
+
+// On the first member that takes it, or else on a new child of its own (a second collider
+// is refused, so every collider kind needs an entity of its own).
+void AddSomewhere(Entity& root, const std::string& typeName)
+{
+    if (root.AddComponent(typeName) == Entity::kAdded)
+        return;
+    for (Entity* child : root.m_children)
+        if (child->AddComponent(typeName) == Entity::kAdded)
+            return;
+    auto* child = new Entity(false, "Holder");
+    if (child->AddComponent(typeName) == Entity::kAdded)
+        root.AddChild(child);
+    else
+        delete child;
 }
 } // namespace
 
 EntityFamily FamilyWithEveryComponent()
 {
     EntityFamily root(new Entity(false, "Everything"));
-    auto* child = new Entity(false, "Child");
-    AddEveryRegisteredComponent(*root);
-    AddEveryRegisteredComponent(*child);
-    root->AddChild(child);
+    // Twice: some components need another to be present first (a camera behaviour its camera).
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& [typeName, prototype] : g_componentRegistry)
+            if (!FamilyHolds(*root, typeName))
+                AddSomewhere(*root, typeName);
     return root;
 }
 

@@ -6,8 +6,8 @@
 
 namespace fuzz
 {
-// A detached family, "Everything" with one child, each holding one of every registered
-// component and script. The level and archetype targets save it as a seed at start, so
+// A detached family, "Everything" and the children it needs, holding between them one of
+// every registered component and script. The level and archetype targets save it as a seed at start, so
 // the fuzzer knows each component's own element and attribute names: a component
 // registered later is fuzzed from its first build on. Needs a started engine.
 EntityFamily FamilyWithEveryComponent();
