@@ -45,12 +45,13 @@ bool ReadFileBytes(const std::string& path, std::vector<stbi_uc>& bytes)
 }
 
 // Decodes to 8-bit RGBA; null (with a diagnostic) when the file cannot be read, is not a
-// PNG image, claims more data than it holds, or is larger than the limits above.
+// PNG image, is one the decoder must not be given (IsUnsafePng), or is larger than the
+// limits above.
 Pixels DecodeRgba(const std::string& path, int& width, int& height)
 {
     std::vector<stbi_uc> bytes;
     int channels = 0;
-    if (!ReadFileBytes(path, bytes) || PngChunkOverrunsFile(bytes) ||
+    if (!ReadFileBytes(path, bytes) || IsUnsafePng(bytes) ||
         !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels))
     {
         Log("Main::Error, failed to load texture : path = " + path);

@@ -66,7 +66,8 @@ TEST_F(SpritesheetTest, HeadlessGivesTheSizeAndNoTexture)
 }
 
 // Only PNG files decode: stb_image's JPEG decoder wrote and read outside its Huffman
-// tables on the damaged files kept in the corpus.
+// tables on the damaged files kept in the corpus, and the damaged PNG files there are
+// refused before decoding.
 TEST_F(SpritesheetTest, OnlyPngFilesDecode)
 {
     g_headless = true;
@@ -86,6 +87,8 @@ TEST_F(SpritesheetTest, OnlyPngFilesDecode)
         {"crash-jpeg-huffman-overflow", 0},
         {"crash-jpeg-fill-bytes-huffman-overflow", 0},
         {"crash-jpeg-progressive-huffman-decode", 0},
+        {"oom-png-chunk-length", 0},
+        {"crash-png-empty-image-data", 0},
     };
     for (const auto& [name, side] : cases)
     {
