@@ -4,10 +4,14 @@
 #include "engine/Globals.h"
 #include "platform/Clock.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <pugixml.hpp>
+#include <sstream>
 #include <utility>
+#include <vector>
 
 namespace fuzz
 {
@@ -35,6 +39,34 @@ std::string Blip()
         AppendLittleEndian(bytes, (i / 24) % 2 ? 0x2000u : 0xE000u, 2);
     return bytes;
 }
+std::string ReadSourceFile(const std::string& relative)
+{
+    std::ifstream in(std::filesystem::path(TOLVARA_SOURCE_DIR) / relative, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in)
+    {
+        std::fprintf(stderr, "fuzz: cannot read %s from the source tree\n", relative.c_str());
+        std::abort();
+    }
+    return bytes.str();
+}
+
+// The shipped resource configuration, one resource of each kind from the game's Assets, a
+// short sound at the output rate (the shipped ones would be resampled on every input) and
+// an archetype.
+std::vector<std::pair<std::string, std::string>> ReadSamples()
+{
+    std::vector<std::pair<std::string, std::string>> samples;
+    for (const char* relative :
+         {"Assets/Configurations/ResourceConfig.xml", "Assets/Sprites/Engine/MaskWhite.png",
+          "Assets/Sprites/Engine/Default.png", "Assets/Animations/Engine/Default.xml"})
+        samples.emplace_back(relative, ReadSourceFile(relative));
+    samples.emplace_back("Assets/Audio/Blip.wav", Blip());
+    samples.emplace_back("Assets/Data/Archetypes/Family.xml",
+                         ReadSourceFile("fuzz/corpus/archetype/Family.xml"));
+    return samples;
+}
 } // namespace
 
 World::World()
@@ -54,21 +86,10 @@ World::~World()
 
 void World::AddSampleResources() const
 {
-    const std::filesystem::path source(TOLVARA_SOURCE_DIR);
-    for (const char* relative :
-         {"Assets/Configurations/ResourceConfig.xml", "Assets/Sprites/Engine/MaskWhite.png",
-          "Assets/Sprites/Engine/Default.png", "Assets/Animations/Engine/Default.xml"})
-    {
-        const std::filesystem::path target = m_assets->Root() / relative;
-        std::filesystem::create_directories(target.parent_path());
-        std::filesystem::copy_file(source / relative, target);
-    }
-    // A short sound at the output rate: the shipped ones would be resampled on every input.
-    const std::string blip = Blip();
-    Write("Assets/Audio/Blip.wav", reinterpret_cast<const uint8_t*>(blip.data()), blip.size());
-    const std::filesystem::path archetype = m_assets->Root() / "Assets/Data/Archetypes/Family.xml";
-    std::filesystem::create_directories(archetype.parent_path());
-    std::filesystem::copy_file(source / "fuzz/corpus/archetype/Family.xml", archetype);
+    // Read from the source tree once: each input then only writes to its own tree.
+    static const std::vector<std::pair<std::string, std::string>> samples = ReadSamples();
+    for (const auto& [relative, bytes] : samples)
+        Write(relative, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 std::string World::Write(const std::string& relative, const uint8_t* data, size_t size) const

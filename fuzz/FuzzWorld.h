@@ -24,8 +24,8 @@ public:
     World& operator=(const World&) = delete;
 
     test::TempAssets& Assets() { return *m_assets; }
-    // Adds the shipped resource configuration and one resource of each kind from the
-    // game's own Assets, for the start-up to scan.
+    // Adds the shipped resource configuration and a resource of each kind, for the
+    // start-up to scan.
     void AddSampleResources() const;
     // Writes the input to `relative` below the tree; returns the absolute path.
     std::string Write(const std::string& relative, const uint8_t* data, size_t size) const;
