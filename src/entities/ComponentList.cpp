@@ -5,6 +5,7 @@
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/SpriteComponent.h"
+#include "particles/EmitterComponent.h"
 #include "physics/AABB.h"
 #include "physics/BC.h"
 #include "physics/RigidBody.h"
@@ -15,6 +16,7 @@ void RegisterAllComponents()
     RegisterComponent<TransformComponent>("transform");
     RegisterComponent<SpriteComponent>("sprite");
     RegisterComponent<Camera>("camera");
+    RegisterComponent<EmitterComponent>("particle system");
     RegisterComponent<BWPbehaviour>(BWPbehaviour::kTypeName);
     RegisterComponent<AudioComponent>("audio");
     RegisterComponent<AudioPlayer>(AudioPlayer::kTypeName);

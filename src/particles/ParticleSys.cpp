@@ -1,9 +1,123 @@
 #include "particles/ParticleSys.h"
 
+#include "engine/Globals.h"
+#include "engine/Log.h"
+#include "entities/Entity.h"
+#include "graphics/Camera.h"
+#include "graphics/GraphicsSys.h"
+#include "graphics/ParticleRenderer.h"
+#include "graphics/SpriteComponent.h"
+#include "particles/EmitterComponent.h"
+#include "resources/ResourceManager.h"
+#include "resources/ShaderResource.h"
+#include "resources/SpriteResource.h"
+
+#include <algorithm>
+
 ParticleSys::ParticleSys() : Systems("ParticleSys") {}
 
-ParticleSys::~ParticleSys() = default;
+ParticleSys::~ParticleSys()
+{
+    if (GraphicsSys::HasInstance())
+        GraphicsSys::Instance()->SetParticleDraw(nullptr);
+    m_renderer.reset();
+    m_emitters.clear();
+}
 
-void ParticleSys::Update(double) {}
+void ParticleSys::RegisterEmitter(EmitterComponent* emitter)
+{
+    if (!emitter || !emitter->m_owner)
+        return;
+    const auto [first, last] = m_emitters.equal_range(emitter->m_owner->m_uid);
+    if (std::none_of(first, last, [emitter](const auto& entry) { return entry.second == emitter; }))
+        m_emitters.emplace(emitter->m_owner->m_uid, emitter);
+}
 
-void ParticleSys::LoadShader() {}
+void ParticleSys::UnregisterEmitter(EmitterComponent* emitter)
+{
+    if (!emitter || !emitter->m_owner)
+        return;
+    // Only this emitter's entry: ids restart per level, so a kept entity may share its id.
+    const auto [first, last] = m_emitters.equal_range(emitter->m_owner->m_uid);
+    for (auto entry = first; entry != last;)
+        entry = entry->second == emitter ? m_emitters.erase(entry) : std::next(entry);
+}
+
+bool ParticleSys::Runs(const EmitterComponent& emitter) const
+{
+    if (!emitter.m_owner || !emitter.m_owner->m_active || !emitter.m_enabled)
+        return false;
+    if (g_playing)
+        return true;
+    const Entity* selected = m_editorSelection ? m_editorSelection() : nullptr;
+    return selected != nullptr && selected == emitter.m_owner;
+}
+
+void ParticleSys::Update(double dt)
+{
+    if (g_paused)
+        return;
+    for (const auto& [uid, emitter] : m_emitters)
+    {
+        if (!Runs(*emitter))
+            continue;
+        emitter->Emit(dt, m_random);
+        emitter->Simulate(dt);
+    }
+}
+
+void ParticleSys::LoadShader()
+{
+    GraphicsSys* graphics = GraphicsSys::Instance();
+    graphics->SetParticleDraw([this](double) { DrawAll(); });
+    if (!graphics->HasGL())
+        return;
+    const ResourceManager* resources = ResourceManager::Instance();
+    const std::shared_ptr<ShaderResource> vertex = resources->GetShaderResource(kVertexShader);
+    const std::shared_ptr<ShaderResource> fragment = resources->GetShaderResource(kFragmentShader);
+    if (!vertex || !fragment)
+    {
+        Log("ParticleSys::LoadShader::Failed: particles are not drawn without their shader sources");
+        return;
+    }
+    m_renderer = std::make_unique<ParticleRenderer>(vertex->m_source, fragment->m_source);
+}
+
+void ParticleSys::DrawAll()
+{
+    m_emittersDrawn = 0;
+    m_particlesDrawn = 0;
+    for (const auto& [uid, emitter] : m_emitters)
+    {
+        if (Runs(*emitter))
+            Draw(*emitter);
+    }
+}
+
+void ParticleSys::Draw(EmitterComponent& emitter)
+{
+    if (!emitter.m_emitting)
+        return;
+    if (emitter.m_animation.m_frameCount == 0)
+        emitter.m_animation = ResourceManager::Instance()->CopyAnimationResource(kFallbackAnimation);
+    const AnimationFrame* cell = emitter.ClampToCurrentFrame();
+    if (!cell || cell->uMax == 0 || cell->vMax == 0)
+        return;
+    const std::shared_ptr<SpriteResource> sheet =
+        ResourceManager::Instance()->GetSpriteResource(emitter.m_animation.m_sheetName);
+    if (!sheet)
+        return;
+    ++m_emittersDrawn;
+    m_particlesDrawn += static_cast<uint64_t>(emitter.LiveCount());
+    const Camera* camera = GraphicsSys::Instance()->ActiveCamera();
+    if (!m_renderer || !camera)
+        return;
+    ParticleBatch batch;
+    batch.texture = sheet->m_texture;
+    batch.projView = camera->ProjView();
+    batch.texMat = SpriteComponent::CellTextureMatrix(*cell, false);
+    batch.instances = emitter.InstanceData().data();
+    batch.colours = emitter.InstanceColours().data();
+    batch.count = static_cast<uint32_t>(emitter.LiveCount());
+    m_renderer->Draw(batch);
+}

@@ -2,16 +2,76 @@
 
 #include "engine/SingleInstance.h"
 #include "engine/Systems.h"
+#include "particles/ParticleRandom.h"
 
-// Particle emitters and their instanced renderer.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+class EmitterComponent;
+class Entity;
+class ParticleRenderer;
+
+// Owns the emitter table, the random source every emitter draws from and the instanced
+// particle renderer. Each frame it advances the emitters (in play every active one,
+// while editing only the editor's selection; nothing while paused), and it draws them
+// when the renderer calls it between sprite layer 49 and layer 50. Headless everything
+// runs but the GL draw.
 class ParticleSys : public Systems, public SingleInstance<ParticleSys>
 {
 public:
+    // Owner entity id -> emitter, walked in ascending id.
+    using EmitterTable = std::multimap<int32_t, EmitterComponent*>;
+
+    static constexpr const char* kVertexShader = "ShaderParticle.vs";
+    static constexpr const char* kFragmentShader = "ShaderParticle.fs";
+    // Shown by an emitter whose own animation has no frames.
+    static constexpr const char* kFallbackAnimation = "Default";
+
     ~ParticleSys() override;
+
+    // Emit, then Simulate, for every emitter that runs this frame (see the class comment).
     void Update(double dt) override;
+    // Builds the particle program from the shader resources (when there is a GL context)
+    // and hands the renderer this system's draw. Called by start-up once the resources
+    // are loaded and the renderer's own programs are built.
     void LoadShader();
+    // Draws every emitter of an active owner that is enabled and emitting, in table
+    // order, through the active camera; while editing only the selection's.
+    void DrawAll();
+
+    // Emitter registration under the owner's id (emitters call these); an emitter is
+    // entered once however often it registers.
+    void RegisterEmitter(EmitterComponent* emitter);
+    void UnregisterEmitter(EmitterComponent* emitter);
+    const EmitterTable& Emitters() const { return m_emitters; }
+
+    // The level editor's selected entity: the one whose emitters run while play is stopped.
+    void SetEditorSelection(std::function<const Entity*()> selection)
+    {
+        m_editorSelection = std::move(selection);
+    }
+
+    ParticleRandom& Random() { return m_random; }
+    // Emitters and particles the last DrawAll found drawable (emitting, with a cell and a
+    // sheet); counted headless too, where nothing reaches the GPU.
+    uint32_t EmittersDrawn() const { return m_emittersDrawn; }
+    uint64_t ParticlesDrawn() const { return m_particlesDrawn; }
 
 private:
     friend class SingleInstance<ParticleSys>;
     ParticleSys();
+
+    // In play every emitter of an active owner that is enabled; while editing only the
+    // selection's.
+    bool Runs(const EmitterComponent& emitter) const;
+    void Draw(EmitterComponent& emitter);
+
+    ParticleRandom m_random;
+    EmitterTable m_emitters;
+    std::unique_ptr<ParticleRenderer> m_renderer; // null headless
+    std::function<const Entity*()> m_editorSelection;
+    uint32_t m_emittersDrawn = 0;
+    uint64_t m_particlesDrawn = 0;
 };

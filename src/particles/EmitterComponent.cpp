@@ -1,0 +1,258 @@
+#include "particles/EmitterComponent.h"
+
+#include "engine/Log.h"
+#include "entities/Entity.h"
+#include "entities/TransformComponent.h"
+#include "entities/XmlValues.h"
+#include "particles/ParticleRandom.h"
+#include "particles/ParticleSys.h"
+#include "resources/ResourceManager.h"
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+constexpr size_t kFloatsPerInstance = 4;
+constexpr size_t kBytesPerColour = 4;
+
+using ChannelNames = const char* [4];
+constexpr ChannelNames kColourNames = {"red", "green", "blue", "alpha"};
+constexpr ChannelNames kSpreadNames = {"modRed", "modGreen", "modBlue", "modAlpha"};
+
+void WriteUnsigned(pugi::xml_node component, const char* name, uint32_t value)
+{
+    component.append_attribute(name).set_value(value);
+}
+
+// Channels are read as unsigned integers keeping the low 8 bits.
+Colour ReadColour(pugi::xml_node component, const ChannelNames& names)
+{
+    auto channel = [&](int i)
+    { return static_cast<uint8_t>(component.attribute(names[i]).as_uint() & 0xFF); };
+    return {channel(0), channel(1), channel(2), channel(3)};
+}
+
+void WriteColour(pugi::xml_node component, const ChannelNames& names, const Colour& colour)
+{
+    const uint8_t channels[] = {colour.r, colour.g, colour.b, colour.a};
+    for (int i = 0; i < 4; ++i)
+        WriteUnsigned(component, names[i], channels[i]);
+}
+
+// Counters are signed in memory but saved unsigned; reading casts back, so -1 survives.
+void WriteCounter(pugi::xml_node component, const char* name, int32_t value)
+{
+    WriteUnsigned(component, name, static_cast<uint32_t>(value));
+}
+
+int32_t ReadCounter(const pugi::xml_attribute& attribute)
+{
+    return static_cast<int32_t>(attribute.as_uint());
+}
+
+bool LivesLonger(const Particle& a, const Particle& b)
+{
+    return a.life > b.life;
+}
+
+// The same order as one stable sort of every slot by life, longest first, but cheaper in
+// the usual case: the slots that lived through the last frame are still in order (all
+// aged alike), only the ones spawned since follow them unsorted.
+void StableSortByLife(std::vector<Particle>& particles)
+{
+    const auto unsorted = std::is_sorted_until(particles.begin(), particles.end(), LivesLonger);
+    if (unsorted == particles.end())
+        return;
+    std::stable_sort(unsorted, particles.end(), LivesLonger);
+    std::inplace_merge(particles.begin(), unsorted, particles.end(), LivesLonger);
+}
+
+int32_t AnimationNameIndex(const std::string& name)
+{
+    const std::vector<std::string>& names = ResourceManager::Instance()->AnimationNames().m_names;
+    const auto found = std::find(names.begin(), names.end(), name);
+    return found == names.end() ? 0 : static_cast<int32_t>(found - names.begin());
+}
+} // namespace
+
+EmitterComponent::EmitterComponent() : GameComponent(ComponentKind::Emitter, kTypeName) {}
+
+std::unique_ptr<GameComponent> EmitterComponent::Create(Entity* owner, bool registerWithSystem) const
+{
+    auto emitter = std::make_unique<EmitterComponent>();
+    emitter->m_owner = owner;
+    emitter->SetMaxParticles(m_max_particle);
+    if (registerWithSystem)
+        emitter->Register();
+    return emitter;
+}
+
+std::unique_ptr<GameComponent> EmitterComponent::Clone(Entity* owner, bool registerWithSystem) const
+{
+    auto emitter = std::make_unique<EmitterComponent>(*this);
+    emitter->m_owner = owner;
+    emitter->SetMaxParticles(m_max_particle);
+    if (registerWithSystem)
+        emitter->Register();
+    return emitter;
+}
+
+void EmitterComponent::Register()
+{
+    if (m_owner)
+        ParticleSys::Instance()->RegisterEmitter(this);
+}
+
+void EmitterComponent::Unregister()
+{
+    if (ParticleSys::HasInstance())
+        ParticleSys::Instance()->UnregisterEmitter(this);
+}
+
+void EmitterComponent::Deserialize(pugi::xml_node component)
+{
+    ReadEnabled(component);
+    m_scale = ReadFloat(component.attribute("scale"));
+    const uint32_t maxParticles = component.attribute("max_particle").as_uint();
+    m_curr_sprite = ReadCounter(component.attribute("curr_sprite"));
+    m_curr_frames = ReadCounter(component.attribute("curr_frames"));
+    m_max_frames = ReadCounter(component.attribute("max_frames"));
+    m_emitting = ReadBool(component.attribute("emitting"));
+    m_animating = ReadBool(component.attribute("animating"));
+    m_animation =
+        ResourceManager::Instance()->CopyAnimationResource(component.attribute("animation_name").value());
+    m_animationIndex = AnimationNameIndex(m_animation.m_name);
+    m_rate = ReadFloat(component.attribute("rate"));
+    m_colour = ReadColour(component, kColourNames);
+    m_life = ReadFloat(component.attribute("life"));
+    m_modScale = ReadFloat(component.attribute("modScale"));
+    m_modColour = ReadColour(component, kSpreadNames);
+    m_modLife = ReadFloat(component.attribute("modLife"));
+    m_defVel = ReadVec3(component.child("defVel"));
+    m_modPos = ReadVec3(component.child("modPos"));
+    m_modVel = ReadVec3(component.child("modVel"));
+    m_offset = ReadVec3(component.child("offset"), "offset_x", "offset_y", "offset_z");
+    m_emitAccumulator = 0.0f;
+    SetMaxParticles(maxParticles);
+}
+
+void EmitterComponent::Serialize(pugi::xml_node parent) const
+{
+    pugi::xml_node component = AppendComponentElement(parent);
+    WriteFloat(component.append_attribute("scale"), m_scale);
+    WriteUnsigned(component, "max_particle", m_max_particle);
+    WriteCounter(component, "curr_sprite", m_curr_sprite);
+    WriteCounter(component, "curr_frames", m_curr_frames);
+    WriteCounter(component, "max_frames", m_max_frames);
+    WriteBool(component.append_attribute("emitting"), m_emitting);
+    WriteBool(component.append_attribute("animating"), m_animating);
+    component.append_attribute("animation_name").set_value(m_animation.m_name.c_str());
+    WriteFloat(component.append_attribute("rate"), m_rate);
+    WriteColour(component, kColourNames, m_colour);
+    WriteFloat(component.append_attribute("life"), m_life);
+    WriteFloat(component.append_attribute("modScale"), m_modScale);
+    WriteColour(component, kSpreadNames, m_modColour);
+    WriteFloat(component.append_attribute("modLife"), m_modLife);
+    WriteVec3(component.append_child("defVel"), m_defVel);
+    WriteVec3(component.append_child("modPos"), m_modPos);
+    WriteVec3(component.append_child("modVel"), m_modVel);
+    WriteVec3(component.append_child("offset"), m_offset, "offset_x", "offset_y", "offset_z");
+}
+
+void EmitterComponent::SetMaxParticles(uint32_t n)
+{
+    if (n > kMaxParticles)
+    {
+        Log("EmitterComponent::SetMaxParticles::Limited " + std::to_string(n) + " particles to " +
+            std::to_string(kMaxParticles));
+        n = kMaxParticles;
+    }
+    m_max_particle = n;
+    m_particles.assign(n, Particle{});
+    m_instanceData.assign(kFloatsPerInstance * n, 0.0f);
+    m_instanceColours.assign(kBytesPerColour * n, 255);
+    // The old draw data is gone with the particles.
+    m_liveCount = 0;
+}
+
+Vec2 EmitterComponent::OwnerPosition() const
+{
+    const TransformComponent* transform =
+        m_owner ? m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName) : nullptr;
+    return transform ? Vec2{transform->m_position.x, transform->m_position.y} : Vec2{};
+}
+
+void EmitterComponent::Emit(double dt, ParticleRandom& random)
+{
+    m_emitAccumulator += static_cast<float>(m_rate * dt);
+    const Vec2 centre = OwnerPosition();
+    for (uint32_t index = 0; m_emitAccumulator > 1.0f; ++index)
+    {
+        if (index == m_max_particle)
+        {
+            m_emitAccumulator = std::min(m_emitAccumulator, static_cast<float>(m_max_particle));
+            return;
+        }
+        Particle& particle = m_particles[index];
+        if (particle.life > 0.0f)
+            continue;
+        Spawn(particle, centre, random);
+        m_emitAccumulator -= 1.0f;
+    }
+}
+
+// The draw order of the random numbers is part of a run's sequence: keep it.
+void EmitterComponent::Spawn(Particle& particle, Vec2 centre, ParticleRandom& random) const
+{
+    particle.position.x = random.Spread(centre.x + m_offset.x, m_modPos.x);
+    particle.position.y = random.Spread(m_offset.y + centre.y, m_modPos.y);
+    particle.velocity.x = random.Spread(m_defVel.x, m_modVel.x);
+    particle.velocity.y = random.Spread(m_defVel.y, m_modVel.y);
+    particle.size = random.Spread(m_scale, m_modScale);
+    particle.life = random.Spread(m_life, m_modLife);
+    particle.colour.r = random.SpreadChannel(m_colour.r, m_modColour.r);
+    particle.colour.g = random.SpreadChannel(m_colour.g, m_modColour.g);
+    particle.colour.b = random.SpreadChannel(m_colour.b, m_modColour.b);
+    particle.colour.a = random.SpreadChannel(m_colour.a, m_modColour.a);
+}
+
+const AnimationFrame* EmitterComponent::ClampToCurrentFrame()
+{
+    const uint32_t frameCount = std::min<uint32_t>(m_animation.m_frameCount, m_animation.m_frames.size());
+    if (frameCount == 0)
+        return nullptr;
+    // Compared unsigned so that a negative cell is out of range too.
+    if (static_cast<uint32_t>(m_curr_sprite) >= frameCount)
+        m_curr_sprite = 0;
+    return &m_animation.m_frames[m_curr_sprite];
+}
+
+void EmitterComponent::Simulate(double dt)
+{
+    if (m_animation.m_frameCount == 0)
+        return;
+    StableSortByLife(m_particles);
+    ClampToCurrentFrame();
+    const float step = static_cast<float>(dt);
+    int32_t live = 0;
+    // Sorted, so the live particles are the leading slots.
+    for (size_t i = 0; i < m_particles.size() && m_particles[i].life > 0.0f; ++i)
+    {
+        Particle& particle = m_particles[i];
+        particle.life -= step;
+        particle.position += particle.velocity * step;
+        float* instance = &m_instanceData[kFloatsPerInstance * i];
+        instance[0] = particle.position.x;
+        instance[1] = particle.position.y;
+        instance[2] = particle.position.z;
+        instance[3] = particle.size;
+        uint8_t* colour = &m_instanceColours[kBytesPerColour * i];
+        colour[0] = particle.colour.r;
+        colour[1] = particle.colour.g;
+        colour[2] = particle.colour.b;
+        colour[3] = particle.colour.a;
+        ++live;
+    }
+    m_liveCount = live;
+}

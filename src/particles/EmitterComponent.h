@@ -1,0 +1,98 @@
+#pragma once
+
+#include "engine/Vec.h"
+#include "entities/GameComponent.h"
+#include "graphics/Colour.h"
+#include "graphics/ParticleRenderer.h"
+#include "particles/Particle.h"
+#include "resources/Animation.h"
+
+#include <cstdint>
+#include <vector>
+
+class ParticleRandom;
+
+// Turns its entity into a fountain of textured quads: spawns particles at `m_rate` per
+// second around the entity's position, each property drawn from its base ± half its
+// spread, moves them in straight lines until their life runs out, and keeps the draw
+// data of the live ones. Every particle shows cell `m_curr_sprite` of `m_animation`.
+// Type name "particle system"; registered emitters sit in the particle system's table
+// under their owner's id. Scripts switch `m_emitting` and change `m_rate` directly.
+class EmitterComponent : public GameComponent
+{
+public:
+    static constexpr const char* kTypeName = "particle system";
+    // What one emitter's share of the GPU buffers holds.
+    static constexpr uint32_t kMaxParticles = ParticleRenderer::kMaxInstances;
+
+    EmitterComponent();
+
+    // An emitter with the defaults, its slots built for this prototype's slot count.
+    std::unique_ptr<GameComponent> Create(Entity* owner, bool registerWithSystem) const override;
+    // Every setting copied; the slots are rebuilt fresh for the same count.
+    std::unique_ptr<GameComponent> Clone(Entity* owner, bool registerWithSystem) const override;
+    // Reads the attributes and child elements written by Serialize; the animation is
+    // copied from the resource named "animation_name", the accumulator starts at 0 and
+    // the slots are rebuilt for "max_particle".
+    void Deserialize(pugi::xml_node component) override;
+    void Serialize(pugi::xml_node parent) const override;
+    // Leaves the particle system's table.
+    void Unregister() override;
+
+    // n fresh slots and zeroed draw data: every particle is gone. More than
+    // kMaxParticles is limited to kMaxParticles (with a diagnostic).
+    void SetMaxParticles(uint32_t n);
+    uint32_t MaxParticles() const { return m_max_particle; }
+
+    // Adds rate × dt to the particles owed and spawns them into free slots, lowest index
+    // first, while more than one is owed. With every slot alive the debt is capped at the
+    // slot count, so a burst follows as slots free up.
+    void Emit(double dt, ParticleRandom& random);
+    // Ages and moves the live particles by dt and writes their draw data, live ones
+    // first (longest life first, ties in slot order). Does nothing while the animation
+    // has no frames.
+    void Simulate(double dt);
+    // Resets m_curr_sprite to 0 when it is past the animation's last frame; the cell
+    // shown, or null when the animation has no frames.
+    const AnimationFrame* ClampToCurrentFrame();
+
+    const std::vector<Particle>& Particles() const { return m_particles; }
+    // x, y, z, size per live particle, then zeros.
+    const std::vector<float>& InstanceData() const { return m_instanceData; }
+    // r, g, b, a per live particle.
+    const std::vector<uint8_t>& InstanceColours() const { return m_instanceColours; }
+    // Particles written by the last Simulate: the first LiveCount() draw entries.
+    int32_t LiveCount() const { return m_liveCount; }
+    float EmitAccumulator() const { return m_emitAccumulator; }
+
+    Animation m_animation;
+    int32_t m_animationIndex = 0; // position of the animation's name in the editor's list
+    Vec3 m_defVel{};              // base velocity (x and y used)
+    float m_scale = 1.0f;         // base size
+    bool m_emitting = true;       // drawn; a stopped emitter still spawns and ages
+    bool m_animating = false;     // saved and edited only
+    int32_t m_curr_sprite = 0;    // the cell every particle shows; never advances by itself
+    int32_t m_curr_frames = 0;    // saved and edited only
+    int32_t m_max_frames = 60;    // saved and edited only
+    float m_rate = 0.0f;          // particles per second
+    Colour m_colour;              // base colour
+    float m_life = 1.0f;          // base life in seconds
+    Vec3 m_modPos{};              // spawn position spread
+    Vec3 m_modVel{};              // velocity spread
+    float m_modScale = 0.0f;      // size spread
+    Colour m_modColour{0, 0, 0, 0};
+    float m_modLife = 0.0f;
+    Vec3 m_offset{}; // spawn centre relative to the entity's position
+
+private:
+    void Register();
+    void Spawn(Particle& particle, Vec2 centre, ParticleRandom& random) const;
+    Vec2 OwnerPosition() const;
+
+    uint32_t m_max_particle = 0;
+    int32_t m_liveCount = 0;
+    float m_emitAccumulator = 0.0f;
+    std::vector<Particle> m_particles;
+    std::vector<float> m_instanceData;
+    std::vector<uint8_t> m_instanceColours;
+};
