@@ -8,6 +8,7 @@
 #include "particles/EmitterComponent.h"
 #include "physics/AABB.h"
 #include "physics/RigidBody.h"
+#include "resources/AnimationResource.h"
 #include "resources/ResourceManager.h"
 #include "resources/SpriteResource.h"
 #include "support/EngineFixture.h"
@@ -187,6 +188,30 @@ TEST_F(Showcase, FountainKeepsParticlesInTheAir)
     // Steady state: about rate x life particles alive, never all of the slots.
     EXPECT_GT(fountain.LiveCount(), static_cast<int32_t>(fountain.m_rate * fountain.m_life / 2.0f));
     EXPECT_LT(fountain.LiveCount(), static_cast<int32_t>(fountain.MaxParticles()));
+}
+
+// What the renderer looks up by name: the grid texture, the fallback animation and its
+// sheet, the masks, and a font for screen text.
+TEST_F(Showcase, EngineResourcesAreFoundUnderTheNamesTheRendererUses)
+{
+    ASSERT_TRUE(StartEngine());
+    const ResourceManager* resources = ResourceManager::Instance();
+    const auto grid = resources->GetSpriteResource("GreenBox");
+    ASSERT_TRUE(grid && grid->m_width > 0);
+    // Drawn over kGridSize units: a whole number of texture pixels per kGridStep cell.
+    const int cells = static_cast<int>(GraphicsSys::kGridSize / GraphicsSys::kGridStep);
+    EXPECT_EQ(grid->m_width % cells, 0);
+    EXPECT_EQ(grid->m_width, grid->m_height);
+    for (const char* animation : {"Default", "MaskGradient"})
+    {
+        const auto found = resources->GetAnimationResource(animation);
+        ASSERT_TRUE(found) << animation;
+        const auto sheet = resources->GetSpriteResource(found->m_sheetName);
+        EXPECT_TRUE(sheet && sheet->m_width > 0) << animation;
+    }
+    const auto white = resources->GetSpriteResource("MaskWhite");
+    EXPECT_TRUE(white && white->m_width > 0);
+    EXPECT_NE(GraphicsSys::Instance()->Glyphs().Find('A'), nullptr) << "no font for screen text";
 }
 
 TEST_F(Showcase, LevelFileIsExactlyWhatTheWriterWrites)
