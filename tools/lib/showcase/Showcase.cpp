@@ -21,7 +21,8 @@ namespace
 namespace fs = std::filesystem;
 
 // The camera sits at the origin: a 1280 x 720 window shows x from -640 to 640 and y from
-// -360 to 360. Pixel art is drawn at whole multiples of its size so that cells stay crisp.
+// -360 to 360. The backdrop pictures fill that view; tiles, props and figures are drawn
+// at whole multiples of their cells (mostly twice or three times) so that they stay crisp.
 constexpr float kViewWidth = 1280.0f;
 constexpr float kViewHeight = 720.0f;
 constexpr float kTile = 64.0f; // a 32-pixel tile drawn twice its size
