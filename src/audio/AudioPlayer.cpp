@@ -2,7 +2,16 @@
 
 #include "audio/AudioComponent.h"
 #include "audio/SoundSys.h"
+#include "engine/Log.h"
 #include "scripts/ScriptKind.h"
+
+namespace
+{
+std::string QuotedSelectedName(const AudioComponent& audio)
+{
+    return "\"" + audio.SoundName(static_cast<size_t>(audio.m_curSound)) + "\"";
+}
+} // namespace
 
 AudioPlayer::AudioPlayer() : ScriptClass(kTypeName, ScriptKind::AudioPlayer) {}
 
@@ -14,8 +23,16 @@ AudioPlayer::~AudioPlayer()
 void AudioPlayer::Init()
 {
     m_audio = OwnerComponent<AudioComponent>(AudioComponent::kTypeName);
-    if (m_audio)
-        SoundSys::Instance()->Play(m_audio, -1);
+    if (!m_audio)
+    {
+        Log("AudioPlayer::Init::No audio component, nothing to loop");
+        return;
+    }
+    SoundSys::Instance()->Play(m_audio, -1);
+    const SoundChannel* record = m_audio->SelectedChannel();
+    Log(record && record->IsPlaying()
+            ? "AudioPlayer::Init::Looping " + QuotedSelectedName(*m_audio)
+            : "AudioPlayer::Init::Sound " + QuotedSelectedName(*m_audio) + " is not playing");
 }
 
 void AudioPlayer::Update(double) {}
@@ -32,7 +49,10 @@ void AudioPlayer::StopSelectedSound()
     if (!m_audio || OwnerComponent<AudioComponent>(AudioComponent::kTypeName) != m_audio)
         return;
     if (SoundChannel* record = m_audio->SelectedChannel(); record && record->IsPlaying())
+    {
+        Log("AudioPlayer::Stop::" + QuotedSelectedName(*m_audio) + " was playing, stopped");
         record->Stop();
+    }
 }
 
 void AudioPlayer::Serialize(pugi::xml_node parent) const

@@ -91,6 +91,8 @@ void Engine::Initialize()
         return;
 
     WinSys::Instance()->OnStartupComplete();
+    if (g_launchOptions.physicsDebug)
+        PhysicsSys::Instance()->SetDebugDrawing(true);
     ResourceManager::Instance()->LoadResources();
     GraphicsSys::Instance()->LoadShaders();
     GraphicsSys::Instance()->Resize();

@@ -48,6 +48,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
             options.verbose = true;
         else if (arg == "--developer")
             options.developer = true;
+        else if (arg == "--physics-debug")
+            options.physicsDebug = true;
         else if (arg == "--help" || arg == "-h")
             options.help = true;
         else if (arg == "--frames")
@@ -102,6 +104,7 @@ std::string LaunchOptionsHelp()
            "  --fixed-dt S    every frame lasts S seconds (at most 1) on a virtual clock\n"
            "  --verbose       diagnostic lines on standard output\n"
            "  --developer     developer mode (dropped files import resources)\n"
+           "  --physics-debug outline every collider and draw the bodies' velocities\n"
            "  --level PATH    start with this level instead of the configured one\n"
            "  --input FILE    scripted input, one event a line stamped with its frame\n"
            "                  (the format is in README.md)\n"

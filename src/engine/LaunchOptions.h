@@ -11,8 +11,9 @@ struct LaunchOptions
     double fixedDt = 0.0; // every frame lasts this long on a virtual clock; 0: the real clock
     bool verbose = false;
     bool developer = false;
-    std::string level;     // start level instead of the configured one
-    std::string inputFile; // scripted input
+    bool physicsDebug = false; // outline every collider and draw the bodies' velocities
+    std::string level;         // start level instead of the configured one
+    std::string inputFile;     // scripted input
     bool help = false;
 };
 

@@ -9,6 +9,7 @@
 #include "graphics/Camera.h"
 #include "graphics/RenderMath.h"
 #include "graphics/SpriteComponent.h"
+#include "physics/PhysicsSys.h"
 #include "platform/Window.h"
 #include "resources/AnimationResource.h"
 #include "resources/ResourceManager.h"
@@ -261,6 +262,7 @@ void GraphicsSys::Update(double dt)
     DrawLayers(true, camera, dt);
     if (camera && m_gridEnabled && !g_playing)
         DrawGrid(*camera);
+    DrawPhysicsDebug();
     MaskPass();
     Composite();
     DrawQueuedText();
@@ -397,6 +399,28 @@ void GraphicsSys::DrawGrid(const Camera& camera)
     glDrawElements(GL_TRIANGLES, Geometry::kSpriteIndices, GL_UNSIGNED_INT, nullptr);
     m_defaultShader.SetTint(1.0f, 1.0f, 1.0f, 1.0f);
     UnbindAll();
+}
+
+void GraphicsSys::DrawPhysicsDebug()
+{
+    if (!PhysicsSys::HasInstance())
+        return;
+    PhysicsSys* physics = PhysicsSys::Instance();
+    if (physics->DebugDrawing())
+        physics->OutlineColliders();
+    DrawDebugList(physics->m_debugDraw);
+    if (physics->m_drawVelocities)
+        DrawDebugList(physics->m_velocityLines);
+    physics->m_debugDraw.Clear();
+}
+
+void GraphicsSys::DrawDebugList(const DebugDrawList& list)
+{
+    for (const DebugShape& shape : list.shapes)
+        DrawDebugShape(shape.centre, shape.size, shape.vertexCount, shape.kind);
+    for (const DebugLine& line : list.lines)
+        DrawDebugLine(line.from, line.to, {line.colour.r, line.colour.g, line.colour.b, line.colour.a},
+                      line.angleOffset);
 }
 
 void GraphicsSys::MaskPass()

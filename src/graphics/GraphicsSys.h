@@ -9,6 +9,7 @@
 #include "graphics/GlyphCache.h"
 #include "graphics/RenderTarget.h"
 #include "graphics/Shader.h"
+#include "physics/DebugDrawList.h"
 #include "resources/Animation.h"
 
 #include <cstdint>
@@ -177,6 +178,10 @@ private:
     const Shader& SpriteShader(const SpriteComponent& sprite);
     bool BindSpriteCell(SpriteComponent& sprite, const Shader& shader);
     void DrawGrid(const Camera& camera);
+    // The physics system's debug lists: its requested outlines (then cleared), and with
+    // debug drawing on every collider's outline and the velocity lines.
+    void DrawPhysicsDebug();
+    void DrawDebugList(const DebugDrawList& list);
     void MaskPass();
     void Composite();
     void DrawQueuedText();

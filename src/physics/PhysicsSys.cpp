@@ -177,6 +177,19 @@ void PhysicsSys::DrawVelocities()
     }
 }
 
+void PhysicsSys::SetDebugDrawing(bool on)
+{
+    m_debugDrawing = on;
+    m_drawVelocities = on || kDrawVelocities;
+}
+
+void PhysicsSys::OutlineColliders() const
+{
+    for (const auto& [uid, collider] : m_colliders)
+        if (collider->m_enabled && collider->m_owner && collider->m_owner->m_active)
+            collider->DrawDebug();
+}
+
 std::vector<RigidBody*> PhysicsSys::GetContacts(const std::string& name) const
 {
     std::vector<RigidBody*> touching;

@@ -69,9 +69,17 @@ public:
     // the build sets TOLVARA_DEBUG_VELOCITIES; a test or tool may set it directly.
     bool m_drawVelocities;
     DebugDrawList m_velocityLines;
-    // Collider outlines asked for by DrawDebug (the editor); the renderer draws and
-    // clears this list once per frame.
+    // Collider outlines asked for by DrawDebug (the editor, OutlineColliders); the
+    // renderer draws and clears this list once per frame.
     DebugDrawList m_debugDraw;
+
+    // Physics debug drawing (`--physics-debug`): while on, the renderer outlines every
+    // collider each frame and draws the velocity lines, which are then recorded.
+    // Switching it off leaves the velocity lines as the build chose.
+    void SetDebugDrawing(bool on);
+    bool DebugDrawing() const { return m_debugDrawing; }
+    // Asks every enabled collider of an active entity for its outline (into m_debugDraw).
+    void OutlineColliders() const;
 
     // Test every pair of bodies and scan the table for every resolution pick, instead of
     // the broad phase and the indexed passes. Both give the same contacts, order and
@@ -110,4 +118,5 @@ private:
     BroadPhase m_broadPhase;
     ContactResolver m_resolver;
     bool m_reporting = false; // event handlers are running; pair lists keep their positions
+    bool m_debugDrawing = false;
 };

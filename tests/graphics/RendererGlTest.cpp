@@ -2,6 +2,9 @@
 #include "graphics/GraphicsWorld.h"
 
 #include "engine/Globals.h"
+#include "physics/AABB.h"
+#include "physics/PhysicsSys.h"
+#include "physics/RigidBody.h"
 #include "resources/ResourceManager.h"
 
 #include <GL/glew.h>
@@ -252,6 +255,43 @@ TEST_F(RendererGl, DebugDrawersOutlineThroughTheActiveCamera)
     for (int dx = -1; dx <= 1; ++dx)
         edgeDrawn = edgeDrawn || ColourNear(PixelAtWorld(0.5f + dx, 100.0f), {0, 201, 87, 255});
     EXPECT_TRUE(edgeDrawn);
+}
+
+TEST_F(RendererGl, PhysicsDebugDrawingOutlinesCollidersAndVelocitiesEachFrame)
+{
+    SpawnCamera();
+    // Centred on a pixel centre, so that the outline's edges and the lines fall on pixel rows.
+    Entity* entity = Spawn("Box", {0.5f, 0.5f, 0.0f});
+    entity->AddComponent(AABB::kTypeName);
+    AABB* box = entity->GetComponent<AABB>(AABB::kTypeName);
+    box->minPos = {-100.0f, -50.0f, 0.0f};
+    box->maxPos = {100.0f, 50.0f, 0.0f};
+    entity->GetComponent<RigidBody>(RigidBody::kTypeName)->velocity = {300.0f, 0.0f, 0.0f}; // static: stays
+    PhysicsSys* physics = PhysicsSys::Instance();
+    const Colour velocityBrown{165, 42, 42, 255};
+
+    physics->Step(1.0 / 144.0);
+    Graphics()->Update(0.0);
+    EXPECT_TRUE(ColourNear(PixelAtWorld(250.5f, 0.5f), kBlack)) << "off: nothing drawn";
+
+    physics->SetDebugDrawing(true);
+    physics->Step(1.0 / 144.0); // records the velocity lines
+    Graphics()->Update(0.0);
+    bool leftEdge = false;
+    for (int dx = -1; dx <= 1; ++dx)
+        leftEdge = leftEdge || ColourNear(PixelAtWorld(-99.5f + dx, 20.5f), kBlue);
+    EXPECT_TRUE(leftEdge);
+    EXPECT_TRUE(ColourNear(PixelAtWorld(250.5f, 0.5f), velocityBrown));
+    EXPECT_TRUE(ColourNear(PixelAtWorld(40.5f, 30.5f), kBlack)) << "outlines only";
+    EXPECT_TRUE(physics->m_debugDraw.Empty()) << "the outlines are asked for again every frame";
+
+    // What the editor asks for is drawn once, whether or not the switch is on.
+    physics->SetDebugDrawing(false);
+    physics->m_debugDraw.AddLine({-300.5f, -200.5f, 0.0f}, {300.5f, -200.5f, 0.0f}, {0, 255, 0, 255}, 0.0f);
+    Graphics()->Update(0.0);
+    EXPECT_TRUE(ColourNear(PixelAtWorld(0.5f, -200.5f), kGreen));
+    Graphics()->Update(0.0);
+    EXPECT_TRUE(ColourNear(PixelAtWorld(0.5f, -200.5f), kBlack));
 }
 
 TEST_F(RendererGl, ScreenTextDrawsOverTheFrame)

@@ -271,5 +271,28 @@ TEST_F(ColliderTest, DebugDrawingListsOutlinesAndAxes)
     EXPECT_EQ(list.lines[3].to, (Vec3{-5.0f, 3.0f, 0.0f}));
     EXPECT_EQ(list.lines[3].colour, (DebugColour{255, 255, 0, 255}));
 }
+TEST_F(ColliderTest, OutliningCollidersSkipsDisabledOnesAndInactiveEntities)
+{
+    AddBox("Shown", {1.0f, 0.0f, 0.0f});
+    Box(AddBox("Disabled", {2.0f, 0.0f, 0.0f})).m_enabled = false;
+    AddBox("Inactive", {3.0f, 0.0f, 0.0f})->m_active = false;
+    Physics().OutlineColliders();
+    const DebugDrawList& list = Physics().m_debugDraw;
+    ASSERT_EQ(list.shapes.size(), 1u);
+    EXPECT_EQ(list.shapes[0].centre, (Vec2{1.0f, 0.0f}));
+}
+
+TEST_F(ColliderTest, DebugDrawingSwitchRecordsVelocityLinesWhileOn)
+{
+    Body(AddBox("Box", {})).velocity = {5.0f, 0.0f, 0.0f};
+    const bool buildChoice = Physics().m_drawVelocities;
+    Physics().SetDebugDrawing(true);
+    EXPECT_TRUE(Physics().DebugDrawing());
+    Step();
+    EXPECT_EQ(Physics().m_velocityLines.lines.size(), 1u);
+    Physics().SetDebugDrawing(false);
+    EXPECT_FALSE(Physics().DebugDrawing());
+    EXPECT_EQ(Physics().m_drawVelocities, buildChoice);
+}
 } // namespace
 } // namespace test

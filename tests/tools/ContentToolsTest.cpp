@@ -2,6 +2,7 @@
 #include "OggFile.h"
 #include "audio/Sounds.h"
 #include "images/Images.h"
+#include "showcase/Showcase.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,30 @@ TEST(ContentTools, SoundsReproduceTheCommittedFiles)
     std::vector<std::string> written;
     ASSERT_TRUE(content::GenerateSounds(scratch.Path(), &written));
     ExpectMatchesCommitted(scratch.Path(), written, {content::folders::kAudio});
+}
+
+TEST(ContentTools, ShowcaseReproducesTheCommittedLevel)
+{
+    ScratchDirectory scratch;
+    // The generator checks the names it uses against the tree it writes into.
+    for (const char* folder : {content::folders::kAnimations, content::folders::kAudio})
+        fs::copy(kAssets / folder, scratch.Path() / folder, fs::copy_options::recursive);
+    std::vector<std::string> written;
+    ASSERT_TRUE(content::GenerateShowcase(scratch.Path(), &written));
+    ASSERT_EQ(written, std::vector<std::string>{content::kShowcaseLevel});
+    ExpectMatchesCommitted(scratch.Path(), written, {});
+}
+
+TEST(ContentTools, ShowcaseNamingAMissingResourceWritesNothing)
+{
+    ScratchDirectory scratch;
+    fs::copy(kAssets / content::folders::kAnimations, scratch.Path() / content::folders::kAnimations,
+             fs::copy_options::recursive);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(content::GenerateShowcase(scratch.Path())); // no sounds at all
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("the sound \"DayLoop\" is missing"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(scratch.Path() / content::kShowcaseLevel));
 }
 
 struct PngSize
