@@ -106,17 +106,18 @@ fuzz() {
     local failed=0 running=0
     for name in "${names[@]}"; do
         if [ "$running" -ge "$jobs" ]; then
-            wait -n || failed=1
+            wait -n || failed=$((failed + 1))
             running=$((running - 1))
         fi
         fuzz_one "$name" "$seconds" &
         running=$((running + 1))
     done
     while [ "$running" -gt 0 ]; do
-        wait -n || failed=1
+        wait -n || failed=$((failed + 1))
         running=$((running - 1))
     done
-    return $failed
+    echo "fuzz: $((${#names[@]} - failed)) passed, $failed failed"
+    [ "$failed" -eq 0 ]
 }
 
 command=${1:-game}
