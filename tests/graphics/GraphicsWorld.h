@@ -17,6 +17,13 @@ struct SDL_Window;
 
 namespace test
 {
+// Colours the drawing tests paint with and read back.
+inline const Colour kBlack{0, 0, 0, 255};
+inline const Colour kRed{255, 0, 0, 255};
+inline const Colour kGreen{0, 255, 0, 255};
+inline const Colour kBlue{0, 0, 255, 255};
+inline const Colour kWhite{255, 255, 255, 255};
+
 // Files below an Assets tree: a sheet image of `columns` x `rows` cells of `cellSize`
 // pixels (cell (c, r) filled with colours[r * columns + c]), the same from raw RGBA
 // pixels (row 0 at the top), and an animation file with one frame per cell listed.

@@ -13,12 +13,6 @@ namespace test
 {
 namespace
 {
-const Colour kBlack{0, 0, 0, 255};
-const Colour kRed{255, 0, 0, 255};
-const Colour kGreen{0, 255, 0, 255};
-const Colour kBlue{0, 0, 255, 255};
-const Colour kWhite{255, 255, 255, 255};
-
 class RendererGl : public GlGraphicsTest
 {
 protected:

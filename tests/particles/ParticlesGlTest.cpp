@@ -9,12 +9,6 @@ namespace test
 {
 namespace
 {
-const Colour kBlack{0, 0, 0, 255};
-const Colour kRed{255, 0, 0, 255};
-const Colour kGreen{0, 255, 0, 255};
-const Colour kBlue{0, 0, 255, 255};
-const Colour kWhite{255, 255, 255, 255};
-
 class ParticlesGl : public GlGraphicsTest
 {
 protected:
