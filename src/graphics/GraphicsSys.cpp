@@ -419,8 +419,7 @@ void GraphicsSys::DrawDebugList(const DebugDrawList& list)
     for (const DebugShape& shape : list.shapes)
         DrawDebugShape(shape.centre, shape.size, shape.vertexCount, shape.kind);
     for (const DebugLine& line : list.lines)
-        DrawDebugLine(line.from, line.to, {line.colour.r, line.colour.g, line.colour.b, line.colour.a},
-                      line.angleOffset);
+        DrawDebugLine(line.from, line.to, line.colour, line.angleOffset);
 }
 
 void GraphicsSys::MaskPass()

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/Colour.h"
 #include "engine/Mat4.h"
 #include "engine/SingleInstance.h"
 #include "engine/Systems.h"
 #include "engine/Vec.h"
-#include "graphics/Colour.h"
 #include "graphics/Geometry.h"
 #include "graphics/GlyphCache.h"
 #include "graphics/RenderTarget.h"

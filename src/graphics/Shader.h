@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/Colour.h"
 #include "engine/Mat4.h"
-#include "graphics/Colour.h"
 
 #include <cstdint>
 #include <string>

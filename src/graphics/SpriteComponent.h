@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/Colour.h"
 #include "engine/Mat4.h"
 #include "engine/NameList.h"
 #include "entities/GameComponent.h"
-#include "graphics/Colour.h"
 #include "resources/Animation.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/Colour.h"
 #include "engine/Vec.h"
 #include "entities/GameComponent.h"
-#include "graphics/Colour.h"
 #include "graphics/ParticleRenderer.h"
 #include "particles/Particle.h"
 #include "resources/Animation.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/Colour.h"
 #include "engine/Vec.h"
-#include "graphics/Colour.h"
 
 // One particle slot of an emitter. A slot whose life is 0 or less is free.
 struct Particle

@@ -17,7 +17,7 @@
 namespace
 {
 const char* const kReadContext = "AABB::Deserialize";
-const DebugColour kAxisColour{255, 250, 205, 255};
+const Colour kAxisColour{255, 250, 205, 255};
 
 // Box-box tests run only against boxes; circles never overlap, and a collider of an
 // unknown type is a content error worth a diagnostic.

@@ -10,7 +10,7 @@
 
 namespace
 {
-const DebugColour kRadiusColour{255, 255, 0, 255};
+const Colour kRadiusColour{255, 255, 0, 255};
 }
 
 // Its type is the circle's, so that a box never mistakes it for another box.

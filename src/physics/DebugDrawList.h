@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Colour.h"
 #include "engine/Vec.h"
 
 #include <cstdint>
@@ -9,16 +10,6 @@
 // physics never calls GL. The renderer draws them: each shape as its debug shape
 // (kind 0 a box outline from the sprite quad, kind 1 a circle, `vertexCount` vertices
 // of it), each line as its debug line (angle measured from +x, plus `angleOffset`).
-struct DebugColour
-{
-    uint8_t r = 255;
-    uint8_t g = 255;
-    uint8_t b = 255;
-    uint8_t a = 255;
-
-    friend bool operator==(const DebugColour&, const DebugColour&) = default;
-};
-
 struct DebugShape
 {
     static constexpr int kBox = 0;
@@ -34,7 +25,7 @@ struct DebugLine
 {
     Vec3 from;
     Vec3 to;
-    DebugColour colour;
+    Colour colour;
     float angleOffset = 0.0f; // radians
 };
 
@@ -47,7 +38,7 @@ struct DebugDrawList
     {
         shapes.push_back({centre, size, vertexCount, kind});
     }
-    void AddLine(const Vec3& from, const Vec3& to, DebugColour colour, float angleOffset)
+    void AddLine(const Vec3& from, const Vec3& to, Colour colour, float angleOffset)
     {
         lines.push_back({from, to, colour, angleOffset});
     }

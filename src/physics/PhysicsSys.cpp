@@ -16,7 +16,7 @@ constexpr bool kDrawVelocities = true;
 constexpr bool kDrawVelocities = false;
 #endif
 
-const DebugColour kVelocityColour{165, 42, 42, 255};
+const Colour kVelocityColour{165, 42, 42, 255};
 
 TransformComponent* TransformOf(const GameComponent& component)
 {

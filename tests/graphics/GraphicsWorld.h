@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/Colour.h"
 #include "engine/Vec.h"
 #include "entities/Entity.h"
 #include "graphics/Camera.h"
-#include "graphics/Colour.h"
 #include "graphics/GraphicsSys.h"
 #include "graphics/SpriteComponent.h"
 #include "support/TempAssets.h"

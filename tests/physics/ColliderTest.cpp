@@ -254,7 +254,7 @@ TEST_F(ColliderTest, DebugDrawingListsOutlinesAndAxes)
     ASSERT_EQ(list.lines.size(), 2u);
     EXPECT_EQ(list.lines[0].to, (Vec3{13.0f, 20.0f, 0.0f}));
     EXPECT_EQ(list.lines[1].to, (Vec3{11.0f, 21.0f, 0.0f}));
-    EXPECT_EQ(list.lines[1].colour, (DebugColour{255, 250, 205, 255}));
+    EXPECT_EQ(list.lines[1].colour, (Colour{255, 250, 205, 255}));
     EXPECT_EQ(list.lines[1].angleOffset, 0.5f);
 
     Entity other(true, "Circle");
@@ -269,7 +269,7 @@ TEST_F(ColliderTest, DebugDrawingListsOutlinesAndAxes)
     EXPECT_EQ(list.shapes[1].vertexCount, 36);
     EXPECT_EQ(list.shapes[1].kind, DebugShape::kCircle);
     EXPECT_EQ(list.lines[3].to, (Vec3{-5.0f, 3.0f, 0.0f}));
-    EXPECT_EQ(list.lines[3].colour, (DebugColour{255, 255, 0, 255}));
+    EXPECT_EQ(list.lines[3].colour, (Colour{255, 255, 0, 255}));
 }
 TEST_F(ColliderTest, OutliningCollidersSkipsDisabledOnesAndInactiveEntities)
 {

@@ -185,7 +185,7 @@ TEST_F(RigidBodyTest, VelocityLinesFollowTheSwitch)
     const DebugLine& line = Physics().m_velocityLines.lines[0];
     EXPECT_EQ(line.from, (Vec3{1.0f, 2.0f, 0.0f}));
     EXPECT_EQ(line.to, (Vec3{11.0f, -2.0f, 0.0f}));
-    EXPECT_EQ(line.colour, (DebugColour{165, 42, 42, 255}));
+    EXPECT_EQ(line.colour, (Colour{165, 42, 42, 255}));
     Step();
     EXPECT_EQ(Physics().m_velocityLines.lines.size(), 1u) << "each step replaces the lines";
     Physics().m_drawVelocities = false;
