@@ -94,12 +94,22 @@ void ParticleSys::DrawAll()
     }
 }
 
+void ParticleSys::UseFallbackAnimation(EmitterComponent& emitter)
+{
+    // The emitter draws the fallback's cells but keeps the name it refers to, so a level
+    // saved afterwards still names the animation that is missing.
+    const std::string referenced = emitter.m_animation.m_name;
+    emitter.m_animation = ResourceManager::Instance()->CopyAnimationResource(kFallbackAnimation);
+    if (!referenced.empty())
+        emitter.m_animation.m_name = referenced;
+}
+
 void ParticleSys::Draw(EmitterComponent& emitter)
 {
     if (!emitter.m_emitting)
         return;
     if (emitter.m_animation.m_frameCount == 0)
-        emitter.m_animation = ResourceManager::Instance()->CopyAnimationResource(kFallbackAnimation);
+        UseFallbackAnimation(emitter);
     const AnimationFrame* cell = emitter.ClampToCurrentFrame();
     if (!cell || cell->uMax == 0 || cell->vMax == 0)
         return;

@@ -67,6 +67,7 @@ private:
     // selection's.
     bool Runs(const EmitterComponent& emitter) const;
     void Draw(EmitterComponent& emitter);
+    void UseFallbackAnimation(EmitterComponent& emitter);
 
     ParticleRandom m_random;
     EmitterTable m_emitters;

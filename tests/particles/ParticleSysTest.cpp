@@ -252,4 +252,23 @@ TEST_F(ParticleSysTest, DrawShowsEmittingEmittersWithASheetAndFallsBackToTheDefa
     EXPECT_EQ(unnamed->m_animation.m_name, "Default");
     EXPECT_TRUE(stopped->m_animation.m_name.empty()); // not drawn, so not given the fallback
 }
+
+TEST_F(ParticleSysTest, AMissingAnimationKeepsItsNameThroughTheFallbackAndIntoTheSavedLevel)
+{
+    AddAnimation("Default", "DefaultSheet");
+    EmitterComponent* emitter = SpawnEmitter("Fountain", 0.0f, 0.0f, 10);
+    pugi::xml_document document;
+    document.load_string(
+        "<component animation_name=\"Gone\" emitting=\"1\"><enabled comp_enabled=\"1\"/></component>");
+    emitter->Deserialize(document.child("component"));
+    EXPECT_EQ(emitter->m_animation.m_frameCount, 0u);
+
+    ParticleSys::Instance()->DrawAll();
+    EXPECT_EQ(ParticleSys::Instance()->EmittersDrawn(), 1u); // drawn with the fallback's cells
+    EXPECT_GT(emitter->m_animation.m_frameCount, 0u);
+
+    pugi::xml_document saved;
+    emitter->Serialize(saved);
+    EXPECT_STREQ(saved.child("component").attribute("animation_name").value(), "Gone");
+}
 } // namespace
