@@ -3,7 +3,12 @@
 #include "engine/Globals.h"
 #include "engine/Serializer.h"
 #include "engine/Systems.h"
+#include "entities/FactorySys.h"
+#include "entities/TransformComponent.h"
+#include "physics/AABB.h"
+#include "physics/CollisionEvents.h"
 #include "physics/PhysicsSys.h"
+#include "physics/RigidBody.h"
 #include "platform/Clock.h"
 #include "support/EngineFixture.h"
 
@@ -93,7 +98,40 @@ TEST_F(EngineTest, FrameTimeAndRateRefresh)
     m_engine->RunFrame();
     EXPECT_NEAR(m_engine->m_fps, 11.0 / 1.1, 1e-9);
     EXPECT_EQ(m_engine->m_frameCount, 0u);
-    EXPECT_NEAR(m_engine->m_systemTimes.at("PhysicsSys"), 0.0, 1e-9);
+}
+
+// The fixed steps are not part of the "PhysicsSys" timing: here every collision event
+// costs 10 ms of clock time, and the entry still reads 0.
+TEST_F(EngineTest, PhysicsTimeLeavesTheFixedStepsOut)
+{
+    ASSERT_TRUE(StartEngine());
+    auto addBox = [](const char* name, float y, int32_t state)
+    {
+        Entity* entity = FactorySys::Instance()->CreateEntity(name);
+        entity->AddComponent(TransformComponent::kTypeName);
+        entity->AddComponent(AABB::kTypeName);
+        entity->GetComponent<TransformComponent>(TransformComponent::kTypeName)->SetPosition(0.0f, y, 0.0f);
+        AABB* box = entity->GetComponent<AABB>(AABB::kTypeName);
+        box->minPos = {-10.0f, -10.0f, 0.0f};
+        box->maxPos = {10.0f, 10.0f, 0.0f};
+        box->corners = box->CornersOfBounds();
+        entity->GetComponent<RigidBody>(RigidBody::kTypeName)->state = state;
+    };
+    addBox("Ground", 0.0f, RigidBody::Static);
+    addBox("Crate", 15.0f, RigidBody::Dynamic);
+    int events = 0;
+    auto costly = [&events](Entity*, Entity*)
+    {
+        ++events;
+        platform::AdvanceVirtualClock(0.01);
+    };
+    PhysicsSys* physics = PhysicsSys::Instance();
+    ASSERT_TRUE(physics->m_events.Subscribe(CollisionEvents::kCollisionEnter, costly));
+    ASSERT_TRUE(physics->m_events.Subscribe(CollisionEvents::kCollisionStay, costly));
+
+    m_engine->RunFrame();
+    ASSERT_GT(events, 0);
+    EXPECT_EQ(m_engine->m_systemTimes.at("PhysicsSys"), 0.0);
 }
 
 TEST_F(EngineTest, ShutdownDestroysEverySystem)
