@@ -1,4 +1,5 @@
-// The one list of component classes. Each class adds its line here.
+// The one list of component classes, grouped by family. Each class adds its line to its
+// group; a level names a class by the string registered here.
 #include "audio/AudioComponent.h"
 #include "audio/AudioPlayer.h"
 #include "entities/ComponentRegistry.h"
@@ -13,15 +14,36 @@
 
 void RegisterAllComponents()
 {
-    RegisterComponent<TransformComponent>("transform");
-    RegisterComponent<SpriteComponent>("sprite");
-    RegisterComponent<Camera>("camera");
-    RegisterComponent<EmitterComponent>("particle system");
-    RegisterComponent<BWPbehaviour>(BWPbehaviour::kTypeName);
-    RegisterComponent<AudioComponent>("audio");
-    RegisterComponent<AudioPlayer>(AudioPlayer::kTypeName);
+    // Engine components.
+    RegisterComponent<TransformComponent>(TransformComponent::kTypeName);
+    RegisterComponent<SpriteComponent>(SpriteComponent::kTypeName);
+    RegisterComponent<Camera>(Camera::kTypeName);
+    RegisterComponent<EmitterComponent>(EmitterComponent::kTypeName);
+    RegisterComponent<AudioComponent>(AudioComponent::kTypeName);
+
+    // Physics. "collision mesh" is the older name of the box collider, still read.
     RegisterComponent<AABB>(AABB::kTypeName);
     RegisterComponent<BC>(BC::kTypeName);
     RegisterComponent<RigidBody>(RigidBody::kTypeName);
     RegisterComponent<AABB>(AABB::kAliasTypeName);
+
+    // Player.
+
+    // Camera and backgrounds.
+
+    // Creatures.
+
+    // Menus.
+
+    // Level flow: exits, checkpoints, sound players.
+    RegisterComponent<AudioPlayer>(AudioPlayer::kTypeName);
+
+    // Cutscenes.
+
+    // Weather.
+
+    // Mechanisms.
+
+    // Inert: levels may name it; it does nothing.
+    RegisterComponent<BWPbehaviour>(BWPbehaviour::kTypeName);
 }

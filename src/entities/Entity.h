@@ -85,6 +85,8 @@ public:
         static_assert(std::is_base_of_v<GameComponent, T>);
         return dynamic_cast<T*>(GetComponent(typeName));
     }
+    // The same, under the class's own type name T::kTypeName.
+    template <class T> T* GetComponent() const { return GetComponent<T>(T::kTypeName); }
     // Unregisters (when attached) and destroys every component, then every script.
     void DestroyComponents();
     // Rebuilds the addable and present name lists and m_hasScripts.

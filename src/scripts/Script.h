@@ -5,11 +5,16 @@
 #include "entities/GameComponent.h"
 #include "scripts/ScriptKind.h"
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+class AudioComponent;
+class RigidBody;
+class SpriteComponent;
 class TransformComponent;
 
 // Base of every behaviour script: a component of kind Script that the game logic drives
@@ -41,7 +46,36 @@ public:
     {
         return m_owner ? m_owner->GetComponent<T>(typeName) : nullptr;
     }
+    // The same under the class's own type name T::kTypeName.
+    template <class T> T* Owner() const { return m_owner ? m_owner->GetComponent<T>() : nullptr; }
     TransformComponent* OwnerTransform() const;
+    RigidBody* OwnerBody() const;
+    SpriteComponent* OwnerSprite() const;
+    AudioComponent* OwnerAudio() const;
+
+    // The entities whose bodies touched the owner's in the last physics step (the contact
+    // query by the owner's name), in contact order; an entity touching twice is listed twice.
+    std::vector<Entity*> TouchingEntities() const;
+    // Whether some entity touching the owner has the tag, or the name.
+    bool TouchesTag(const std::string& tag) const;
+    bool TouchesName(const std::string& name) const;
+
+    // Owner sound entry `index`: play it (loopCount as SoundSys::Play: 0 once, -1 forever;
+    // nothing while that entry is already playing), stop it, or ask whether it plays.
+    // Out-of-range entries and an owner without audio do nothing and are reported once.
+    void PlaySound(int32_t index, int loopCount = 0) const;
+    void StopSound(int32_t index) const;
+    bool SoundPlaying(int32_t index) const;
+
+    // Keys by virtual-key code: held now, or held now and not at this script's previous
+    // KeyPressed call for the same key (an edge per script, independent of other callers).
+    static bool KeyDown(int vk);
+    bool KeyPressed(int vk);
+
+    // Reports once per script and `what`, on standard error, that the owner lacks
+    // something the script needs: "<type>: entity "<name>" <what>". Returns false so that
+    // callers can write `if (!body) return ReportMissing("has no rigidbody");`.
+    bool ReportMissing(const std::string& what) const;
 
     // Lookups in the factory's live entities, in creation order.
     static Entity* FindEntity(const std::string& name);
@@ -55,6 +89,9 @@ public:
     int32_t m_scriptKind;
 
 protected:
+    mutable std::set<std::string> m_reported; // what ReportMissing has said already
+    std::bitset<256> m_keysHeld;              // KeyPressed's previous state per key
+
     Script(const Script&) = default;
     Script& operator=(const Script&) = default;
 
