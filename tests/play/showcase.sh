@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The configured start level is the showcase: ten seconds of it headless start its ambience
+# The showcase, still reachable with --level: ten seconds of it headless start its ambience
 # loop at the level start, and the loop is still playing when the run ends.
 set -euo pipefail
 tolvara=$1
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 
-"$tolvara" --headless --frames 600 --fixed-dt 0.0166666667 --verbose >"$out" 2>&1 || {
+"$tolvara" --level Assets/Data/Levels/Showcase.xml --headless --frames 600 --fixed-dt 0.0166666667 --verbose >"$out" 2>&1 || {
     echo "tolvara exited with status $?"
     cat "$out"
     exit 1

@@ -2,10 +2,12 @@
 #include "OggFile.h"
 #include "audio/Sounds.h"
 #include "images/Images.h"
+#include "levels/Levels.h"
 #include "showcase/Showcase.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -108,6 +110,24 @@ TEST(ContentTools, ShowcaseReproducesTheCommittedLevel)
     ASSERT_TRUE(content::GenerateShowcase(scratch.Path(), &written));
     ASSERT_EQ(written, std::vector<std::string>{content::kShowcaseLevel});
     ExpectMatchesCommitted(scratch.Path(), written, {});
+}
+
+TEST(ContentTools, LevelsReproduceTheCommittedFiles)
+{
+    ScratchDirectory scratch;
+    for (const char* folder : {content::folders::kAnimations, content::folders::kAudio})
+        fs::copy(kAssets / folder, scratch.Path() / folder, fs::copy_options::recursive);
+    std::vector<std::string> written;
+    testing::internal::CaptureStderr(); // scripts not in this build are named there
+    const bool ok = content::levels::GenerateLevels(scratch.Path(), &written);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ok);
+    for (const std::string& level : content::levels::GameLevels())
+        EXPECT_NE(std::find(written.begin(), written.end(),
+                            std::string(content::levels::kLevelFolder) + "/" + level),
+                  written.end())
+            << level;
+    ExpectMatchesCommitted(scratch.Path(), written, {content::levels::kArchetypeFolder});
 }
 
 TEST(ContentTools, ShowcaseNamingAMissingResourceWritesNothing)

@@ -42,9 +42,16 @@ class Showcase : public EngineFixture
 protected:
     void PrepareAssets(TempAssets& assets) override
     {
-        // The real tree, configurations included: its engine configuration starts the showcase.
+        // The real tree, configurations included.
         fs::copy(kSourceAssets, assets.Root() / "Assets",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        // The game starts with its splash; here the engine configuration starts the showcase.
+        const fs::path config = assets.Root() / "Assets/Configurations/EngineConfig.xml";
+        std::string text = ReadBytes(config);
+        const std::string splash = "Assets/Data/Levels/Splash.xml";
+        ASSERT_NE(text.find(splash), std::string::npos);
+        text.replace(text.find(splash), splash.size(), kShowcase);
+        std::ofstream(config, std::ios::binary) << text;
     }
     double FrameSeconds() const override { return 1.0 / 60.0; }
 

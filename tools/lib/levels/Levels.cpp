@@ -1,0 +1,509 @@
+#include "Levels.h"
+
+#include "Pieces.h"
+
+#include "engine/Serializer.h"
+#include "entities/Entity.h"
+#include "entities/EntityTags.h"
+#include "entities/FactorySys.h"
+#include "entities/TransformComponent.h"
+#include "graphics/SpriteComponent.h"
+#include "particles/EmitterComponent.h"
+#include "physics/RigidBody.h"
+#include "resources/ResourceManager.h"
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <map>
+
+namespace content::levels
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+void Hide(Entity* entity)
+{
+    entity->GetComponent<SpriteComponent>()->m_enabled = false;
+}
+
+Entity* StillCamera(LevelBuilder& b)
+{
+    Entity* camera = b.Add("camera", {});
+    camera->AddComponent("camera");
+    return camera;
+}
+
+void MenuMusic(LevelBuilder& b, const std::string& name, const std::string& music, float volume)
+{
+    Entity* entity = b.Add(name, {});
+    b.AddSounds(entity, {{music, volume}});
+    b.AddScript(entity, "audioplayer", "<enabled comp_enabled=\"true\"/><AudioPlayer/>");
+}
+
+void BuildSplash(LevelBuilder& b)
+{
+    StillCamera(b);
+    Entity* splash = b.AddSprite("Splash", {}, {kViewWidth, kViewHeight, 1}, {{"SplashBrassmoor"}, 10});
+    b.AddScript(splash, "splashscreen");
+    // The script shows this child once the studio picture has had its time.
+    Entity* title = b.AddSprite("SplashTitle", {}, {kViewWidth, kViewHeight, 1}, {{"SplashTolvara"}, 11},
+                                splash, "Fireboar");
+    Hide(title);
+    MenuMusic(b, "SplashSound", "SunChime", 0.6f);
+}
+
+Entity* MenuButton(LevelBuilder& b, Entity* menu, const std::string& tag, int type,
+                   const std::string& animation, Vec3 at, bool shown)
+{
+    Entity* button = b.AddSprite(tag, at, {300, 66, 1}, {{animation}, 20}, menu, tag);
+    b.AddBox(button, RigidBody::Static, {150.0f, 33.0f}, true);
+    b.AddSounds(button, {{"ButtonHover", 0.7f}, {"ButtonClick", 0.8f}});
+    b.AddScript(button, "button",
+                "<enabled comp_enabled=\"true\"/><Button type=\"" + std::to_string(type) +
+                    "\"><minPos x=\"0\" y=\"0\" z=\"0\"/><maxPos x=\"0\" y=\"0\" z=\"0\"/></Button>");
+    if (!shown)
+        Hide(button);
+    return button;
+}
+
+void BuildMainMenu(LevelBuilder& b)
+{
+    StillCamera(b);
+    b.AddSprite("MenuBackground", {}, {kViewWidth, kViewHeight, 1}, {{"MenuBackground"}, 0});
+    Entity* menu = b.Add("MainMenu", {0.0f, -100.0f, 0.0f});
+    b.AddScript(menu, "mainmenuscript");
+    b.AddSprite("Logo", {0.0f, 230.0f, 0.0f}, {480, 160, 1}, {{"TolvaraLogo"}, 15}, menu, "Tolvara Logo");
+    for (const auto& [tag, animation] :
+         {std::pair{"HTP Menu", "PanelHowToPlay"}, std::pair{"Confirmation Menu", "PanelConfirm"},
+          std::pair{"Credit Menu", "PanelCredits"}, std::pair{"Level Select Menu", "PanelLevelSelect"},
+          std::pair{"Options Menu", "PanelOptions"}})
+    {
+        Entity* panel = b.AddSprite(tag, {0.0f, 0.0f, 0.0f}, {900, 600, 1}, {{animation}, 16}, menu, tag);
+        Hide(panel);
+    }
+    struct Row
+    {
+        const char* tag;
+        int type;
+        const char* animation;
+        Vec3 at;
+        bool shown;
+    };
+    const Row rows[] = {
+        {"Start Game Button", 0, "ButtonStartGame", {0, 110, 0}, true},
+        {"HTP Game Button", 2, "ButtonHowToPlay", {0, 35, 0}, true},
+        {"Level Select Button", 15, "ButtonLevelSelect", {0, -40, 0}, true},
+        {"Options Button", 8, "ButtonOptions", {0, -115, 0}, true},
+        {"Credits Button", 7, "ButtonCredits", {0, -190, 0}, true},
+        {"Quit Game Button", 3, "ButtonQuitGame", {0, -265, 0}, true},
+        {"Yes Button", 4, "ButtonYes", {-180, -160, 0}, false},
+        {"No Button", 5, "ButtonNo", {180, -160, 0}, false},
+        {"Back Button", 6, "ButtonBack", {0, -250, 0}, false},
+        {"lvl1 Button", 11, "ButtonLevel1", {0, 150, 0}, false},
+        {"lvl2 Button", 12, "ButtonLevel2", {0, 70, 0}, false},
+        {"lvl3 Button", 13, "ButtonLevel3", {0, -10, 0}, false},
+        {"lvl4 Button", 14, "ButtonLevel4", {0, -90, 0}, false},
+        {"VolOn Button", 18, "ButtonVolumeOff", {0, 60, 0}, false},
+        {"VolOff Button", 10, "ButtonVolumeOn", {0, 60, 0}, false},
+        {"Fullscreen Button", 9, "ButtonFullscreen", {0, -40, 0}, false},
+        {"Windowed Button", 17, "ButtonWindowed", {0, -40, 0}, false},
+    };
+    for (const Row& row : rows)
+        MenuButton(b, menu, row.tag, row.type, row.animation, row.at, row.shown);
+    MenuMusic(b, "MenuMusic", "MusicMenu", 0.6f);
+}
+
+void AddCutScene(LevelBuilder& b, const std::string& name, const std::string& animation, Vec3 at, Vec3 from,
+                 Vec3 to, float delay, float in, float stay, float out, uint32_t layer)
+{
+    Entity* image = b.AddSprite(name, at, from, {{animation}, layer});
+    auto vec = [](const char* tag, Vec3 v)
+    {
+        return "<" + std::string(tag) + " x=\"" + std::to_string(v.x) + "\" y=\"" + std::to_string(v.y) +
+               "\" z=\"" + std::to_string(v.z) + "\"/>";
+    };
+    b.AddScript(image, "cutscene",
+                "<enabled comp_enabled=\"true\"/><CutScene delayTime=\"" + std::to_string(delay) +
+                    "\" inTime=\"" + std::to_string(in) + "\" stayTime=\"" + std::to_string(stay) +
+                    "\" outTime=\"" + std::to_string(out) + "\">" + vec("startScale", from) +
+                    vec("endScale", to) + "</CutScene>");
+}
+
+void BuildOpening(LevelBuilder& b)
+{
+    StillCamera(b);
+    b.AddSprite("Sky", {}, {kViewWidth, kViewHeight, 1}, {{"SkyDusk"}, 0});
+    AddCutScene(b, "OpeningLogo", "TolvaraLogo", {0, 60, 0}, {240, 80, 1}, {720, 240, 1}, 0.5f, 2.0f, 2.5f,
+                1.5f, 10);
+    AddCutScene(b, "OpeningShip", "BrokenShip", {0, -180, 0}, {96, 48, 1}, {384, 192, 1}, 1.5f, 2.0f, 2.0f,
+                1.5f, 11);
+    Entity* intro = b.Add("Intro", {});
+    b.AddScript(intro, "introscript", "<enabled comp_enabled=\"true\"/><IntroScript/>");
+    MenuMusic(b, "OpeningMusic", "MusicOpening", 0.6f);
+}
+
+EmitterComponent& Rainfall(LevelBuilder& b, Entity* entity)
+{
+    EmitterComponent& drops = b.AddEmitter(entity, "ParticleRain", 600);
+    drops.m_emitting = false;
+    drops.m_rate = 0.0f;
+    drops.m_life = 1.4f;
+    drops.m_scale = 20.0f;
+    drops.m_modScale = 8.0f;
+    drops.m_defVel = {-60.0f, -700.0f, 0.0f};
+    drops.m_modVel = {40.0f, 120.0f, 0.0f};
+    drops.m_modPos = {1500.0f, 20.0f, 0.0f};
+    drops.m_colour = {170, 190, 230, 180};
+    return drops;
+}
+
+void BuildCutsceneBeginning(LevelBuilder& b)
+{
+    Pieces pieces(b, nullptr);
+    Entity* camera = StillCamera(b);
+    b.AddScript(
+        camera, "camerabehaviour",
+        "<enabled comp_enabled=\"true\"/><cameraBehaviour follow=\"true\" enablelimits=\"false\" "
+        "smartcap=\"false\" clamp_0=\"-10000\" clamp_1=\"-10000\" clamp_2=\"10000\" clamp_3=\"10000\"/>");
+    Entity* rain = b.Add("Rain", {0.0f, 420.0f, 0.0f}, {1, 1, 1}, camera);
+    Rainfall(b, rain).m_rate = 300.0f;
+    b.AddSounds(rain, {{"RainLoop", 0.3f}, {"RainLoop", 0.3f}, {"RainLoop", 0.5f}});
+    Entity* black =
+        b.AddSprite("BlackGround", {}, {kViewWidth, kViewHeight, 1}, {{"Black"}, layers::kInterface}, camera);
+    black->GetComponent<SpriteComponent>()->m_colour = {255, 255, 255, 0};
+
+    pieces.Backdrop(-1600.0f, 2800.0f, -200.0f, "SkyStorm");
+    pieces.Ground(-1600.0f, 2800.0f, -200.0f);
+    b.AddSprite("BrokenShip", {1500.0f, -104.0f, 0.0f}, {384, 192, 1}, {{"BrokenShip"}, layers::kBack});
+    Entity* crash = b.AddSprite("Crash", {400.0f, 120.0f, 0.0f}, {64, 32, 1}, {{"Crash"}, layers::kFront});
+    Hide(crash);
+    Entity* drizzle = b.Add("Rain1", {0.0f, 380.0f, 0.0f});
+    Rainfall(b, drizzle);
+    b.AddSounds(drizzle, {{"RainLoop", 0.2f}, {"RainLoop", 0.2f}, {"RainLoop", 0.4f}});
+
+    Entity* walker = b.AddSprite("Traveller", {-560.0f, -200.0f + kPlayerFeet + 1.0f, 0.0f}, {144, 144, 1},
+                                 {{"PlayerCutscene"}, layers::kPlayer, 0.15f});
+    b.AddBox(walker, RigidBody::Static, {kPlayerHalfWidth, 56.0f}, true, {0.0f, 56.0f - kPlayerFeet});
+    b.AddSounds(walker, {{"MusicOpening", 0.6f}, {"Thunder", 1.0f}, {"MusicMeadow", 0.5f}});
+    b.AddScript(walker, "playercutscene");
+    for (const auto& [name, x] : {std::pair{"RainTrigger", -100.0f}, std::pair{"Scene2Trigger", 480.0f}})
+    {
+        Entity* trigger = b.Add(name, {x, 0.0f, 0.0f});
+        b.AddBox(trigger, RigidBody::Static, {24.0f, 400.0f}, true);
+    }
+}
+
+void BuildCutsceneEnding(LevelBuilder& b)
+{
+    Pieces pieces(b, nullptr);
+    StillCamera(b);
+    const float ground = -300.0f;
+    pieces.Backdrop(-1400.0f, 1400.0f, ground, "SkyDay");
+    Entity* floor = b.Add("EndingFloor", {0.0f, ground - 224.0f, 0.0f}, {1, 1, 1}, nullptr, "floor");
+    b.AddBox(floor, RigidBody::Static, {1400.0f, 224.0f});
+    for (int column = 0; column < 24; ++column)
+        b.AddSprite("GroundTile", {-1440.0f + kTile * (column * 2 + 1), ground - kTile, 0.0f},
+                    {kTile * 2, kTile * 2, 1}, {{"GroundFill"}, layers::kGround}, floor);
+    b.AddSprite("Flowers", {-320.0f, ground + 32.0f, 0.0f}, {64, 64, 1}, {{"Flowers"}, layers::kFront, 0.3f});
+
+    Entity* ending = b.Add("Ending", {});
+    b.AddSounds(ending, {{"SunChime", 0.6f},
+                         {"PlayerWalk", 0.5f},
+                         {"BubblesRise", 0.8f},
+                         {"BoarBounce", 0.9f},
+                         {"MusicEnding", 0.6f}});
+    b.AddScript(ending, "cinematicending");
+    Entity* boar = b.AddSprite("Boar", {-560.0f, ground + 126.0f, 0.0f}, {256, 192, 1},
+                               {{"BoarWalk", "BoarBounce"}, layers::kCreature, 0.2f}, ending, "Fireboar");
+    b.AddBox(boar, RigidBody::Dynamic, {70.0f, 55.0f}, false, {0.0f, -70.0f});
+    Entity* bubbles = b.AddSprite("Bubbles", {-60.0f, ground + 220.0f, 0.0f}, {128, 128, 1},
+                                  {{"BubbleCluster"}, layers::kFront, 0.15f}, ending, "Bubbles");
+    Hide(bubbles);
+    b.AddSprite("Tiki", {420.0f, -375.0f + 200.0f, 0.0f}, {64, 96, 1}, {{"TikiFloat"}, layers::kFront, 0.18f},
+                ending, "Tiki");
+    Entity* friends = b.Add("Friends", {300.0f, ground + 60.0f, 0.0f}, {1, 1, 1}, ending, "enemies");
+    b.AddBox(friends, RigidBody::Static, {40.0f, 60.0f}, true);
+    for (float x : {330.0f, 470.0f})
+        b.AddSprite("Friend", {x, ground + 126.0f, 0.0f}, {256, 192, 1},
+                    {{"BoarIdle"}, layers::kCreature, 0.25f}, friends);
+    Entity* campfire = b.Add("Campfire", {-60.0f, ground + 60.0f, 0.0f}, {1, 1, 1}, nullptr, "Checkpoint");
+    b.AddBox(campfire, RigidBody::Static, {20.0f, 60.0f}, true);
+    Entity* waypoint = b.Add("Waypoint", {560.0f, ground + 200.0f, 0.0f}, {1, 1, 1}, nullptr, "waypoint");
+    b.AddBox(waypoint, RigidBody::Static, {20.0f, 300.0f}, true);
+}
+
+// The frame every playable level shares: camera and interface, backdrop, weather, player.
+struct Playable
+{
+    Playable(LevelBuilder& b, Course* course, const std::string& level, float left, float right, float start,
+             bool snow, const std::string& sky, const std::string& music, bool cave = false)
+        : pieces(b, course)
+    {
+        if (course)
+        {
+            course->level = level;
+            course->snowAllowed = snow;
+        }
+        // The camera starts where its limits will hold it.
+        pieces.Camera({std::max(start, left + kViewWidth * 0.5f), kPlayerFeet + 1.0f, 0.0f}, left, -448.0f, right,
+                      900.0f, snow);
+        pieces.Backdrop(left, right, 0.0f, sky, cave);
+        pieces.Weather(music);
+        pieces.Player({start, 0.0f, 0.0f});
+    }
+    Pieces pieces;
+};
+
+// Rain from the start: swimming and breath, then a vine bridge that grows in the rain.
+void BuildLevel1(LevelBuilder& b, Course* course)
+{
+    Playable level(b, course, "Gold_Level1.xml", 0.0f, 4352.0f, 200.0f, false, "SkyStorm", "MusicMeadow");
+    Pieces& p = level.pieces;
+    p.Ground(0.0f, 1280.0f, 0.0f);
+    p.Checkpoint(1000.0f, 0.0f);
+    p.Water(1280.0f, 1792.0f, -40.0f, -360.0f, 200.0f);
+    p.Ground(1792.0f, 2816.0f, 0.0f);
+    p.Platform(2240.0f, 256.0f, 128.0f);
+    p.Checkpoint(2600.0f, 0.0f);
+    p.VineBridge(2816.0f, 512.0f, 0.0f);
+    p.Spikes(2816.0f, 3328.0f, -420.0f);
+    p.Ground(3328.0f, 4352.0f, 0.0f);
+    p.Exit(4100.0f, 0.0f, "loadlevel2script", true);
+}
+
+// Clear skies: boars that burn, a gap, plants to cut, birds overhead.
+void BuildLevel2(LevelBuilder& b, Course* course)
+{
+    Playable level(b, course, "Gold_Level2.xml", 0.0f, 4096.0f, 200.0f, false, "SkyDay", "MusicMeadow");
+    Pieces& p = level.pieces;
+    p.Ground(0.0f, 1600.0f, 0.0f);
+    p.Bird(1400.0f, 200.0f, 520.0f);
+    p.Bird(2600.0f, 900.0f, 600.0f);
+    p.Checkpoint(640.0f, 0.0f);
+    p.Boar(1250.0f, 0.0f, 960.0f, 1540.0f);
+    p.Spikes(1600.0f, 1792.0f, -420.0f);
+    p.Ground(1792.0f, 4096.0f, 0.0f);
+    p.Checkpoint(1950.0f, 0.0f);
+    p.Plant(2400.0f, 0.0f);
+    p.Platform(2640.0f, 256.0f, 140.0f);
+    p.Boar(3000.0f, 0.0f, 2750.0f, 3300.0f);
+    p.Checkpoint(3450.0f, 0.0f);
+    p.Exit(3900.0f, 0.0f, "loadlevel3script", true);
+}
+
+// Rain again, and snow now answers the third weather key: a pool to freeze, a boar to
+// freeze and stand on, a step up to the exit.
+void BuildLevel3(LevelBuilder& b, Course* course)
+{
+    Playable level(b, course, "Gold_Level3.xml", 0.0f, 4736.0f, 200.0f, true, "SkyDusk", "MusicFrost");
+    Pieces& p = level.pieces;
+    p.Ground(0.0f, 1024.0f, 0.0f);
+    p.Checkpoint(800.0f, 0.0f);
+    p.FrozenWater(1024.0f, 2048.0f, 0.0f, -384.0f);
+    p.Ground(2048.0f, 3712.0f, 0.0f);
+    p.Checkpoint(2200.0f, 0.0f);
+    p.Boar(2800.0f, 0.0f, 2500.0f, 3100.0f);
+    p.Platform(3340.0f, 192.0f, 110.0f);
+    p.Ground(3712.0f, 4736.0f, 128.0f);
+    p.Checkpoint(3850.0f, 128.0f);
+    p.Exit(4500.0f, 128.0f, "loadlevel4script", true);
+}
+
+// Clear, with snow: a totem, a spike from the ceiling, a plate that a boar holds down to
+// open a gate, and the boss chase over a pit to the way out.
+void BuildLevel4(LevelBuilder& b, Course* course)
+{
+    Playable level(b, course, "Gold_Level4.xml", 0.0f, 6400.0f, 200.0f, true, "SkyDusk", "MusicFrost", true);
+    Pieces& p = level.pieces;
+    p.Ground(0.0f, 3072.0f, 0.0f);
+    p.Checkpoint(600.0f, 0.0f);
+    p.Totem(900.0f, 0.0f);
+    p.MovingSpike(1250.0f, 260.0f);
+    p.Checkpoint(1600.0f, 0.0f);
+    p.Boar(2050.0f, 0.0f, 1800.0f, 2300.0f);
+    p.PressurePlate(2050.0f, 2450.0f, 0.0f);
+    p.Ground(3072.0f, 5120.0f, 0.0f);
+    p.Checkpoint(3300.0f, 0.0f);
+    p.ChaseBoss(3200.0f, 0.0f, 5120.0f, 5568.0f);
+    p.Platform(5280.0f, 128.0f, 0.0f);
+    p.Spikes(5120.0f, 5568.0f, -700.0f);
+    p.Ground(5568.0f, 6400.0f, 0.0f);
+    p.Totem(5800.0f, 0.0f);
+    p.Exit(6200.0f, 0.0f, "loadlevelend", false);
+}
+
+using Builder = std::function<void(LevelBuilder&, Course*)>;
+
+const std::map<std::string, Builder>& Builders()
+{
+    static const std::map<std::string, Builder> builders = {
+        {kSplashLevel, [](LevelBuilder& b, Course*) { BuildSplash(b); }},
+        {"Main Menu.xml", [](LevelBuilder& b, Course*) { BuildMainMenu(b); }},
+        {"Gold_Opening.xml", [](LevelBuilder& b, Course*) { BuildOpening(b); }},
+        {"Gold_Cutscene_Beginning.xml", [](LevelBuilder& b, Course*) { BuildCutsceneBeginning(b); }},
+        {"Gold_Level1.xml", BuildLevel1},
+        {"Gold_Level2.xml", BuildLevel2},
+        {"Gold_Level3.xml", BuildLevel3},
+        {"Gold_Level4.xml", BuildLevel4},
+        {"Gold_Cutscene_Ending.xml", [](LevelBuilder& b, Course*) { BuildCutsceneEnding(b); }},
+    };
+    return builders;
+}
+
+// The singletons and name counters the builder uses, fresh for every level (as for a
+// level being read) and gone again afterwards, whatever happens.
+struct BuilderSystems
+{
+    BuilderSystems() { ResetEntityGlobals(); }
+    ~BuilderSystems()
+    {
+        FactorySys::DestroyInstance();
+        ResourceManager::DestroyInstance();
+        Serializer::DestroyInstance();
+        ResetEntityGlobals();
+    }
+};
+
+std::set<std::string> StemsBelow(const fs::path& folder, const std::set<std::string>& extensions)
+{
+    std::set<std::string> stems;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file() && extensions.count(it->path().extension().string()))
+            stems.insert(it->path().stem().string());
+    return stems;
+}
+
+bool AllPresent(const std::string& level, const std::set<std::string>& wanted,
+                const std::set<std::string>& present, const char* kind)
+{
+    bool ok = true;
+    for (const std::string& name : wanted)
+        if (!present.count(name))
+        {
+            std::cerr << "make_levels: " << level << ": the " << kind << " \"" << name << "\" is missing\n";
+            ok = false;
+        }
+    return ok;
+}
+
+// The recurring pieces as archetypes, each built alone at the origin.
+const std::vector<std::pair<std::string, std::function<void(Pieces&)>>>& ArchetypePieces()
+{
+    static const std::vector<std::pair<std::string, std::function<void(Pieces&)>>> pieces = {
+        {"Boar", [](Pieces& p) { p.Boar(0.0f, 0.0f, -300.0f, 300.0f); }},
+        {"Bird", [](Pieces& p) { p.Bird(400.0f, -400.0f, 400.0f); }},
+        {"Checkpoint", [](Pieces& p) { p.Checkpoint(0.0f, 0.0f); }},
+        {"Spikes", [](Pieces& p) { p.Spikes(-128.0f, 128.0f, 0.0f); }},
+        {"GroundTiles", [](Pieces& p) { p.Ground(-256.0f, 256.0f, 0.0f); }},
+        {"PressurePlateGate", [](Pieces& p) { p.PressurePlate(0.0f, 300.0f, 0.0f); }},
+        {"Totem", [](Pieces& p) { p.Totem(0.0f, 0.0f); }},
+        {"MovingSpike", [](Pieces& p) { p.MovingSpike(0.0f, 260.0f); }},
+        {"VinePlant", [](Pieces& p) { p.Plant(0.0f, 0.0f); }},
+    };
+    return pieces;
+}
+} // namespace
+
+const std::vector<std::string>& GameLevels()
+{
+    static const std::vector<std::string> levels = {kSplashLevel,
+                                                    "Main Menu.xml",
+                                                    "Gold_Opening.xml",
+                                                    "Gold_Cutscene_Beginning.xml",
+                                                    "Gold_Level1.xml",
+                                                    "Gold_Level2.xml",
+                                                    "Gold_Level3.xml",
+                                                    "Gold_Level4.xml",
+                                                    "Gold_Cutscene_Ending.xml"};
+    return levels;
+}
+
+const std::vector<std::string>& PlayableLevels()
+{
+    static const std::vector<std::string> levels = {"Gold_Level1.xml", "Gold_Level2.xml", "Gold_Level3.xml",
+                                                    "Gold_Level4.xml"};
+    return levels;
+}
+
+bool BuildLevel(const std::string& fileName, LevelBuilder& builder, Course* course)
+{
+    const auto found = Builders().find(fileName);
+    if (found == Builders().end())
+        return false;
+    found->second(builder, course);
+    return true;
+}
+
+Course CourseOf(const std::string& fileName)
+{
+    BuilderSystems systems;
+    LevelBuilder builder;
+    Course course;
+    BuildLevel(fileName, builder, &course);
+    return course;
+}
+
+bool GenerateLevels(const fs::path& assetsRoot, std::vector<std::string>* written)
+{
+    const std::set<std::string> animations = StemsBelow(assetsRoot / "Animations", {".xml"});
+    const std::set<std::string> sounds = StemsBelow(assetsRoot / "Audio", {".ogg", ".wav", ".mp3", ".flac"});
+    std::error_code error;
+    fs::create_directories(assetsRoot / kLevelFolder, error);
+    fs::create_directories(assetsRoot / kArchetypeFolder, error);
+    std::set<std::string> missingScripts, tags;
+    bool ok = true;
+    auto save = [&](const std::string& what, const std::string& relative, LevelBuilder& builder,
+                    const std::function<bool()>& write)
+    {
+        missingScripts.insert(builder.MissingScripts().begin(), builder.MissingScripts().end());
+        tags.insert(builder.Tags().begin(), builder.Tags().end());
+        if (!AllPresent(what, builder.Animations(), animations, "animation") ||
+            !AllPresent(what, builder.SoundsUsed(), sounds, "sound") || !write())
+        {
+            ok = false;
+            return;
+        }
+        if (written)
+            written->push_back(relative);
+    };
+    for (const std::string& level : GameLevels())
+    {
+        BuilderSystems systems;
+        LevelBuilder builder;
+        BuildLevel(level, builder, nullptr);
+        const std::string relative = std::string(kLevelFolder) + "/" + level;
+        save(level, relative, builder,
+             [&] { return FactorySys::Instance()->SaveLevel((assetsRoot / relative).string()); });
+    }
+    for (const auto& [name, build] : ArchetypePieces())
+    {
+        BuilderSystems systems;
+        LevelBuilder builder;
+        Pieces pieces(builder, nullptr);
+        build(pieces);
+        const std::string relative = std::string(kArchetypeFolder) + "/" + name + ".xml";
+        // The piece's first entity is its root; the rest hang below it or stand beside it
+        // (waypoints, rails), and only the root's family goes into the template.
+        Entity* root = FactorySys::Instance()->m_entities.front().get();
+        save(name, relative, builder, [&] { return root->SaveArchetype((assetsRoot / relative).string()); });
+    }
+    // The tag manager lists every tag the levels use.
+    ResetTagTable();
+    for (const std::string& tag : tags)
+        AddTagRecord(tag, 200, 200, 200, 255);
+    const std::string tagFile = (assetsRoot / "Configurations/EntityTags.xml").string();
+    fs::create_directories(assetsRoot / "Configurations", error);
+    if (WriteTagFile(tagFile) && written)
+        written->push_back("Configurations/EntityTags.xml");
+    else if (!fs::exists(tagFile))
+        ok = false;
+    ResetTagTable();
+    for (const std::string& script : missingScripts)
+        std::cerr << "make_levels: the script \"" << script
+                  << "\" is not in this build; levels are written without it\n";
+    return ok;
+}
+} // namespace content::levels
