@@ -174,7 +174,7 @@ void BuildCutsceneBeginning(LevelBuilder& b)
         b.AddSprite("BlackGround", {}, {kViewWidth, kViewHeight, 1}, {{"Black"}, layers::kInterface}, camera);
     black->GetComponent<SpriteComponent>()->m_colour = {255, 255, 255, 0};
 
-    pieces.Backdrop(-1600.0f, 2800.0f, -200.0f, "SkyStorm");
+    pieces.Backdrop(-1600.0f, 2800.0f, {}, "SkyStorm");
     pieces.Ground(-1600.0f, 2800.0f, -200.0f);
     b.AddSprite("BrokenShip", {1500.0f, -104.0f, 0.0f}, {384, 192, 1}, {{"BrokenShip"}, layers::kBack});
     Entity* crash = b.AddSprite("Crash", {400.0f, 120.0f, 0.0f}, {64, 32, 1}, {{"Crash"}, layers::kFront});
@@ -200,12 +200,9 @@ void BuildCutsceneEnding(LevelBuilder& b)
     Pieces pieces(b, nullptr);
     StillCamera(b);
     const float ground = -300.0f;
-    pieces.Backdrop(-1400.0f, 1400.0f, ground, "SkyDay");
-    Entity* floor = b.Add("EndingFloor", {0.0f, ground - 224.0f, 0.0f}, {1, 1, 1}, nullptr, "floor");
-    b.AddBox(floor, RigidBody::Static, {1400.0f, 224.0f});
-    for (int column = 0; column < 24; ++column)
-        b.AddSprite("GroundTile", {-1440.0f + kTile * (column * 2 + 1), ground - kTile, 0.0f},
-                    {kTile * 2, kTile * 2, 1}, {{"GroundFill"}, layers::kGround}, floor);
+    pieces.Backdrop(-1400.0f, 1400.0f, {}, "SkyDay");
+    // Plain floor: the ending ends when the boar, past the last marker, touches it.
+    pieces.Ground(-1400.0f, 1400.0f, ground, 448.0f, "floor");
     b.AddSprite("Flowers", {-320.0f, ground + 32.0f, 0.0f}, {64, 64, 1}, {{"Flowers"}, layers::kFront, 0.3f});
 
     Entity* ending = b.Add("Ending", {});
@@ -215,7 +212,7 @@ void BuildCutsceneEnding(LevelBuilder& b)
                          {"BoarBounce", 0.9f},
                          {"MusicEnding", 0.6f}});
     b.AddScript(ending, "cinematicending");
-    Entity* boar = b.AddSprite("Boar", {-560.0f, ground + 126.0f, 0.0f}, {256, 192, 1},
+    Entity* boar = b.AddSprite("Boar", {-560.0f, ground + 126.0f, 0.0f}, {320, 240, 1},
                                {{"BoarWalk", "BoarBounce"}, layers::kCreature, 0.2f}, ending, "Fireboar");
     b.AddBox(boar, RigidBody::Dynamic, {70.0f, 55.0f}, false, {0.0f, -70.0f});
     Entity* bubbles = b.AddSprite("Bubbles", {-60.0f, ground + 220.0f, 0.0f}, {128, 128, 1},
@@ -247,9 +244,9 @@ struct Playable
             course->snowAllowed = snow;
         }
         // The camera starts where its limits will hold it.
-        pieces.Camera({std::max(start, left + kViewWidth * 0.5f), kPlayerFeet + 1.0f, 0.0f}, left, -448.0f, right,
-                      900.0f, snow);
-        pieces.Backdrop(left, right, 0.0f, sky, cave);
+        const Vec3 view{std::max(start, left + kViewWidth * 0.5f), kPlayerFeet + 1.0f, 0.0f};
+        pieces.Camera(view, left, -448.0f, right, 900.0f, snow);
+        pieces.Backdrop(left, right, view, sky, cave);
         pieces.Weather(music);
         pieces.Player({start, 0.0f, 0.0f});
     }

@@ -149,12 +149,11 @@ void Pieces::PauseMenu(Entity* camera)
     }
 }
 
-void Pieces::Backdrop(float left, float right, float groundTop, const std::string& sky, bool cave)
+void Pieces::Backdrop(float left, float right, Vec3 view, const std::string& sky, bool cave)
 {
-    const Vec3 view{kViewWidth, kViewHeight, 1.0f};
-    const float centreY = groundTop + 200.0f;
-    Entity* skyEntity =
-        m_b.AddSprite("Sky", {left + kViewWidth * 0.5f, centreY, 0.0f}, view, {{sky}, layers::kSky});
+    const Vec3 fullView{kViewWidth, kViewHeight, 1.0f};
+    const float centreY = view.y;
+    Entity* skyEntity = m_b.AddSprite("Sky", {view.x, centreY, 0.0f}, fullView, {{sky}, layers::kSky});
     m_b.AddScript(
         skyEntity, "background",
         "<enabled comp_enabled=\"true\"/><Background rate=\"0\" capx=\"1920\" capy=\"1080\" cap0=\"-5000\" "
@@ -179,9 +178,9 @@ void Pieces::Backdrop(float left, float right, float groundTop, const std::strin
     {
         for (int copy = 0; copy < 2; ++copy)
         {
-            Entity* picture =
-                m_b.AddSprite(part.name, {left + width * (0.5f + copy), centreY + part.lift, 0.0f},
-                              {width, kViewHeight, 1.0f}, {{part.animation}, layer});
+            Entity* picture = m_b.AddSprite(
+                part.name, {view.x - kViewWidth * 0.5f + width * (0.5f + copy), centreY + part.lift, 0.0f},
+                {width, kViewHeight, 1.0f}, {{part.animation}, layer});
             m_b.AddScript(picture, "background",
                           "<enabled comp_enabled=\"true\"/><Background rate=\"" + Num(part.rate) +
                               "\" capx=\"" + Num(width) + "\" capy=\"1080\" cap0=\"" +
@@ -268,10 +267,10 @@ Entity* Pieces::Player(Vec3 feet)
     return player;
 }
 
-void Pieces::Ground(float left, float right, float top, float depth)
+void Pieces::Ground(float left, float right, float top, float depth, const std::string& tag)
 {
-    Entity* ground = m_b.Add("Ground", {(left + right) * 0.5f, top - depth * 0.5f, 0.0f}, {1, 1, 1}, nullptr,
-                             "FloorTiles");
+    Entity* ground =
+        m_b.Add("Ground", {(left + right) * 0.5f, top - depth * 0.5f, 0.0f}, {1, 1, 1}, nullptr, tag);
     m_b.AddBox(ground, RigidBody::Static, {(right - left) * 0.5f, depth * 0.5f});
     Record(left, right, top, SurfaceKind::Solid);
     const int columns = TileCount(left, right);

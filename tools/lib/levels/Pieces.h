@@ -42,13 +42,17 @@ public:
     // and the pause menu so that they stay in view.
     Entity* Camera(Vec3 at, float left, float bottom, float right, float top, bool snow);
     void PauseMenu(Entity* camera);
-    // Parallax layers: a sky pinned to the camera, mountains, hills and a forest behind.
-    void Backdrop(float left, float right, float groundTop, const std::string& sky, bool cave = false);
+    // Parallax layers around the camera's start `view`: a sky pinned to the camera,
+    // mountains, hills and a forest behind.
+    void Backdrop(float left, float right, Vec3 view, const std::string& sky, bool cave = false);
     // The level's ambient sounds: music, day, rain, the clear and rain one-shots, wind, chase music.
     Entity* Weather(const std::string& music);
     Entity* Player(Vec3 feet);
 
-    void Ground(float left, float right, float top, float depth = 448.0f);
+    // Ground tagged as floor tiles (what the weather animates and the boss glides on) unless
+    // `tag` says otherwise.
+    void Ground(float left, float right, float top, float depth = 448.0f,
+                const std::string& tag = "FloorTiles");
     void Platform(float left, float width, float top);
     void Spikes(float left, float right, float top);
     void Water(float left, float right, float top, float bottom, float displacement);
