@@ -1,0 +1,207 @@
+// The committed game levels, read by the engine: every level holds what its scripts look
+// for (names, tags, children, components, sound entries and animation rows in the order the
+// scripts index them), and the chain starts with the splash.
+#include "audio/AudioComponent.h"
+#include "entities/FactorySys.h"
+#include "graphics/SpriteComponent.h"
+#include "levels/Levels.h"
+#include "particles/EmitterComponent.h"
+#include "physics/AABB.h"
+#include "scripts/GameLogic.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace test
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+const fs::path kSourceAssets = fs::path(TOLVARA_SOURCE_DIR) / "Assets";
+
+class GameLevels : public EngineFixture
+{
+protected:
+    void PrepareAssets(TempAssets& assets) override
+    {
+        fs::copy(kSourceAssets, assets.Root() / "Assets",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+
+    void Load(const std::string& level)
+    {
+        ASSERT_TRUE(GameLogic::Instance()->LoadLevel("Assets/Data/Levels/" + level)) << level;
+    }
+    static Entity* Named(const std::string& name) { return FactorySys::Instance()->FindEntityByName(name); }
+    static std::vector<Entity*> Tagged(const std::string& tag)
+    {
+        return FactorySys::Instance()->FindEntitiesByTag(tag);
+    }
+    static std::vector<std::string> Rows(const Entity* entity)
+    {
+        std::vector<std::string> rows;
+        if (const auto* sprite = entity->GetComponent<SpriteComponent>())
+            for (const Animation& animation : sprite->m_animations)
+                rows.push_back(animation.m_name);
+        return rows;
+    }
+    static std::vector<std::string> Sounds(const Entity* entity)
+    {
+        std::vector<std::string> sounds;
+        if (const auto* audio = entity->GetComponent<AudioComponent>())
+            for (size_t i = 0; i < audio->m_channels.size(); ++i)
+                sounds.push_back(audio->SoundName(i));
+        return sounds;
+    }
+    static bool HasChildTagged(const Entity* parent, const std::string& tag)
+    {
+        for (const Entity* child : parent->m_children)
+            if (child->m_tag == tag)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(GameLevels, TheGameStartsWithTheSplashAndItsTitleImage)
+{
+    ASSERT_TRUE(StartEngine());
+    EXPECT_EQ(GameLogic::Instance()->GetLevelName(), content::levels::kSplashLevel);
+    Entity* splash = Named("Splash");
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(HasChildTagged(splash, "Fireboar"));
+}
+
+TEST_F(GameLevels, PlayableLevelsHoldWhatTheirScriptsNeed)
+{
+    ASSERT_TRUE(StartEngine());
+    for (const std::string& level : content::levels::PlayableLevels())
+    {
+        SCOPED_TRACE(level);
+        Load(level);
+        Entity* player = FactorySys::Instance()->FindPlayer();
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->m_name, "Player");
+        EXPECT_EQ(Rows(player), (std::vector<std::string>{"PlayerIdle", "PlayerWalk", "PlayerSwim",
+                                                          "PlayerJump", "PlayerDrown", "PlayerAttack",
+                                                          "PlayerPush", "PlayerDeath", "PlayerCutscene"}));
+        const std::vector<std::string> sounds = Sounds(player);
+        ASSERT_EQ(sounds.size(), 14u);
+        EXPECT_EQ(sounds[0], "PlayerDeath");
+        EXPECT_EQ(sounds[2], "PlayerAttack");
+        EXPECT_EQ(sounds[7], "PlayerJump");
+        EXPECT_EQ(sounds[9], "PlayerWalk");
+        EXPECT_EQ(sounds[13], "PlayerPush");
+        ASSERT_FALSE(player->m_children.empty());
+        EXPECT_NE(player->m_children.front()->GetComponent<EmitterComponent>(), nullptr);
+        ASSERT_NE(Named("hitbox"), nullptr);
+        EXPECT_EQ(Named("hitbox")->m_tag, "player_hitbox");
+
+        ASSERT_NE(Named("camera"), nullptr);
+        EXPECT_NE(Named("camera")->GetComponent("camera"), nullptr);
+        ASSERT_NE(Named("Weather"), nullptr);
+        EXPECT_EQ(Sounds(Named("Weather")).size(), 7u);
+        ASSERT_NE(Named("Rain"), nullptr);
+        EXPECT_NE(Named("Rain")->GetComponent<EmitterComponent>(), nullptr);
+        const bool snow = level == "Gold_Level3.xml" || level == "Gold_Level4.xml";
+        EXPECT_EQ(Named("Snow") != nullptr, snow);
+        ASSERT_NE(Named("sun"), nullptr);
+        ASSERT_NE(Named("cloud"), nullptr);
+        EXPECT_NE(Named("cloud")->GetComponent<EmitterComponent>(), nullptr);
+
+        Entity* pause = Named("PauseMenu");
+        ASSERT_NE(pause, nullptr);
+        for (const char* tag :
+             {"HTP Menu", "Confirmation Menu", "Yes Button", "No Button", "Resume Game Button", "Back Button",
+              "HTP Game Button", "Quit Game Button", "Main Menu Button"})
+            EXPECT_TRUE(HasChildTagged(pause, tag)) << tag;
+        EXPECT_GE(Tagged("Checkpoint").size(), 2u);
+        EXPECT_EQ(Tagged("LevelExit").size(), 1u);
+        for (Entity* boar : Tagged("Fireboar"))
+        {
+            EXPECT_EQ(Rows(boar), (std::vector<std::string>{"BoarIdle", "BoarRain", "BoarWalk", "BoarFreeze",
+                                                            "BoarBounce"}));
+            EXPECT_EQ(Sounds(boar).size(), 3u);
+            EXPECT_NE(boar->GetComponent<EmitterComponent>(), nullptr);
+            EXPECT_NE(boar->GetComponent<AABB>(AABB::kTypeName), nullptr);
+        }
+        // Ground tiles carry the six weather transitions in the order the weather plays them.
+        for (const char* tag : {"FloorTiles", "TileEdge"})
+            for (Entity* tile : Tagged(tag))
+                if (tile->GetComponent<SpriteComponent>())
+                    EXPECT_EQ(Rows(tile).size(), 6u) << tag;
+    }
+}
+
+TEST_F(GameLevels, EachMechanicAppearsWhereItIsTaught)
+{
+    ASSERT_TRUE(StartEngine());
+    struct Case
+    {
+        const char* level;
+        std::vector<std::string> tags;
+    };
+    const Case cases[] = {
+        {"Gold_Level1.xml", {"water_collider", "floor", "Spike"}},
+        {"Gold_Level2.xml", {"Fireboar", "Dvine", "bird_spawn", "bird_end", "waypoint_L", "waypoint_R"}},
+        {"Gold_Level3.xml", {"water", "water_collider", "Fireboar"}},
+        {"Gold_Level4.xml", {"PressurePlate", "Totem", "MovingSpike_Top", "Boss", "Vine", "Fireboar"}},
+    };
+    for (const Case& c : cases)
+    {
+        Load(c.level);
+        for (const std::string& tag : c.tags)
+            EXPECT_FALSE(Tagged(tag).empty()) << c.level << " has nothing tagged " << tag;
+    }
+    Load("Gold_Level4.xml");
+    EXPECT_NE(Named("ChaseBoss"), nullptr);
+    EXPECT_NE(Named("BossTrigger"), nullptr);
+    // The gate is the plate's first child.
+    Entity* plate = Tagged("PressurePlate").front();
+    ASSERT_FALSE(plate->m_children.empty());
+    EXPECT_EQ(plate->m_children.front()->m_name, "Gate");
+}
+
+TEST_F(GameLevels, MenusAndCutscenesHoldTheirPieces)
+{
+    ASSERT_TRUE(StartEngine());
+    Load("Main Menu.xml");
+    Entity* menu = Named("MainMenu");
+    ASSERT_NE(menu, nullptr);
+    for (const char* tag :
+         {"HTP Menu",          "Confirmation Menu", "Credit Menu",     "Level Select Menu",
+          "Options Menu",      "Start Game Button", "HTP Game Button", "Level Select Button",
+          "Quit Game Button",  "Credits Button",    "Options Button",  "Yes Button",
+          "No Button",         "Back Button",       "lvl1 Button",     "lvl2 Button",
+          "lvl3 Button",       "lvl4 Button",       "VolOn Button",    "VolOff Button",
+          "Fullscreen Button", "Windowed Button",   "Tolvara Logo"})
+        EXPECT_TRUE(HasChildTagged(menu, tag)) << tag;
+    for (Entity* child : menu->m_children)
+        if (child->m_tag.find("Button") != std::string::npos)
+        {
+            EXPECT_NE(child->GetComponent<AABB>(AABB::kTypeName), nullptr) << child->m_tag;
+            EXPECT_EQ(Sounds(child), (std::vector<std::string>{"ButtonHover", "ButtonClick"}))
+                << child->m_tag;
+        }
+
+    Load("Gold_Cutscene_Beginning.xml");
+    for (const char* name :
+         {"Rain1", "BlackGround", "Crash", "BrokenShip", "Rain", "camera", "RainTrigger", "Scene2Trigger"})
+        EXPECT_NE(Named(name), nullptr) << name;
+    EXPECT_EQ(Sounds(Named("Traveller")).size(), 3u);
+
+    Load("Gold_Cutscene_Ending.xml");
+    Entity* ending = Named("Ending");
+    ASSERT_NE(ending, nullptr);
+    for (const char* tag : {"Fireboar", "Bubbles", "Tiki", "enemies"})
+        EXPECT_TRUE(HasChildTagged(ending, tag)) << tag;
+    EXPECT_EQ(Sounds(ending).size(), 5u);
+    for (const char* tag : {"Checkpoint", "waypoint", "floor"})
+        EXPECT_FALSE(Tagged(tag).empty()) << tag;
+}
+} // namespace
+} // namespace test
