@@ -174,7 +174,7 @@ void BuildCutsceneBeginning(LevelBuilder& b)
         b.AddSprite("BlackGround", {}, {kViewWidth, kViewHeight, 1}, {{"Black"}, layers::kInterface}, camera);
     black->GetComponent<SpriteComponent>()->m_colour = {255, 255, 255, 0};
 
-    pieces.Backdrop(-1600.0f, 2800.0f, {}, "SkyStorm");
+    pieces.Backdrop(-1600.0f, 2800.0f, {}, -200.0f, "SkyStorm");
     pieces.Ground(-1600.0f, 2800.0f, -200.0f);
     b.AddSprite("BrokenShip", {1500.0f, -104.0f, 0.0f}, {384, 192, 1}, {{"BrokenShip"}, layers::kBack});
     Entity* crash = b.AddSprite("Crash", {400.0f, 120.0f, 0.0f}, {64, 32, 1}, {{"Crash"}, layers::kFront});
@@ -200,7 +200,7 @@ void BuildCutsceneEnding(LevelBuilder& b)
     Pieces pieces(b, nullptr);
     StillCamera(b);
     const float ground = -300.0f;
-    pieces.Backdrop(-1400.0f, 1400.0f, {}, "SkyDay");
+    pieces.Backdrop(-1400.0f, 1400.0f, {}, ground, "SkyDay");
     // Plain floor: the ending ends when the boar, past the last marker, touches it.
     pieces.Ground(-1400.0f, 1400.0f, ground, 448.0f, "floor");
     b.AddSprite("Flowers", {-320.0f, ground + 32.0f, 0.0f}, {64, 64, 1}, {{"Flowers"}, layers::kFront, 0.3f});
@@ -246,7 +246,7 @@ struct Playable
         // The camera starts where its limits will hold it.
         const Vec3 view{std::max(start, left + kViewWidth * 0.5f), kPlayerFeet + 1.0f, 0.0f};
         pieces.Camera(view, left, -448.0f, right, 900.0f, snow);
-        pieces.Backdrop(left, right, view, sky, cave);
+        pieces.Backdrop(left, right, view, 0.0f, sky, cave);
         pieces.Weather(music);
         pieces.Player({start, 0.0f, 0.0f});
     }

@@ -149,11 +149,12 @@ void Pieces::PauseMenu(Entity* camera)
     }
 }
 
-void Pieces::Backdrop(float left, float right, Vec3 view, const std::string& sky, bool cave)
+void Pieces::Backdrop(float left, float right, Vec3 view, float groundTop, const std::string& sky, bool cave)
 {
     const Vec3 fullView{kViewWidth, kViewHeight, 1.0f};
-    const float centreY = view.y;
-    Entity* skyEntity = m_b.AddSprite("Sky", {view.x, centreY, 0.0f}, fullView, {{sky}, layers::kSky});
+    // The sky fills the view; the scenery stands on the horizon a little above the ground.
+    const float centreY = groundTop + 200.0f;
+    Entity* skyEntity = m_b.AddSprite("Sky", {view.x, view.y, 0.0f}, fullView, {{sky}, layers::kSky});
     m_b.AddScript(
         skyEntity, "background",
         "<enabled comp_enabled=\"true\"/><Background rate=\"0\" capx=\"1920\" capy=\"1080\" cap0=\"-5000\" "

@@ -44,7 +44,8 @@ public:
     void PauseMenu(Entity* camera);
     // Parallax layers around the camera's start `view`: a sky pinned to the camera,
     // mountains, hills and a forest behind.
-    void Backdrop(float left, float right, Vec3 view, const std::string& sky, bool cave = false);
+    void Backdrop(float left, float right, Vec3 view, float groundTop, const std::string& sky,
+                  bool cave = false);
     // The level's ambient sounds: music, day, rain, the clear and rain one-shots, wind, chase music.
     Entity* Weather(const std::string& music);
     Entity* Player(Vec3 feet);
