@@ -472,13 +472,21 @@ void MakeSoundEffects(ContentWriter& writer)
         Normalise(s, 0.8f);
         writer.WriteSound(effect.folder, effect.name, s, kRate, 0.5);
     }
-    const std::vector<std::pair<const char*, Samples (*)(Random&)>> loops = {
-        {"RainLoop", RainLoop}, {"WindLoop", WindLoop}, {"DayLoop", DayLoop}};
-    for (const auto& [name, make] : loops)
+    // The weather raises the rain loop's gain to 3 and the wind's to 2 and keeps the day at
+    // most at 0.3: the peaks are set so that none of them clips at its loudest.
+    struct Loop
+    {
+        const char* name;
+        Samples (*make)(Random&);
+        float peak;
+    };
+    const Loop loops[] = {
+        {"RainLoop", RainLoop, 0.22f}, {"WindLoop", WindLoop, 0.3f}, {"DayLoop", DayLoop, 0.7f}};
+    for (const auto& [name, make, peak] : loops)
     {
         Random random{seed++};
         Samples s = make(random);
-        Normalise(s, 0.7f);
+        Normalise(s, peak);
         writer.WriteSound("Ambience", name, s, kRate, 0.3);
     }
 }

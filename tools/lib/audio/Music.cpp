@@ -110,7 +110,8 @@ Samples Render(const Song& song, std::uint64_t seed)
             Hat(out, i * step, d.gain, random);
     }
     FoldToLoop(out, length, 0);
-    Normalise(out, 0.85f);
+    // Every loop equally loud and quiet enough under the effects, which peak at 0.8.
+    NormaliseLoudness(out, 0.12f, 0.85f);
     return out;
 }
 } // namespace synth

@@ -151,6 +151,22 @@ void Normalise(Samples& s, float peak)
         x *= peak / loudest;
 }
 
+void NormaliseLoudness(Samples& s, float rms, float peak)
+{
+    double sum = 0;
+    for (float x : s)
+        sum += double(x) * x;
+    if (s.empty() || sum <= 0)
+        return;
+    const float current = static_cast<float>(std::sqrt(sum / static_cast<double>(s.size())));
+    float loudest = 0;
+    for (float x : s)
+        loudest = std::max(loudest, std::abs(x));
+    const float gain = std::min(rms / current, peak / loudest);
+    for (float& x : s)
+        x *= gain;
+}
+
 void SoftClip(Samples& s)
 {
     for (float& x : s)

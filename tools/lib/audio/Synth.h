@@ -66,6 +66,8 @@ void HighPass(Samples& s, float cutoffHz);
 void Echo(Samples& s, float delaySeconds, float feedback, float mix);
 // Scales so the loudest sample has magnitude `peak`.
 void Normalise(Samples& s, float peak);
+// Scales `s` to the loudness `rms`, or less where that would take a sample beyond `peak`.
+void NormaliseLoudness(Samples& s, float rms, float peak);
 // Gentle saturation that keeps every sample inside (-1, 1).
 void SoftClip(Samples& s);
 void FadeOut(Samples& s, float seconds);
