@@ -203,5 +203,38 @@ TEST_F(GameLevels, MenusAndCutscenesHoldTheirPieces)
     for (const char* tag : {"Checkpoint", "waypoint", "floor"})
         EXPECT_FALSE(Tagged(tag).empty()) << tag;
 }
+// The editor places the recurring pieces from their archetypes: each reads back with its
+// family and becomes a live entity with the same parts.
+TEST_F(GameLevels, ArchetypesPlaceTheirWholePiece)
+{
+    ASSERT_TRUE(StartEngine());
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"Boar", {"sprite", "AABB collider", "audio", "particle system"}},
+        {"Checkpoint", {"sprite", "AABB collider", "audio"}},
+        {"PressurePlateGate", {"sprite", "AABB collider", "audio"}},
+        {"Totem", {"sprite", "AABB collider", "audio"}},
+        {"Spikes", {"AABB collider"}},
+        {"MovingSpike", {"sprite", "AABB collider"}},
+        {"GroundTiles", {"AABB collider"}},
+        {"Bird", {"sprite", "AABB collider"}},
+        {"VinePlant", {"sprite", "AABB collider", "audio"}},
+    };
+    for (const auto& [name, components] : cases)
+    {
+        SCOPED_TRACE(name);
+        EntityFamily archetype(new Entity(false, ""));
+        ASSERT_TRUE(archetype->LoadArchetype("Assets/Data/Archetypes/" + std::string(name) + ".xml"));
+        Entity* placed = FactorySys::Instance()->InstantiateArchetype(*archetype);
+        ASSERT_NE(placed, nullptr);
+        for (const std::string& component : components)
+            EXPECT_NE(placed->GetComponent(component), nullptr) << component;
+        EXPECT_EQ(placed->m_children.size(), archetype->m_children.size());
+    }
+    // The plate raises its first child: the gate.
+    EntityFamily plate(new Entity(false, ""));
+    ASSERT_TRUE(plate->LoadArchetype("Assets/Data/Archetypes/PressurePlateGate.xml"));
+    ASSERT_EQ(plate->m_children.size(), 1u);
+    EXPECT_EQ(plate->m_children.front()->m_name, "Gate");
+}
 } // namespace
 } // namespace test
