@@ -21,6 +21,7 @@ using content::levels::SurfaceKind;
 
 constexpr float kJumpForce = 650.0f;       // the controller's jump
 constexpr float kWaterStroke = 600.0f;     // the stroke that carries the player out of the water
+constexpr float kBoarBounce = 1200.0f;     // a boar in the rain throws the player up this fast
 constexpr float kMoveSpeed = 250.0f;       // written again every frame while an arrow is held
 constexpr float kStep = 1.0f / 144.0f;     // the physics step
 constexpr float kGravityPerStep = -100.0f; // PhysicsSys::m_gravity
@@ -87,7 +88,7 @@ bool CanReach(const Surface& from, const Surface& to, const std::vector<ArcPoint
 
 struct Arcs
 {
-    std::vector<ArcPoint> jump, stroke;
+    std::vector<ArcPoint> jump, stroke, bounce;
 };
 
 // Surfaces reachable from the one the player starts on.
@@ -109,7 +110,10 @@ std::vector<bool> Reachable(const Course& course, const Arcs& arcs)
     {
         const size_t from = open.front();
         open.pop_front();
-        const auto& arc = surfaces[from].kind == SurfaceKind::Water ? arcs.stroke : arcs.jump;
+        const SurfaceKind kind = surfaces[from].kind;
+        const auto& arc = kind == SurfaceKind::Water    ? arcs.stroke
+                          : kind == SurfaceKind::Bounce ? arcs.bounce
+                                                        : arcs.jump;
         for (size_t to = 0; to < count; ++to)
             if (!reached[to] && usable(surfaces[to]) && CanReach(surfaces[from], surfaces[to], arc))
             {
@@ -138,7 +142,7 @@ bool ExitReachable(const Course& course, const Arcs& arcs)
 
 Arcs ArcsAt(float frameSeconds)
 {
-    return {Arc(kJumpForce, frameSeconds), Arc(kWaterStroke, frameSeconds)};
+    return {Arc(kJumpForce, frameSeconds), Arc(kWaterStroke, frameSeconds), Arc(kBoarBounce, frameSeconds)};
 }
 
 TEST(JumpReach, ArcFollowsThePhysicsStep)
@@ -223,6 +227,9 @@ TEST(JumpReach, LevelsNeedTheirMechanics)
     std::erase_if(level1.surfaces,
                   [](const Surface& s) { return s.right - s.left > 500 && s.left > 2700 && s.left < 2800; });
     EXPECT_FALSE(ExitReachable(level1, arcs));
+    Course level2 = content::levels::CourseOf("Gold_Level2.xml");
+    std::erase_if(level2.surfaces, [](const Surface& s) { return s.kind == SurfaceKind::Bounce; });
+    EXPECT_FALSE(ExitReachable(level2, arcs)) << "only a boar throws the player up the cliff";
     Course level3 = content::levels::CourseOf("Gold_Level3.xml");
     level3.snowAllowed = false;
     EXPECT_TRUE(ExitReachable(level3, arcs)) << "the pool can still be swum";

@@ -15,9 +15,10 @@ namespace content::levels
 // How a surface the player can stand on or swim in behaves, for the reach check.
 enum class SurfaceKind
 {
-    Solid, // ground, platforms, bridges at the end they are driven to
-    Water, // the player swims up to its top and strokes out of it
-    Ice,   // frozen water: solid only while it snows
+    Solid,  // ground, platforms, bridges at the end they are driven to
+    Water,  // the player swims up to its top and strokes out of it
+    Ice,    // frozen water: solid only while it snows
+    Bounce, // a boar's patrol: in the rain it throws the player high into the air
 };
 
 // The top edge of something the player moves along.

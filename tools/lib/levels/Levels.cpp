@@ -270,24 +270,25 @@ void BuildLevel1(LevelBuilder& b, Course* course)
     p.Exit(4100.0f, 0.0f, "loadlevel2script", true);
 }
 
-// Clear skies: boars that burn, a gap, plants to cut, birds overhead.
+// Clear skies: a boar that burns, and a cliff only a boar in the rain throws the player up;
+// back in the clear a vine plant to cut; a gap; a second boar; birds overhead.
 void BuildLevel2(LevelBuilder& b, Course* course)
 {
-    Playable level(b, course, "Gold_Level2.xml", 0.0f, 4096.0f, 200.0f, false, "SkyDay", "MusicMeadow");
+    Playable level(b, course, "Gold_Level2.xml", 0.0f, 5248.0f, 200.0f, false, "SkyDay", "MusicMeadow");
     Pieces& p = level.pieces;
-    p.Ground(0.0f, 1600.0f, 0.0f);
-    p.Bird(1400.0f, 200.0f, 520.0f);
-    p.Bird(2600.0f, 900.0f, 600.0f);
+    p.Ground(0.0f, 1664.0f, 0.0f);
+    p.Bird(1400.0f, 200.0f, 560.0f);
+    p.Bird(3800.0f, 2000.0f, 760.0f);
     p.Checkpoint(640.0f, 0.0f);
-    p.Boar(1250.0f, 0.0f, 960.0f, 1540.0f);
-    p.Spikes(1600.0f, 1792.0f, -420.0f);
-    p.Ground(1792.0f, 4096.0f, 0.0f);
-    p.Checkpoint(1950.0f, 0.0f);
-    p.Plant(2400.0f, 0.0f);
-    p.Platform(2640.0f, 256.0f, 140.0f);
-    p.Boar(3000.0f, 0.0f, 2750.0f, 3300.0f);
-    p.Checkpoint(3450.0f, 0.0f);
-    p.Exit(3900.0f, 0.0f, "loadlevel3script", true);
+    p.Boar(1300.0f, 0.0f, 1000.0f, 1600.0f);
+    p.Ground(1664.0f, 3200.0f, 320.0f, 768.0f);
+    p.Checkpoint(1950.0f, 320.0f);
+    p.Plant(2500.0f, 320.0f);
+    p.Spikes(3200.0f, 3392.0f, -100.0f);
+    p.Ground(3392.0f, 5248.0f, 320.0f, 768.0f);
+    p.Checkpoint(3500.0f, 320.0f);
+    p.Boar(3900.0f, 320.0f, 3700.0f, 4300.0f);
+    p.Exit(5000.0f, 320.0f, "loadlevel3script", true);
 }
 
 // Rain again, and snow now answers the third weather key: a pool to freeze, a boar to

@@ -410,7 +410,7 @@ void Pieces::Boar(float x, float groundTop, float patrolLeft, float patrolRight)
 {
     // The boar's box sits 70 below its transform (the boar script keeps it there).
     Entity* boar = m_b.AddSprite(
-        "Boar", {x, groundTop + 126.0f, 0.0f}, {256, 192, 1},
+        "Boar", {x, groundTop + 126.0f, 0.0f}, {320, 240, 1},
         {{"BoarIdle", "BoarRain", "BoarWalk", "BoarFreeze", "BoarBounce"}, layers::kCreature, 0.2f}, nullptr,
         "Fireboar");
     m_b.AddBox(boar, RigidBody::Dynamic, {70.0f, 55.0f}, false, {0.0f, -70.0f});
@@ -428,6 +428,7 @@ void Pieces::Boar(float x, float groundTop, float patrolLeft, float patrolRight)
     fire.m_colour = {240, 140, 40, 220};
     fire.m_modColour = {20, 60, 20, 30};
     m_b.AddScript(boar, "wildboarbehaviour");
+    Record(patrolLeft, patrolRight, groundTop, SurfaceKind::Bounce);
     for (const auto& [tag, wx] : {std::pair{"waypoint_L", patrolLeft}, std::pair{"waypoint_R", patrolRight}})
     {
         Entity* waypoint = m_b.Add("Waypoint", {wx, groundTop + 60.0f, 0.0f}, {1, 1, 1}, nullptr, tag);
