@@ -248,6 +248,7 @@ protected:
 
 std::string MissingScripts(const std::vector<std::string>& scripts)
 {
+    RegisterAllComponents(); // the factory does it too; entering them again changes nothing
     std::string missing;
     for (const std::string& script : scripts)
         if (!FindPrototype(script))
