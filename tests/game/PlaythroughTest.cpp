@@ -5,6 +5,7 @@
 // tests/play/levels/playthrough.input must be exactly that recording, and tests/play/
 // playthrough.sh plays it through the real executable.
 //   TOLVARA_RECORD_PLAYTHROUGH=1 ravelin_tests --gtest_filter=Playthrough.*   rewrites it
+//   TOLVARA_TRACE_PLAYTHROUGH=1 ...                                            follows the bot
 #include "entities/ComponentRegistry.h"
 #include "entities/Entity.h"
 #include "entities/FactorySys.h"
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -174,6 +176,10 @@ protected:
             m_waitFrames = 0;
         }
         m_lastX = at.x;
+        if (m_trace && m_levelFrames % 50 == 0)
+            std::cout << m_level << " frame " << m_frame << " x " << at.x << " y " << at.y << " grounded "
+                      << (body && body->grounded) << " water " << (body && body->inWater) << " step "
+                      << m_step << " weather " << int(GameLogic::Instance()->GetWeather()) << "\n";
         bool walk = true;
         if (m_step < steps.size() && at.x >= steps[m_step].atX)
         {
@@ -234,6 +240,7 @@ protected:
             m_wanted.insert("SPACE");
     }
 
+    const bool m_trace = std::getenv("TOLVARA_TRACE_PLAYTHROUGH") != nullptr; // a line every half second
     uint64_t m_frame = 0;
     std::string m_level;
     size_t m_step = 0;
