@@ -218,6 +218,23 @@ TEST(JumpReach, EveryPlayableLevelCanBeFinished)
     }
 }
 
+// Nothing hangs so low over a walkable surface that the player cannot walk beneath it.
+TEST(JumpReach, PlatformsLeaveHeadroomAboveTheGround)
+{
+    for (const std::string& level : content::levels::PlayableLevels())
+    {
+        const Course course = content::levels::CourseOf(level);
+        for (const Surface& floor : course.surfaces)
+            for (const Surface& above : course.surfaces)
+            {
+                const bool overlaps = above.left < floor.right && above.right > floor.left;
+                const bool low = above.bottom > floor.top && above.bottom < floor.top + kPlayerHeight + 8.0f;
+                EXPECT_FALSE(overlaps && low) << level << ": the underside at " << above.bottom << " over x "
+                                              << above.left << " to " << above.right << " stands in the way";
+            }
+    }
+}
+
 // Each level's course needs its own mechanic: without it the exit is out of reach.
 TEST(JumpReach, LevelsNeedTheirMechanics)
 {

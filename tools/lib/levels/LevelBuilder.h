@@ -26,6 +26,7 @@ struct Surface
 {
     float left, right, top;
     SurfaceKind kind;
+    float bottom = -1.0e9f; // the underside, for what the player walks beneath
 };
 
 // What a playable level asks of the player: where it starts, what it can stand on, where

@@ -262,7 +262,7 @@ void BuildLevel1(LevelBuilder& b, Course* course)
     p.Checkpoint(1000.0f, 0.0f);
     p.Water(1280.0f, 1792.0f, -40.0f, -360.0f, 200.0f);
     p.Ground(1792.0f, 2816.0f, 0.0f);
-    p.Platform(2240.0f, 256.0f, 128.0f);
+    p.Platform(2240.0f, 256.0f, 144.0f);
     p.Checkpoint(2600.0f, 0.0f);
     p.VineBridge(2816.0f, 512.0f, 0.0f);
     p.Spikes(2816.0f, 3328.0f, -420.0f);
@@ -303,7 +303,6 @@ void BuildLevel3(LevelBuilder& b, Course* course)
     p.Ground(2048.0f, 3712.0f, 0.0f);
     p.Checkpoint(2200.0f, 0.0f);
     p.Boar(2800.0f, 0.0f, 2500.0f, 3100.0f);
-    p.Platform(3340.0f, 192.0f, 110.0f);
     p.Ground(3712.0f, 4736.0f, 128.0f);
     p.Checkpoint(3850.0f, 128.0f);
     p.Exit(4500.0f, 128.0f, "loadlevel4script", true);

@@ -35,10 +35,10 @@ int TileCount(float left, float right)
 }
 } // namespace
 
-void Pieces::Record(float left, float right, float top, SurfaceKind kind)
+void Pieces::Record(float left, float right, float top, SurfaceKind kind, float bottom)
 {
     if (m_course)
-        m_course->surfaces.push_back({left, right, top, kind});
+        m_course->surfaces.push_back({left, right, top, kind, bottom});
 }
 
 Entity* Pieces::Camera(Vec3 at, float left, float bottom, float right, float top, bool snow)
@@ -273,7 +273,7 @@ void Pieces::Ground(float left, float right, float top, float depth, const std::
     Entity* ground =
         m_b.Add("Ground", {(left + right) * 0.5f, top - depth * 0.5f, 0.0f}, {1, 1, 1}, nullptr, tag);
     m_b.AddBox(ground, RigidBody::Static, {(right - left) * 0.5f, depth * 0.5f});
-    Record(left, right, top, SurfaceKind::Solid);
+    Record(left, right, top, SurfaceKind::Solid, top - depth);
     const int columns = TileCount(left, right);
     const std::vector<std::string> top6 = {"GroundTopClearToRain", "GroundTopRainToClear",
                                            "GroundTopClearToSnow", "GroundTopSnowToClear",
@@ -300,11 +300,12 @@ void Pieces::Ground(float left, float right, float top, float depth, const std::
 
 void Pieces::Platform(float left, float width, float top)
 {
-    const float height = 32.0f;
+    // Thin, so that the player walks under one that hangs a jump above the ground.
+    const float height = 16.0f;
     Entity* platform =
         m_b.Add("Platform", {left + width * 0.5f, top - height * 0.5f, 0.0f}, {1, 1, 1}, nullptr, "floor");
     m_b.AddBox(platform, RigidBody::Static, {width * 0.5f, height * 0.5f});
-    Record(left, left + width, top, SurfaceKind::Solid);
+    Record(left, left + width, top, SurfaceKind::Solid, top - height);
     for (int column = 0; column < TileCount(left, left + width); ++column)
         m_b.AddSprite("Plank", {left + kTile * (column + 0.5f), top - height * 0.5f, 0.0f},
                       {kTile, height, 1}, {{"PlatformWood"}, layers::kGround}, platform);

@@ -75,7 +75,7 @@ public:
 private:
     Entity* Button(const std::string& tag, int type, const std::string& animation, Vec3 at, uint32_t layer,
                    Entity* parent, bool shown);
-    void Record(float left, float right, float top, SurfaceKind kind);
+    void Record(float left, float right, float top, SurfaceKind kind, float bottom = -1.0e9f);
 
     LevelBuilder& m_b;
     Course* m_course;
