@@ -38,7 +38,8 @@ const fs::path kRecording = fs::path(TOLVARA_SOURCE_DIR) / "tests/play/levels/pl
 constexpr double kFrame = 0.01;
 constexpr int kFramesPerLevel = 200 * 100; // 200 s: far more than a first-time player needs
 
-// What the bot does once the player has walked past `atX`, in order.
+// What the bot does once the player has walked past `atX`, in order. Digit keys are named
+// VK_1 and so on: a bare number in an input script is a key code.
 struct Step
 {
     enum Kind
@@ -60,23 +61,23 @@ const std::map<std::string, std::vector<Step>>& Routes()
 {
     static const std::map<std::string, std::vector<Step>> routes = {
         // The pool is swum (Space held while in the water); the bridge grows once '2' is pressed.
-        {"Gold_Level1.xml", {{2650, Step::Press, "2"}, {2650, Step::Wait, "", 5.0f}}},
+        {"Gold_Level1.xml", {{2650, Step::Press, "VK_2"}, {2650, Step::Wait, "", 5.0f}}},
         // Rain makes the boar throw the player up the cliff; clear again for the plant.
         {"Gold_Level2.xml",
-         {{800, Step::Press, "2"},
-          {1700, Step::Press, "1"},
+         {{800, Step::Press, "VK_2"},
+          {1700, Step::Press, "VK_1"},
           {2390, Step::Attack, "", 1.6f},
           {3150, Step::Jump, ""},
-          {3550, Step::Press, "2"}}},
+          {3550, Step::Press, "VK_2"}}},
         // Snow freezes the pool and the boar, which the player jumps over.
         {"Gold_Level3.xml",
-         {{850, Step::Press, "3"},
+         {{850, Step::Press, "VK_3"},
           {850, Step::Wait, "", 1.5f},
           {2300, Step::JumpBoar, ""},
           {3640, Step::Jump, ""}}},
         // The boar is frozen on the plate to hold the gate open; then the chase and the pit.
         {"Gold_Level4.xml",
-         {{1640, Step::WaitBoar, "3", 2050.0f},
+         {{1640, Step::WaitBoar, "VK_3", 2050.0f},
           {1700, Step::JumpBoar, ""},
           {5105, Step::Jump, ""},
           {5390, Step::Jump, ""}}},
