@@ -277,8 +277,9 @@ void BuildLevel2(LevelBuilder& b, Course* course)
     Playable level(b, course, "Gold_Level2.xml", 0.0f, 5248.0f, 200.0f, false, "SkyDay", "MusicMeadow");
     Pieces& p = level.pieces;
     p.Ground(0.0f, 1664.0f, 0.0f);
-    p.Bird(1400.0f, 200.0f, 560.0f);
-    p.Bird(3800.0f, 2000.0f, 760.0f);
+    // Birds fly where no jump or throw reaches their rails.
+    p.Bird(900.0f, 200.0f, 350.0f);
+    p.Bird(3100.0f, 2500.0f, 700.0f);
     p.Checkpoint(640.0f, 0.0f);
     p.Boar(1300.0f, 0.0f, 1000.0f, 1600.0f);
     p.Ground(1664.0f, 3200.0f, 320.0f, 768.0f);

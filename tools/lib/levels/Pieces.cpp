@@ -450,7 +450,8 @@ void Pieces::Bird(float fromX, float toX, float y)
         m_b.AddBox(marker, RigidBody::Static, {16.0f, 40.0f}, true);
     }
     m_b.AddScript(bird, "birdbehaviour");
-    // The body glides along an invisible rail instead of falling.
+    // The body glides along an invisible rail instead of falling; the rail is solid to
+    // everything, so it must hang out of the player's reach.
     Entity* rail = m_b.Add("BirdRail", {(left + right) * 0.5f, y - 30.0f, 0.0f});
     m_b.AddBox(rail, RigidBody::Static, {(right - left) * 0.5f + 200.0f, 8.0f});
 }
