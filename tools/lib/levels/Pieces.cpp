@@ -497,7 +497,9 @@ void Pieces::PressurePlate(float plateX, float gateX, float groundTop)
 {
     Entity* plate = m_b.AddSprite("PressurePlate", {plateX, groundTop + 8.0f, 0.0f}, {128, 32, 1},
                                   {{"PressurePlate"}, layers::kMechanism}, nullptr, "PressurePlate");
-    m_b.AddBox(plate, RigidBody::Static, {60.0f, 16.0f}, true);
+    // The plate sinks 64 under its load: its trigger reaches high enough to keep touching
+    // what stands on it all the way down.
+    m_b.AddBox(plate, RigidBody::Static, {60.0f, 40.0f}, true, {0.0f, 30.0f});
     m_b.AddSounds(plate, {{"PressurePlate", 0.9f}, {"DoorOpen", 0.8f}});
     // The gate is the plate's first child: taller than a jump, it only lets the player under
     // while it is raised.
