@@ -146,6 +146,7 @@ protected:
         if (level != m_level)
         {
             m_level = level;
+            m_lastX = -1.0e9f;
             m_step = 0;
             m_levelFrames = 0;
             m_waitFrames = 0;
