@@ -9,7 +9,7 @@ namespace
 {
 TransformComponent* TransformOf(const Entity* entity)
 {
-    return entity ? entity->GetComponent<TransformComponent>(TransformComponent::kTypeName) : nullptr;
+    return entity ? entity->GetComponent<TransformComponent>() : nullptr;
 }
 
 Vec3 ParentPosition(const Entity* owner)

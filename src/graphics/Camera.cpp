@@ -49,7 +49,7 @@ void Camera::Serialize(pugi::xml_node parent) const
 
 TransformComponent* Camera::Transform() const
 {
-    return m_owner ? m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName) : nullptr;
+    return m_owner ? m_owner->GetComponent<TransformComponent>() : nullptr;
 }
 
 Vec3 Camera::Position() const

@@ -1,6 +1,6 @@
 #include "graphics/GraphicsSys.h"
 
-#include "engine/Engine.h"
+#include "engine/BasePath.h"
 #include "engine/Globals.h"
 #include "engine/Log.h"
 #include "engine/WinSys.h"
@@ -146,7 +146,7 @@ void GraphicsSys::InitVertices()
 
 void GraphicsSys::InitTextRenderer()
 {
-    const std::string basePath = g_engine ? g_engine->m_basePath : std::string();
+    const std::string basePath = BasePath();
     if (m_glyphs.Build(GlyphCache::FindFont(basePath), m_hasGL))
         Log("GraphicsSystem::InitTextRenderer::Success");
 }
@@ -357,8 +357,7 @@ void GraphicsSys::DrawSprite(SpriteComponent& sprite, const Camera* camera, doub
         return;
     }
     const TransformComponent* transform =
-        sprite.m_owner ? sprite.m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName)
-                       : nullptr;
+        sprite.m_owner ? sprite.m_owner->GetComponent<TransformComponent>() : nullptr;
     const bool visible =
         camera && transform &&
         render_math::SpriteInView(transform->m_position, transform->m_scale, camera->Position(),

@@ -181,8 +181,7 @@ void EmitterComponent::SetMaxParticles(uint32_t n)
 
 Vec2 EmitterComponent::OwnerPosition() const
 {
-    const TransformComponent* transform =
-        m_owner ? m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName) : nullptr;
+    const TransformComponent* transform = m_owner ? m_owner->GetComponent<TransformComponent>() : nullptr;
     return transform ? Vec2{transform->m_position.x, transform->m_position.y} : Vec2{};
 }
 

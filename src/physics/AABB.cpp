@@ -135,8 +135,7 @@ BoxView AABB::View() const
 {
     if (!m_owner)
         return {this, nullptr, nullptr};
-    return {this, m_owner->GetComponent<RigidBody>(RigidBody::kTypeName),
-            m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName)};
+    return {this, m_owner->GetComponent<RigidBody>(), m_owner->GetComponent<TransformComponent>()};
 }
 
 bool AABB::Collide(const Collider& other, ContactTable& contacts) const

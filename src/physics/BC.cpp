@@ -40,8 +40,7 @@ void BC::Serialize(pugi::xml_node parent) const
 
 void BC::DrawDebug() const
 {
-    const TransformComponent* transform =
-        m_owner ? m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName) : nullptr;
+    const TransformComponent* transform = m_owner ? m_owner->GetComponent<TransformComponent>() : nullptr;
     if (!transform)
         return;
     const Vec3 centre = transform->m_position;

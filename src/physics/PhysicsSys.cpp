@@ -20,9 +20,7 @@ const Colour kVelocityColour{165, 42, 42, 255};
 
 TransformComponent* TransformOf(const GameComponent& component)
 {
-    return component.m_owner
-               ? component.m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName)
-               : nullptr;
+    return component.m_owner ? component.m_owner->GetComponent<TransformComponent>() : nullptr;
 }
 
 // Removes the one entry of `component`: ids restart with every level, so a kept entity
@@ -80,8 +78,8 @@ void PhysicsSys::RefreshStepBodies()
     for (const auto& [uid, body] : m_bodies)
     {
         const Entity* owner = body->m_owner;
-        m_stepBodies.push_back({body, owner ? TransformOf(*body) : nullptr,
-                                owner ? owner->GetComponent<AABB>(AABB::kTypeName) : nullptr});
+        m_stepBodies.push_back(
+            {body, owner ? TransformOf(*body) : nullptr, owner ? owner->GetComponent<AABB>() : nullptr});
     }
     m_stepBodiesStale = false;
     m_stepBodiesTransforms = m_transforms.size();

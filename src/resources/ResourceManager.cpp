@@ -1,7 +1,7 @@
 #include "resources/ResourceManager.h"
 
+#include "engine/BasePath.h"
 #include "engine/ConfigValues.h"
-#include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/Log.h"
 #include "engine/SafeReplace.h"
@@ -55,11 +55,11 @@ void ClearRegistryAndNames(auto& registry, NameList* names)
 
 ResourceManager::ResourceManager()
 {
-    if (!g_engine)
+    if (!EngineConfigured())
         return;
-    const std::string& base = g_engine->m_basePath;
+    const std::string base = BasePath();
     Serializer* serializer = Serializer::Instance();
-    if (!serializer->Load(base + g_engine->m_resourceConfigFile))
+    if (!serializer->Load(ResourceConfigPath()))
         return;
     const pugi::xml_node manager = serializer->Document().child("ResourceConfig").child("Manager");
     const std::vector<std::string> values = ReadPositionalValues(manager, kConfiguredDirectories);

@@ -114,12 +114,12 @@ TEST_F(SoundSysTest, AttenuationFollowsTheActiveCameraAndStopsWhilePaused)
     Entity* viewer = FactorySys::Instance()->CreateEntity("Viewer");
     viewer->AddComponent(TransformComponent::kTypeName);
     ASSERT_EQ(viewer->AddComponent(Camera::kTypeName), Entity::kAdded);
-    GraphicsSys::Instance()->SetActiveCamera(viewer->GetComponent<Camera>(Camera::kTypeName));
-    auto* cameraPosition = viewer->GetComponent<TransformComponent>(TransformComponent::kTypeName);
+    GraphicsSys::Instance()->SetActiveCamera(viewer->GetComponent<Camera>());
+    auto* cameraPosition = viewer->GetComponent<TransformComponent>();
 
     AudioComponent* audio = SpawnAudio();
     audio->m_owner->AddComponent(TransformComponent::kTypeName);
-    audio->m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName)->SetPosition(100, 50, 0);
+    audio->m_owner->GetComponent<TransformComponent>()->SetPosition(100, 50, 0);
     const std::vector<float> ramp = Ramp(4000);
     SoundChannel& near = AddSound(*audio, ramp);
     near.affectByDistance = true;

@@ -1,0 +1,6 @@
+#pragma once
+
+// Destroys every single instance and puts every global table and flag back (the list in
+// Globals.h), so that what runs next starts from a fresh process state: each test case,
+// each fuzz input. Whoever adds a global or a single instance adds its reset here.
+void ResetEngineState();
