@@ -24,7 +24,7 @@ std::vector<pugi::xml_node> SoundElements(pugi::xml_node component)
 }
 } // namespace
 
-AudioComponent::AudioComponent() : GameComponent(ComponentKind::Audio, kTypeName)
+AudioComponent::AudioComponent() : ComponentClass(ComponentKind::Audio, kTypeName)
 {
     RefreshSoundNames();
 }
@@ -42,27 +42,15 @@ void AudioComponent::StopAndClear()
     m_sounds.clear();
 }
 
-std::unique_ptr<GameComponent> AudioComponent::Create(Entity* owner, bool registerWithSystem) const
-{
-    auto audio = std::make_unique<AudioComponent>();
-    audio->m_owner = owner;
-    if (registerWithSystem)
-        audio->Register();
-    return audio;
-}
-
-std::unique_ptr<GameComponent> AudioComponent::Clone(Entity* owner, bool registerWithSystem) const
+std::unique_ptr<AudioComponent> AudioComponent::MakeCopy() const
 {
     auto audio = std::make_unique<AudioComponent>();
     audio->m_enabled = m_enabled;
-    audio->m_owner = owner;
     audio->m_sounds = m_sounds;
     for (const std::unique_ptr<SoundChannel>& record : m_channels)
         audio->m_channels.push_back(std::make_unique<SoundChannel>(*record));
     audio->m_curSound = m_curSound;
     audio->m_soundNames = m_soundNames;
-    if (registerWithSystem)
-        audio->Register();
     return audio;
 }
 

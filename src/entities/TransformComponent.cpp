@@ -19,27 +19,15 @@ Vec3 ParentPosition(const Entity* owner)
 }
 } // namespace
 
-TransformComponent::TransformComponent() : GameComponent(ComponentKind::Transform, kTypeName)
+TransformComponent::TransformComponent() : ComponentClass(ComponentKind::Transform, kTypeName)
 {
     UpdateMatrix();
 }
 
-std::unique_ptr<GameComponent> TransformComponent::Create(Entity* owner, bool registerWithSystem) const
-{
-    auto transform = std::make_unique<TransformComponent>();
-    transform->m_owner = owner;
-    if (registerWithSystem)
-        transform->Register();
-    return transform;
-}
-
-std::unique_ptr<GameComponent> TransformComponent::Clone(Entity* owner, bool registerWithSystem) const
+std::unique_ptr<TransformComponent> TransformComponent::MakeCopy() const
 {
     auto transform = std::make_unique<TransformComponent>(*this);
-    transform->m_owner = owner;
     transform->m_enabled = true;
-    if (registerWithSystem)
-        transform->Register();
     return transform;
 }
 

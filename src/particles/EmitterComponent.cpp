@@ -76,25 +76,19 @@ int32_t AnimationNameIndex(const std::string& name)
 }
 } // namespace
 
-EmitterComponent::EmitterComponent() : GameComponent(ComponentKind::Emitter, kTypeName) {}
+EmitterComponent::EmitterComponent() : ComponentClass(ComponentKind::Emitter, kTypeName) {}
 
-std::unique_ptr<GameComponent> EmitterComponent::Create(Entity* owner, bool registerWithSystem) const
+std::unique_ptr<EmitterComponent> EmitterComponent::MakeFresh() const
 {
     auto emitter = std::make_unique<EmitterComponent>();
-    emitter->m_owner = owner;
     emitter->SetMaxParticles(m_max_particle);
-    if (registerWithSystem)
-        emitter->Register();
     return emitter;
 }
 
-std::unique_ptr<GameComponent> EmitterComponent::Clone(Entity* owner, bool registerWithSystem) const
+std::unique_ptr<EmitterComponent> EmitterComponent::MakeCopy() const
 {
     auto emitter = std::make_unique<EmitterComponent>(*this);
-    emitter->m_owner = owner;
     emitter->SetMaxParticles(m_max_particle);
-    if (registerWithSystem)
-        emitter->Register();
     return emitter;
 }
 

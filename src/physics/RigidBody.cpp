@@ -5,7 +5,6 @@
 #include "entities/Entity.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"
-#include "physics/AdoptComponent.h"
 #include "physics/PhysicsSys.h"
 #include "physics/PhysicsXml.h"
 
@@ -56,18 +55,13 @@ std::string OwnerName(const RigidBody& body)
 }
 } // namespace
 
-RigidBody::RigidBody() : GameComponent(ComponentKind::RigidBody, kTypeName) {}
+RigidBody::RigidBody() : ComponentClass(ComponentKind::RigidBody, kTypeName) {}
 
-std::unique_ptr<GameComponent> RigidBody::Create(Entity* owner, bool registerWithSystem) const
-{
-    return AdoptComponent(std::make_unique<RigidBody>(), owner, registerWithSystem);
-}
-
-std::unique_ptr<GameComponent> RigidBody::Clone(Entity* owner, bool registerWithSystem) const
+std::unique_ptr<RigidBody> RigidBody::MakeCopy() const
 {
     auto body = std::make_unique<RigidBody>(*this);
     body->inWater = false;
-    return AdoptComponent(std::move(body), owner, registerWithSystem);
+    return body;
 }
 
 void RigidBody::Register()
