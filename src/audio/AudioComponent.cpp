@@ -2,7 +2,6 @@
 
 #include "audio/SoundSys.h"
 #include "engine/Log.h"
-#include "entities/ComponentTable.h"
 #include "entities/Entity.h"
 #include "entities/XmlValues.h"
 #include "resources/AudioResource.h"
@@ -57,14 +56,14 @@ std::unique_ptr<AudioComponent> AudioComponent::MakeCopy() const
 void AudioComponent::Register()
 {
     if (m_owner)
-        SoundSys::Instance()->m_audioComponents.emplace(m_owner->m_uid, this);
+        SoundSys::Instance()->m_audioComponents.Add(m_owner->m_uid, this);
 }
 
 void AudioComponent::Unregister()
 {
     if (!m_owner || !SoundSys::HasInstance())
         return;
-    EraseComponentEntries(SoundSys::Instance()->m_audioComponents, m_owner->m_uid, this);
+    SoundSys::Instance()->m_audioComponents.Remove(m_owner->m_uid, this);
 }
 
 void AudioComponent::Deserialize(pugi::xml_node component)

@@ -1,6 +1,5 @@
 #include "entities/TransformComponent.h"
 
-#include "entities/ComponentTable.h"
 #include "entities/Entity.h"
 #include "entities/XmlValues.h"
 #include "physics/PhysicsSys.h"
@@ -34,14 +33,14 @@ std::unique_ptr<TransformComponent> TransformComponent::MakeCopy() const
 void TransformComponent::Register()
 {
     if (m_owner)
-        PhysicsSys::Instance()->m_transforms.emplace(m_owner->m_uid, this);
+        PhysicsSys::Instance()->m_transforms.Add(m_owner->m_uid, this);
 }
 
 void TransformComponent::Unregister()
 {
     if (!m_owner || !PhysicsSys::HasInstance())
         return;
-    EraseComponentEntries(PhysicsSys::Instance()->m_transforms, m_owner->m_uid, this);
+    PhysicsSys::Instance()->m_transforms.Remove(m_owner->m_uid, this);
 }
 
 void TransformComponent::Deserialize(pugi::xml_node component)

@@ -512,10 +512,7 @@ void GraphicsSys::RegisterSprite(SpriteComponent* sprite)
 {
     if (!sprite || !sprite->m_owner)
         return;
-    Layer& layer = m_layers[sprite->m_layer];
-    const auto [first, last] = layer.equal_range(sprite->m_owner->m_uid);
-    if (std::none_of(first, last, [sprite](const auto& entry) { return entry.second == sprite; }))
-        layer.emplace(sprite->m_owner->m_uid, sprite);
+    m_layers[sprite->m_layer].Add(sprite->m_owner->m_uid, sprite);
 }
 
 bool GraphicsSys::UnregisterSprite(SpriteComponent* sprite)
@@ -525,21 +522,14 @@ bool GraphicsSys::UnregisterSprite(SpriteComponent* sprite)
     const auto found = m_layers.find(sprite->m_layer);
     if (found == m_layers.end())
         return false;
-    Layer& layer = found->second;
-    // Only this sprite's entry: ids restart per level, so a kept entity may share its id.
-    const auto [first, last] = layer.equal_range(sprite->m_owner->m_uid);
-    const auto entry = std::find_if(first, last, [sprite](const auto& e) { return e.second == sprite; });
-    if (entry == last)
-        return false;
-    layer.erase(entry);
-    return true;
+    return found->second.Remove(sprite->m_owner->m_uid, sprite);
 }
 
 void GraphicsSys::ForgetSprite(const SpriteComponent* sprite)
 {
     const auto found = m_layers.find(sprite->m_layer);
     if (found != m_layers.end())
-        std::erase_if(found->second, [sprite](const auto& entry) { return entry.second == sprite; });
+        found->second.Forget(sprite);
 }
 
 void GraphicsSys::ChangeLayer(SpriteComponent* sprite, uint32_t layer)

@@ -5,6 +5,7 @@
 #include "engine/SingleInstance.h"
 #include "engine/Systems.h"
 #include "engine/Vec.h"
+#include "entities/ComponentTable.h"
 #include "graphics/Geometry.h"
 #include "graphics/GlyphCache.h"
 #include "graphics/RenderTarget.h"
@@ -49,7 +50,7 @@ public:
     static constexpr uint32_t kInitialTargetWidth = 1080;
     static constexpr uint32_t kInitialTargetHeight = 720;
 
-    using Layer = std::multimap<int32_t, SpriteComponent*>; // owner entity id -> sprite
+    using Layer = ComponentTable<SpriteComponent>; // owner entity id -> sprite
     using LayerMap = std::map<uint32_t, Layer>;
 
     ~GraphicsSys() override;

@@ -23,20 +23,6 @@ TransformComponent* TransformOf(const GameComponent& component)
     return component.m_owner ? component.m_owner->GetComponent<TransformComponent>() : nullptr;
 }
 
-// Removes the one entry of `component`: ids restart with every level, so a kept entity
-// may share its id with an entity of the new level. Looked for under every id when not
-// under the owner's, so that no entry outlives its component.
-template <class T> void EraseEntry(std::multimap<int32_t, T*>& table, const T* component)
-{
-    const auto [first, last] = table.equal_range(component->m_owner->m_uid);
-    const auto isComponent = [component](const auto& entry) { return entry.second == component; };
-    auto found = std::find_if(first, last, isComponent);
-    if (found == last)
-        found = std::find_if(table.begin(), table.end(), isComponent);
-    if (found != table.end())
-        table.erase(found);
-}
-
 bool IsFixed(const RigidBody& body)
 {
     return body.state == RigidBody::Static && !body.ghost;
@@ -203,19 +189,19 @@ std::vector<RigidBody*> PhysicsSys::GetContacts(const std::string& name) const
 
 void PhysicsSys::AddBody(RigidBody* body)
 {
-    m_bodies.emplace(body->m_owner->m_uid, body);
+    m_bodies.Add(body->m_owner->m_uid, body);
     m_stepBodiesStale = true;
 }
 
 void PhysicsSys::AddCollider(Collider* collider)
 {
-    m_colliders.emplace(collider->m_owner->m_uid, collider);
+    m_colliders.Add(collider->m_owner->m_uid, collider);
     m_stepBodiesStale = true;
 }
 
 void PhysicsSys::ForgetBody(RigidBody* body)
 {
-    EraseEntry(m_bodies, body);
+    m_bodies.Remove(body->m_owner->m_uid, body);
     m_stepBodiesStale = true;
     m_contacts.Forget(body);
     for (PairList* list :
@@ -226,15 +212,15 @@ void PhysicsSys::ForgetBody(RigidBody* body)
 
 void PhysicsSys::ForgetCollider(Collider* collider)
 {
-    EraseEntry(m_colliders, collider);
+    m_colliders.Remove(collider->m_owner->m_uid, collider);
     m_stepBodiesStale = true;
 }
 
 void PhysicsSys::ClearComponentTables()
 {
-    m_transforms.clear();
-    m_bodies.clear();
-    m_colliders.clear();
+    m_transforms.Clear();
+    m_bodies.Clear();
+    m_colliders.Clear();
     m_stepBodiesStale = true;
     m_contacts.Clear();
     for (PairList* list :

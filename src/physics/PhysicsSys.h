@@ -2,6 +2,7 @@
 
 #include "engine/SingleInstance.h"
 #include "engine/Systems.h"
+#include "entities/ComponentTable.h"
 #include "physics/AABB.h"
 #include "physics/BroadPhase.h"
 #include "physics/CollisionEvents.h"
@@ -53,9 +54,9 @@ public:
     float m_gravity = -100.0f; // added to each integrated body's acceleration.y every step
     // Attached components by owner id; iteration in ascending id (insertion order among
     // equal ids) fixes the order of integration and of pair testing.
-    std::multimap<int32_t, TransformComponent*> m_transforms;
-    std::multimap<int32_t, RigidBody*> m_bodies;
-    std::multimap<int32_t, Collider*> m_colliders;
+    ComponentTable<TransformComponent> m_transforms;
+    ComponentTable<RigidBody> m_bodies;
+    ComponentTable<Collider> m_colliders;
     float m_penetrationShare = 0.8f;   // fraction of a penetration removed per correction
     float m_penetrationEpsilon = 0.2f; // smallest penetration that is corrected
     PairList m_previousCollisions;

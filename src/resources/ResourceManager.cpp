@@ -153,61 +153,32 @@ void ResourceManager::LoadArchetypeFile(const std::string& stem, const std::stri
     serializer->Document().reset();
 }
 
-void ResourceManager::ReloadAudio()
-{
-    // Each new sound rebuilds the list, but an emptied directory makes none: clear it here
-    // so that it never names sounds that are gone.
-    ClearRegistryAndNames(m_audio, &m_audioNames);
-    LoadDirectory(ResourceKind::Audio, m_audioDirectory);
-}
-
-void ResourceManager::ReloadShaders()
-{
-    ClearRegistryAndNames(m_shaders, &m_shaderNames);
-    LoadDirectory(ResourceKind::Shader, m_shaderDirectory);
-}
-
-void ResourceManager::ReloadSprites()
-{
-    ClearRegistryAndNames(m_sprites, &m_spriteNames);
-    LoadDirectory(ResourceKind::Sprite, m_spriteDirectory);
-}
-
-void ResourceManager::ReloadAnimations()
-{
-    ClearRegistryAndNames(m_animations, &m_animationNames);
-    LoadDirectory(ResourceKind::Animation, m_animationDirectory);
-}
-
-void ResourceManager::ReloadArchetypes()
-{
-    ClearRegistryAndNames(m_archetypes, nullptr);
-    LoadDirectory(ResourceKind::Archetype, m_archetypeDirectory);
-}
-
-void ResourceManager::ReloadLevelList()
-{
-    m_levels.clear();
-    LoadDirectory(ResourceKind::LevelFile, m_levelDirectory);
-}
-
 void ResourceManager::Reload(ResourceKind kind)
 {
+    // Each new resource rebuilds its name list, but an emptied directory makes none: the
+    // lists are cleared here too, so that they never name resources that are gone.
     switch (kind)
     {
     case ResourceKind::Audio:
-        return ReloadAudio();
+        ClearRegistryAndNames(m_audio, &m_audioNames);
+        break;
     case ResourceKind::Shader:
-        return ReloadShaders();
+        ClearRegistryAndNames(m_shaders, &m_shaderNames);
+        break;
     case ResourceKind::Sprite:
-        return ReloadSprites();
+        ClearRegistryAndNames(m_sprites, &m_spriteNames);
+        break;
     case ResourceKind::Animation:
-        return ReloadAnimations();
+        ClearRegistryAndNames(m_animations, &m_animationNames);
+        break;
     case ResourceKind::Archetype:
-        return ReloadArchetypes();
+        ClearRegistryAndNames(m_archetypes, nullptr);
+        break;
     case ResourceKind::LevelFile:
-        return ReloadLevelList();
+        m_levels.clear();
+        break;
     }
+    LoadDirectory(kind, Directory(kind));
 }
 
 namespace

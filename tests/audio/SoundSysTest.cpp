@@ -333,7 +333,7 @@ TEST(SoundSysWithoutDevice, StaysOffAndSaysWhy)
     audio.m_channels.back()->fadeState = SoundChannel::kFadeRising;
     audio.m_channels.back()->rate = 0.25f;
     audio.m_channels.back()->volumeMax = 2.0f;
-    sound->m_audioComponents.emplace(0, &audio);
+    sound->m_audioComponents.Add(0, &audio);
     sound->Update(0.1);
     sound->Play(&audio, 0);
     sound->ScaleVolumes(true);
