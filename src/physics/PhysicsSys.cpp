@@ -3,6 +3,7 @@
 #include "engine/Globals.h"
 #include "entities/Entity.h"
 #include "entities/TransformComponent.h"
+#include "graphics/GraphicsSys.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 
@@ -29,9 +30,32 @@ bool IsFixed(const RigidBody& body)
 }
 } // namespace
 
-PhysicsSys::PhysicsSys() : Systems("PhysicsSys"), m_drawVelocities(kDrawVelocities) {}
+PhysicsSys::PhysicsSys() : Systems("PhysicsSys"), m_drawVelocities(kDrawVelocities)
+{
+    if (GraphicsSys::HasInstance())
+        ConnectRenderer();
+}
 
-PhysicsSys::~PhysicsSys() = default;
+PhysicsSys::~PhysicsSys()
+{
+    if (GraphicsSys::HasInstance())
+        GraphicsSys::Instance()->SetDebugListDraw(nullptr);
+}
+
+void PhysicsSys::ConnectRenderer()
+{
+    GraphicsSys::Instance()->SetDebugListDraw(
+        [this]()
+        {
+            GraphicsSys* graphics = GraphicsSys::Instance();
+            if (m_debugDrawing)
+                OutlineColliders();
+            graphics->DrawDebugList(m_debugDraw);
+            if (m_drawVelocities)
+                graphics->DrawDebugList(m_velocityLines);
+            m_debugDraw.Clear();
+        });
+}
 
 void PhysicsSys::Update(double dt)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DebugDrawList.h"
 #include "engine/SingleInstance.h"
 #include "engine/Systems.h"
 #include "entities/ComponentTable.h"
@@ -8,7 +9,6 @@
 #include "physics/CollisionEvents.h"
 #include "physics/Contact.h"
 #include "physics/ContactResolver.h"
-#include "physics/DebugDrawList.h"
 #include "physics/PairList.h"
 
 #include <cstdint>
@@ -81,6 +81,11 @@ public:
     bool DebugDrawing() const { return m_debugDrawing; }
     // Asks every enabled collider of an active entity for its outline (into m_debugDraw).
     void OutlineColliders() const;
+    // Hands the debug lists to the renderer's debug-list hook, which draws them every frame
+    // (requested outlines, then the velocity lines while they are on) and then clears the
+    // requested ones. Done on creation when the renderer exists, else by the engine once
+    // both exist; undone on destruction.
+    void ConnectRenderer();
 
     // Test every pair of bodies and scan the table for every resolution pick, instead of
     // the broad phase and the indexed passes. Both give the same contacts, order and
