@@ -86,7 +86,7 @@ public:
     float m_far = 100.0f;
     float m_width = 1920.0f;
     float m_height = 1080.0f;
-    float m_Scale = 1.0f; // zoom; shown as "Distance" in the editor
+    float m_Scale = 1.0f; // zoom, "Distance" in the editor; the capital is the fixed field name
 
 private:
     friend class ComponentClass<Camera>;

@@ -28,6 +28,8 @@
 #include <GL/glew.h>
 #include <algorithm>
 
+// The log lines say "GraphicsSystem::" and "GraphicSys::" as the logs always have: they are
+// matched by what reads the logs.
 namespace
 {
 constexpr const char* kGridSprite = "GreenBox";

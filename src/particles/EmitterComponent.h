@@ -90,7 +90,7 @@ private:
     void Spawn(Particle& particle, Vec2 centre, ParticleRandom& random) const;
     Vec2 OwnerPosition() const;
 
-    uint32_t m_max_particle = 0;
+    uint32_t m_max_particle = 0; // the name scripts and tools already use
     int32_t m_liveCount = 0;
     float m_emitAccumulator = 0.0f;
     std::vector<Particle> m_particles;

@@ -190,6 +190,7 @@ std::shared_ptr<T> Find(const ResourceManager::Registry<T>& registry, const std:
     return found == registry.end() ? nullptr : found->second;
 }
 
+// The log text is matched as it stands, spacing and "fn" included.
 void LogMissing(const std::string& key, const char* lookup)
 {
     Log("resource does not exist : " + key + ", from " + lookup + " fn");
