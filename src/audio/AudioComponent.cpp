@@ -3,6 +3,7 @@
 #include "audio/SoundSys.h"
 #include "engine/Log.h"
 #include "entities/Entity.h"
+#include "entities/SystemLink.h"
 #include "entities/XmlValues.h"
 #include "resources/AudioResource.h"
 #include "resources/ResourceManager.h"
@@ -55,15 +56,12 @@ std::unique_ptr<AudioComponent> AudioComponent::MakeCopy() const
 
 void AudioComponent::Register()
 {
-    if (m_owner)
-        SoundSys::Instance()->m_audioComponents.Add(m_owner->m_uid, this);
+    EnterSystem(this, &SoundSys::m_audioComponents);
 }
 
 void AudioComponent::Unregister()
 {
-    if (!m_owner || !SoundSys::HasInstance())
-        return;
-    SoundSys::Instance()->m_audioComponents.Remove(m_owner->m_uid, this);
+    LeaveSystem(this, &SoundSys::m_audioComponents);
 }
 
 void AudioComponent::Deserialize(pugi::xml_node component)

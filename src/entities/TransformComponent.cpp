@@ -1,6 +1,7 @@
 #include "entities/TransformComponent.h"
 
 #include "entities/Entity.h"
+#include "entities/SystemLink.h"
 #include "entities/XmlValues.h"
 #include "physics/PhysicsSys.h"
 
@@ -32,15 +33,12 @@ std::unique_ptr<TransformComponent> TransformComponent::MakeCopy() const
 
 void TransformComponent::Register()
 {
-    if (m_owner)
-        PhysicsSys::Instance()->m_transforms.Add(m_owner->m_uid, this);
+    EnterSystem(this, &PhysicsSys::m_transforms);
 }
 
 void TransformComponent::Unregister()
 {
-    if (!m_owner || !PhysicsSys::HasInstance())
-        return;
-    PhysicsSys::Instance()->m_transforms.Remove(m_owner->m_uid, this);
+    LeaveSystem(this, &PhysicsSys::m_transforms);
 }
 
 void TransformComponent::Deserialize(pugi::xml_node component)

@@ -2,6 +2,7 @@
 
 #include "engine/Globals.h"
 #include "entities/Entity.h"
+#include "entities/SystemLink.h"
 #include "entities/XmlValues.h"
 #include "graphics/GraphicsSys.h"
 #include "resources/ResourceManager.h"
@@ -29,14 +30,12 @@ std::unique_ptr<SpriteComponent> SpriteComponent::MakeCopy() const
 
 void SpriteComponent::Register()
 {
-    if (m_owner)
-        GraphicsSys::Instance()->RegisterSprite(this);
+    EnterSystem(this, &GraphicsSys::RegisterSprite);
 }
 
 void SpriteComponent::Unregister()
 {
-    if (GraphicsSys::HasInstance())
-        GraphicsSys::Instance()->UnregisterSprite(this);
+    LeaveSystem(this, &GraphicsSys::UnregisterSprite);
 }
 
 void SpriteComponent::Deserialize(pugi::xml_node component)

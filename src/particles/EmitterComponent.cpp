@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "entities/Entity.h"
+#include "entities/SystemLink.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"
 #include "particles/ParticleRandom.h"
@@ -94,14 +95,12 @@ std::unique_ptr<EmitterComponent> EmitterComponent::MakeCopy() const
 
 void EmitterComponent::Register()
 {
-    if (m_owner)
-        ParticleSys::Instance()->RegisterEmitter(this);
+    EnterSystem(this, &ParticleSys::RegisterEmitter);
 }
 
 void EmitterComponent::Unregister()
 {
-    if (ParticleSys::HasInstance())
-        ParticleSys::Instance()->UnregisterEmitter(this);
+    LeaveSystem(this, &ParticleSys::UnregisterEmitter);
 }
 
 void EmitterComponent::Deserialize(pugi::xml_node component)

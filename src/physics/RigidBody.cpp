@@ -3,6 +3,7 @@
 #include "engine/ConfigValues.h"
 #include "engine/Log.h"
 #include "entities/Entity.h"
+#include "entities/SystemLink.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"
 #include "physics/PhysicsSys.h"
@@ -66,14 +67,12 @@ std::unique_ptr<RigidBody> RigidBody::MakeCopy() const
 
 void RigidBody::Register()
 {
-    if (m_owner)
-        PhysicsSys::Instance()->AddBody(this);
+    EnterSystem(this, &PhysicsSys::AddBody);
 }
 
 void RigidBody::Unregister()
 {
-    if (m_owner && PhysicsSys::HasInstance())
-        PhysicsSys::Instance()->ForgetBody(this);
+    LeaveSystem(this, &PhysicsSys::ForgetBody);
 }
 
 void RigidBody::Deserialize(pugi::xml_node component)
