@@ -198,10 +198,13 @@ void BuildCutsceneBeginning(LevelBuilder& b)
 void BuildCutsceneEnding(LevelBuilder& b)
 {
     Pieces pieces(b, nullptr);
-    StillCamera(b);
-    const float ground = -300.0f;
-    pieces.Backdrop(-1400.0f, 1400.0f, {}, ground, "SkyDay");
-    // Plain floor: the ending ends when the boar, past the last marker, touches it.
+    // The tiki floats about a line at y = -375 (the ending script keeps it there): the ground
+    // lies below it and the camera looks down at both.
+    const float ground = -450.0f;
+    const Vec3 view{0.0f, -150.0f, 0.0f};
+    Entity* camera = StillCamera(b);
+    camera->GetComponent<TransformComponent>()->m_position = view;
+    pieces.Backdrop(-1400.0f, 1400.0f, view, ground, "SkyDay");
     pieces.Ground(-1400.0f, 1400.0f, ground, 448.0f, "floor");
     b.AddSprite("Flowers", {-320.0f, ground + 32.0f, 0.0f}, {64, 64, 1}, {{"Flowers"}, layers::kFront, 0.3f});
 
@@ -218,17 +221,21 @@ void BuildCutsceneEnding(LevelBuilder& b)
     Entity* bubbles = b.AddSprite("Bubbles", {-60.0f, ground + 220.0f, 0.0f}, {128, 128, 1},
                                   {{"BubbleCluster"}, layers::kFront, 0.15f}, ending, "Bubbles");
     Hide(bubbles);
-    b.AddSprite("Tiki", {420.0f, -375.0f + 200.0f, 0.0f}, {64, 96, 1}, {{"TikiFloat"}, layers::kFront, 0.18f},
-                ending, "Tiki");
+    b.AddSprite("Tiki", {420.0f, -375.0f, 0.0f}, {64, 96, 1}, {{"TikiFloat"}, layers::kFront, 0.18f}, ending,
+                "Tiki");
     Entity* friends = b.Add("Friends", {300.0f, ground + 60.0f, 0.0f}, {1, 1, 1}, ending, "enemies");
     b.AddBox(friends, RigidBody::Static, {40.0f, 60.0f}, true);
-    for (float x : {330.0f, 470.0f})
-        b.AddSprite("Friend", {x, ground + 126.0f, 0.0f}, {256, 192, 1},
+    for (float x : {330.0f, 520.0f})
+        b.AddSprite("Friend", {x, ground + 126.0f, 0.0f}, {320, 240, 1},
                     {{"BoarIdle"}, layers::kCreature, 0.25f}, friends);
-    Entity* campfire = b.Add("Campfire", {-60.0f, ground + 60.0f, 0.0f}, {1, 1, 1}, nullptr, "Checkpoint");
-    b.AddBox(campfire, RigidBody::Static, {20.0f, 60.0f}, true);
-    Entity* waypoint = b.Add("Waypoint", {560.0f, ground + 200.0f, 0.0f}, {1, 1, 1}, nullptr, "waypoint");
-    b.AddBox(waypoint, RigidBody::Static, {20.0f, 300.0f}, true);
+    Entity* campfire = b.AddSprite("Campfire", {-60.0f, ground + 32.0f, 0.0f}, {64, 64, 1},
+                                   {{"Torch"}, layers::kMechanism, 0.15f}, nullptr, "Checkpoint");
+    b.AddBox(campfire, RigidBody::Static, {20.0f, 60.0f}, true, {0.0f, 28.0f});
+    Entity* waypoint = b.Add("Waypoint", {560.0f, ground + 300.0f, 0.0f}, {1, 1, 1}, nullptr, "waypoint");
+    b.AddBox(waypoint, RigidBody::Static, {20.0f, 400.0f}, true);
+    // Where the boar, drifting off with the tiki, leaves the picture: the scene ends there.
+    Entity* end = b.Add("EndOfScene", {900.0f, ground + 300.0f, 0.0f}, {1, 1, 1}, nullptr, "floor");
+    b.AddBox(end, RigidBody::Static, {20.0f, 600.0f}, true);
 }
 
 // The frame every playable level shares: camera and interface, backdrop, weather, player.
