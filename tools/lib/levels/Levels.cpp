@@ -205,7 +205,7 @@ void BuildCutsceneEnding(LevelBuilder& b)
     Entity* camera = StillCamera(b);
     camera->GetComponent<TransformComponent>()->m_position = view;
     pieces.Backdrop(-1400.0f, 1400.0f, view, ground, "SkyDay");
-    pieces.Ground(-1400.0f, 1400.0f, ground, 448.0f, "floor");
+    pieces.Ground(-1400.0f, 1400.0f, ground);
     b.AddSprite("Flowers", {-320.0f, ground + 32.0f, 0.0f}, {64, 64, 1}, {{"Flowers"}, layers::kFront, 0.3f});
 
     Entity* ending = b.Add("Ending", {});
@@ -329,7 +329,7 @@ void BuildLevel4(LevelBuilder& b, Course* course)
     p.Checkpoint(1600.0f, 0.0f);
     p.Boar(2050.0f, 0.0f, 1800.0f, 2300.0f);
     p.PressurePlate(2050.0f, 2450.0f, 0.0f);
-    p.Ground(3072.0f, 5120.0f, 0.0f);
+    p.Ground(3072.0f, 5120.0f, 0.0f, 448.0f, "FloorTiles");
     p.Checkpoint(3300.0f, 0.0f);
     p.ChaseBoss(3200.0f, 0.0f, 5120.0f, 5568.0f);
     p.Platform(5280.0f, 128.0f, 0.0f);

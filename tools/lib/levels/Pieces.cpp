@@ -278,6 +278,14 @@ void Pieces::Ground(float left, float right, float top, float depth, const std::
     const std::vector<std::string> top6 = {"GroundTopClearToRain", "GroundTopRainToClear",
                                            "GroundTopClearToSnow", "GroundTopSnowToClear",
                                            "GroundTopRainToSnow",  "GroundTopSnowToRain"};
+    if (tag == "FloorTiles")
+    {
+        // The weather animates every floor tile: the body gets a picture of its own too, one
+        // that shows nothing.
+        ground->AddComponent(SpriteComponent::kTypeName);
+        m_b.SetLook(ground, {top6, layers::kGround});
+        ground->GetComponent<SpriteComponent>()->m_colour = {255, 255, 255, 0};
+    }
     const std::vector<std::string> edge6 = {"GroundEdgeClearToRain", "GroundEdgeRainToClear",
                                             "GroundEdgeClearToSnow", "GroundEdgeSnowToClear",
                                             "GroundEdgeRainToSnow",  "GroundEdgeSnowToRain"};

@@ -50,10 +50,9 @@ public:
     Entity* Weather(const std::string& music);
     Entity* Player(Vec3 feet);
 
-    // Ground tagged as floor tiles (what the weather animates and the boss glides on) unless
-    // `tag` says otherwise.
-    void Ground(float left, float right, float top, float depth = 448.0f,
-                const std::string& tag = "FloorTiles");
+    // Ground whose body is tagged `tag`: "floor", or "FloorTiles" where the boss is to glide
+    // on it. Its tiles are floor tiles either way, which the weather animates.
+    void Ground(float left, float right, float top, float depth = 448.0f, const std::string& tag = "floor");
     void Platform(float left, float width, float top);
     void Spikes(float left, float right, float top);
     void Water(float left, float right, float top, float bottom, float displacement);
