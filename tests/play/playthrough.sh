@@ -10,12 +10,17 @@ if [ ! -f "$recording" ]; then
     echo "skipped: no recorded playthrough yet"
     exit 77
 fi
-if ! grep -q 'comp_type="playercontroller"' Assets/Data/Levels/Gold_Level1.xml; then
-    echo "skipped: the levels were made without the game's scripts"
-    exit 77
-fi
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
+# A build without the game's scripts cannot play: the level reader meets components it lacks.
+for level in Splash "Main Menu" Gold_Cutscene_Beginning Gold_Level1 Gold_Level2 Gold_Level3 Gold_Level4 \
+    Gold_Cutscene_Ending; do
+    "$tolvara" --headless --frames 1 --fixed-dt 0.01 --verbose --level "Assets/Data/Levels/$level.xml" >"$out" 2>&1 || true
+    if grep -q 'Attempt to add a component that does not exist.' "$out"; then
+        echo "skipped: this build lacks scripts that $level.xml names"
+        exit 77
+    fi
+done
 "$tolvara" --headless --fixed-dt 0.01 --input "$recording" --verbose >"$out" 2>&1 || {
     echo "tolvara exited with status $?"
     tail -40 "$out"
