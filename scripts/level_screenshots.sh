@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # Screenshots of every game level for the README: the game's own window under Xvfb, a few
-# seconds after the level starts, into docs/levels/.
+# seconds after the level starts, into docs/levels/. The window is told it has the focus
+# (without a window manager nobody else does, and an inactive window pauses the game); in the
+# playable levels the player walks right for two seconds first.
 #   scripts/level_screenshots.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tolvara=${1:-build}/tolvara
 mkdir -p docs/levels
+input=$(mktemp)
+trap 'rm -f "$input"' EXIT
 for level in Splash "Main Menu" Gold_Opening Gold_Cutscene_Beginning Gold_Level1 Gold_Level2 Gold_Level3 \
     Gold_Level4 Gold_Cutscene_Ending; do
+    echo "1 activate" >"$input"
+    case $level in
+    Gold_Level*) printf '30 key down RIGHT\n150 key up RIGHT\n' >>"$input" ;;
+    esac
     shot="docs/levels/${level// /_}.png"
     xvfb-run -a -s "-screen 0 1280x720x24" sh -c \
-        "'$tolvara' --level 'Assets/Data/Levels/$level.xml' & sleep 4; import -window root '$shot'; kill \$!; wait" \
+        "'$tolvara' --level 'Assets/Data/Levels/$level.xml' --input '$input' & sleep 5; import -window root '$shot'; kill \$!; wait" \
         2>/dev/null || true
     echo "$shot"
 done
