@@ -140,7 +140,10 @@ void BuildOpening(LevelBuilder& b)
     AddCutScene(b, "OpeningShip", "BrokenShip", {0, -180, 0}, {96, 48, 1}, {384, 192, 1}, 1.5f, 2.0f, 2.0f,
                 1.5f, 11);
     Entity* intro = b.Add("Intro", {});
-    b.AddScript(intro, "introscript", "<enabled comp_enabled=\"true\"/><IntroScript/>");
+    // Seven seconds of the opening, then the menu.
+    b.AddScript(intro, "introscript",
+                "<enabled comp_enabled=\"true\"/><IntroScript><level file=\"Gold_Opening.xml\"/>"
+                "<level file=\"Main Menu.xml\"/></IntroScript>");
     MenuMusic(b, "OpeningMusic", "MusicOpening", 0.6f);
 }
 
