@@ -45,9 +45,11 @@ bool Engine::ReadEngineConfig()
         return false;
     }
     const pugi::xml_node system = serializer->Document().child("EngineConfig").child("System");
+    ReportUnexpectedEntries(system,
+                            {"Reserved", "WindowConfig", "ResourceConfig", "EntityTags", "StartLevel"}, path);
     const std::vector<std::string> values = ReadPositionalValues(system, 5);
     long long reserved = 0;
-    if (!ParseDecimal(values[0], reserved))
+    if (!ParseConfigInteger(values[0], reserved))
     {
         FailStartup("Engine configuration '" + path +
                     "': the first entry of \"System\" must be a decimal integer, not '" + values[0] + "'");

@@ -53,7 +53,7 @@ int32_t Truncate(double value)
 bool ParseSide(const std::string& text, const char* entry, const std::string& path, uint32_t& out)
 {
     long long value = 0;
-    if (ParseDecimal(text, value) && value >= 1 && value <= WinSys::kLargestSide)
+    if (ParseConfigInteger(text, value) && value >= 1 && value <= WinSys::kLargestSide)
     {
         out = static_cast<uint32_t>(value);
         return true;
@@ -104,6 +104,7 @@ bool WinSys::ReadWindowConfig()
         return true;
     }
     const pugi::xml_node system = serializer->Document().child("WinConfig").child("System");
+    ReportUnexpectedEntries(system, {"Height", "Width", "KeepAspect", "Fullscreen"}, path);
     const std::vector<std::string> values = ReadPositionalValues(system, 4);
     if (!ParseSide(values[0], "height (first)", path, m_height) ||
         !ParseSide(values[1], "width (second)", path, m_width))

@@ -62,6 +62,9 @@ ResourceManager::ResourceManager()
     if (!serializer->Load(base + g_engine->m_resourceConfigFile))
         return;
     const pugi::xml_node manager = serializer->Document().child("ResourceConfig").child("Manager");
+    ReportUnexpectedEntries(manager,
+                            {"Archetypes", "Audio", "Sprites", "Animations", "Extra", "Shaders", "Levels"},
+                            base + g_engine->m_resourceConfigFile);
     const std::vector<std::string> values = ReadPositionalValues(manager, kConfiguredDirectories);
     std::string* const directories[kConfiguredDirectories] = {
         &m_archetypeDirectory, &m_audioDirectory,  &m_spriteDirectory, &m_animationDirectory,

@@ -103,6 +103,27 @@ TEST_F(FactoryTest, TagFileWriterLeavesOutTheEmptyName)
               "</EntityTags>\n");
 }
 
+TEST_F(FactoryTest, TheExitWritesTagsOnlyWhenChangedAndNeverOverAnotherDocument)
+{
+    const std::string tags =
+        "<EntityTags><Tag_ID id=\"A\" red=\"1\" green=\"2\" blue=\"3\" alpha=\"4\"/></EntityTags>";
+    m_assets->Write("Tags.xml", tags);
+    Factory()->m_tagFilePath = (m_assets->Root() / "Tags.xml").string();
+    Factory()->LoadTags();
+    Factory()->SaveChangedTags();
+    EXPECT_EQ(m_assets->Read("Tags.xml"), tags);
+
+    Factory()->AddTag("B", 5, 6, 7, 8);
+    Factory()->SaveChangedTags();
+    EXPECT_NE(m_assets->Read("Tags.xml").find("id=\"B\""), std::string::npos);
+
+    const std::string level = "<scene><entity_name name=\"Rock\"/></scene>";
+    m_assets->Write("Level.xml", level);
+    Factory()->m_tagFilePath = (m_assets->Root() / "Level.xml").string();
+    EXPECT_FALSE(Factory()->SaveTags());
+    EXPECT_EQ(m_assets->Read("Level.xml"), level);
+}
+
 TEST_F(FactoryTest, RemovingATagKeepsIdsDense)
 {
     for (const char* name : {"A", "B", "C"})
