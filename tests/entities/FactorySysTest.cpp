@@ -206,6 +206,21 @@ TEST_F(ArchetypeTest, LoadedTemplateIsDetachedAndInstancesJoinTheLiveList)
     EXPECT_EQ(bulb->GetComponent<TransformComponent>("transform")->GetPosition(), (Vec3{11, 12, 0}));
 }
 
+TEST_F(ArchetypeTest, ASecondEntityElementAddsButNeverOverwrites)
+{
+    m_assets->Write("Two.xml", "<archetype>"
+                               "<archetype_ID name='Rock'><component comp_type='transform'>"
+                               "<position x='1' y='2' z='3'/></component></archetype_ID>"
+                               "<archetype_ID name='Rock'><component comp_type='transform'>"
+                               "<position x='7' y='8' z='9'/></component>"
+                               "<component comp_type='sprite'/></archetype_ID>"
+                               "</archetype>");
+    Entity templ(false, "Rock");
+    ASSERT_TRUE(templ.LoadArchetype((m_assets->Root() / "Two.xml").string()));
+    EXPECT_EQ(templ.GetComponent<TransformComponent>()->GetPosition(), (Vec3{1, 2, 3}));
+    EXPECT_NE(templ.GetComponent("sprite"), nullptr);
+}
+
 TEST_F(ArchetypeTest, UnreadableArchetypeLeavesTheTemplateAsItWas)
 {
     m_assets->Write("Broken.xml", "<archetype><archetype_ID name='x'>");
