@@ -257,6 +257,14 @@ Animation ResourceManager::CopyAnimationResource(const std::string& stem) const
     return animation->Copy();
 }
 
+Animation ResourceManager::CopyAnimationKeepingName(const std::string& stem) const
+{
+    Animation animation = CopyAnimationResource(stem);
+    if (animation.m_name.empty())
+        animation.m_name = stem;
+    return animation;
+}
+
 std::shared_ptr<AudioResource> ResourceManager::GetAudioResource(const std::string& stem)
 {
     const std::shared_ptr<AudioResource> registered = Find(m_audio, stem);
