@@ -31,8 +31,8 @@ public:
     ~AudioComponent() override;
 
     std::unique_ptr<GameComponent> Create(Entity* owner, bool registerWithSystem) const override;
-    // Shares the sounds and copies every record, channel included: the copy and this component
-    // then act on the same plays.
+    // Shares the sounds and copies every record's settings; the copy starts with channels of its
+    // own, so stopping or destroying it leaves this component's plays alone.
     std::unique_ptr<GameComponent> Clone(Entity* owner, bool registerWithSystem) const override;
     // Replaces the sounds with those of the "sound0" element and its later siblings in the
     // container after "audio". A sound that is not registered gives an empty entry that keeps
