@@ -275,11 +275,20 @@ void WinSys::OnActivate(bool active)
 {
     g_windowActive = active;
     if (active)
+    {
+        // Only the pause the focus loss made is lifted; one the player or a script set stays.
+        if (g_pauseFromFocusLoss && g_paused)
+            g_paused = false;
+        g_pauseFromFocusLoss = false;
         return;
+    }
     const std::string level =
         GameLogic::HasInstance() ? GameLogic::Instance()->GetLevelName() : std::string();
-    if (g_playing && FocusLossPauses(level))
+    if (g_playing && !g_paused && FocusLossPauses(level))
+    {
         g_paused = true;
+        g_pauseFromFocusLoss = true;
+    }
 }
 
 void WinSys::OnKeyDown(int vk)
