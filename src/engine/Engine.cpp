@@ -139,14 +139,21 @@ void Engine::RunFrame()
     m_dt = m_frameTimer->Tick();
     m_accumulator += m_dt;
 
+    // The physics entry times the frame's fixed steps: PhysicsSys has no frame update of its own.
     PhysicsSys* physics = PhysicsSys::Instance();
+    TimerImplementation stepTimer;
     RunFixedSteps(m_accumulator, [physics](double step) { physics->Update(step); });
+    const double stepMilliseconds = stepTimer.TotalSeconds() * 1000.0;
 
     for (Systems* system : m_systems)
     {
+        if (system == physics)
+        {
+            m_systemTimes[system->m_name] = stepMilliseconds;
+            continue;
+        }
         TimerImplementation timer;
-        if (system->m_name != "PhysicsSys")
-            system->Update(m_dt);
+        system->Update(m_dt);
         m_systemTimes[system->m_name] = timer.TotalSeconds() * 1000.0;
     }
 }
