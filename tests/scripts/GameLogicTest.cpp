@@ -143,6 +143,23 @@ TEST_F(GameLogicTest, ChangeLevelRenamesAtOnceAndUnpauses)
     EXPECT_EQ(Logic()->TransitionTimer(), 0.5f) << "a second request keeps the fade going";
 }
 
+TEST_F(GameLogicTest, AChangeAskedForDuringTheFadeInFollowsIt)
+{
+    ASSERT_TRUE(Logic()->LoadLevel(WriteLevel("Gold_Level1.xml", "")));
+    WriteLevel("Gold_Level2.xml", EntityXml("Second", {"recorder"}));
+    WriteLevel("Gold_Level3.xml", EntityXml("Third", {"recorder"}));
+    Logic()->ChangeLevel("Gold_Level2.xml");
+    while (Logic()->TransitionPhase() == 0)
+        Logic()->Update(0.25);
+    ASSERT_EQ(Logic()->GetLevelName(), "Gold_Level2.xml");
+
+    Logic()->ChangeLevel("Gold_Level3.xml"); // in the new level's first second
+    EXPECT_EQ(Logic()->GetLevelName(), "Gold_Level3.xml");
+    EXPECT_EQ(FramesUntilChangeIsOver(0.25), 4 + 8 + 4); // the fade-in, then a whole change
+    EXPECT_EQ(LiveNames(), std::vector<std::string>{"Third"});
+    EXPECT_EQ(Logic()->GetLevelName(), "Gold_Level3.xml");
+}
+
 TEST_F(GameLogicTest, AChangeToAMissingLevelFadesBackIntoTheCurrentOne)
 {
     ASSERT_TRUE(Logic()->LoadLevel(WriteLevel("Gold_Level2.xml", EntityXml("Stay", {"recorder"}))));
