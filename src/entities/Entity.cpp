@@ -265,9 +265,9 @@ int Entity::SubtreeHeight() const
 
 bool Entity::AddChild(Entity* child)
 {
+    // A child's parent link and its parent's list always agree, so the link alone tells
+    // whether it is linked here (a scan of the list made wide families quadratic).
     if (!child || child == this || child->m_parent == this || child == m_parent)
-        return false;
-    if (std::find(m_children.begin(), m_children.end(), child) != m_children.end())
         return false;
     for (const Entity* ancestor = m_parent; ancestor; ancestor = ancestor->m_parent)
         if (ancestor == child)

@@ -155,7 +155,7 @@ private:
     void WriteElement(pugi::xml_node parent, const char* containerName) const;
     // Name, flags and components; returns the children's container element (or null).
     pugi::xml_node ReadHeaderAndComponents(pugi::xml_node element);
-    void ReadElement(pugi::xml_node element, bool attach, int depth);
+    void ReadElement(pugi::xml_node element, bool attach, int depth, bool unlisted);
     void ReadChildren(pugi::xml_node container, bool attach, int depth);
     void JoinFactoryList();
     int SubtreeHeight() const;

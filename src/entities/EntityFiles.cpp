@@ -160,18 +160,22 @@ pugi::xml_node Entity::ReadHeaderAndComponents(pugi::xml_node element)
 
 void Entity::ReadEntity(pugi::xml_node element)
 {
-    ReadElement(element, true, Depth());
+    ReadElement(element, true, Depth(), false);
 }
 
 void Entity::ReadChild(pugi::xml_node element, bool attach)
 {
-    ReadElement(element, attach, Depth());
+    ReadElement(element, attach, Depth(), false);
 }
 
-void Entity::ReadElement(pugi::xml_node element, bool attach, int depth)
+void Entity::ReadElement(pugi::xml_node element, bool attach, int depth, bool unlisted)
 {
     const pugi::xml_node container = ReadHeaderAndComponents(element);
-    if (attach)
+    // A child made by the reader is known not to be listed: asking the factory would
+    // scan its whole list for every child, quadratic in a wide family.
+    if (attach && unlisted)
+        FactorySys::Instance()->AddEntity(std::unique_ptr<Entity>(this));
+    else if (attach)
         JoinFactoryList();
     if (container)
         ReadChildren(container, attach, depth);
@@ -196,7 +200,7 @@ void Entity::ReadChildren(pugi::xml_node container, bool attach, int depth)
             delete child;
             continue;
         }
-        child->ReadElement(element, attach, depth + 1);
+        child->ReadElement(element, attach, depth + 1, true);
     }
 }
 
@@ -246,6 +250,6 @@ bool Entity::LoadArchetype(const std::string& path)
         }
     for (pugi::xml_node element : root.children())
         if (element.type() == pugi::node_element)
-            ReadElement(element, false, Depth());
+            ReadElement(element, false, Depth(), false);
     return true;
 }
