@@ -99,6 +99,7 @@ void Engine::Initialize()
     GraphicsSys::Instance()->LoadShaders();
     GraphicsSys::Instance()->Resize();
     ParticleSys::Instance()->LoadShader();
+    PhysicsSys::Instance()->ConnectRenderer();
     GameLogic::Instance()->LoadLevel(m_startLevel);
     g_playing = true;
     GameLogic::Instance()->Init();

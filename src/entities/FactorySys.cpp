@@ -1,6 +1,6 @@
 #include "entities/FactorySys.h"
 
-#include "engine/Engine.h"
+#include "engine/BasePath.h"
 #include "engine/Globals.h"
 #include "engine/Log.h"
 #include "engine/SafeReplace.h"
@@ -17,9 +17,8 @@
 FactorySys::FactorySys() : Systems("FactorySys")
 {
     RegisterAllComponents();
-    // No configured tag file means no tag file: the path stays empty and nothing is written.
-    if (g_engine && !g_engine->m_tagFile.empty())
-        m_tagFilePath = g_engine->m_basePath + g_engine->m_tagFile;
+    if (EngineConfigured())
+        m_tagFilePath = TagFilePath();
     LoadTags();
 }
 
