@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     world.AddSampleResources();
     std::vector<std::string> paths;
     for (const std::string& name : names)
-        paths.push_back(world.Write("Dropped/" + name, reinterpret_cast<const uint8_t*>(content.data()),
-                                    content.size()));
+        paths.push_back(
+            world.Write("Dropped/" + name, reinterpret_cast<const uint8_t*>(content.data()), content.size()));
     if (!world.StartEngine())
         return 0;
     ResourceManager* resources = ResourceManager::Instance();
