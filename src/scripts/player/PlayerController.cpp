@@ -286,16 +286,21 @@ void PlayerController::Walk(float direction)
 
 void PlayerController::ReadWeatherKeys()
 {
+    // Every key is asked every frame, so that a press made during the cooldown is
+    // spent and does not take effect when the cooldown runs out.
+    const bool clear = KeyDown('1');
+    const bool rain = KeyDown('2');
+    const bool snow = KeyDown('3');
     if (m_weatherCooldown > 0.0f)
         return;
     GameLogic* logic = GameLogic::Instance();
     const uint8_t now = logic->GetWeather();
     uint8_t wanted = now;
-    if (KeyDown('1'))
+    if (clear)
         wanted = Weather::Clear;
-    else if (KeyDown('2'))
+    else if (rain)
         wanted = Weather::Rain;
-    else if (KeyDown('3') && m_snowAllowed)
+    else if (snow && m_snowAllowed)
         wanted = Weather::Snow;
     if (wanted == now)
         return;

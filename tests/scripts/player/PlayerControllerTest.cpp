@@ -1,0 +1,192 @@
+// The player on the test level, driven by scripted input at 0.01 s a frame.
+#include "engine/Globals.h"
+#include "graphics/SpriteComponent.h"
+#include "physics/RigidBody.h"
+#include "scripts/GameLogic.h"
+#include "scripts/player/PlayerController.h"
+#include "scripts/player/PlayerWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace test
+{
+namespace
+{
+using PC = PlayerController;
+
+class PlayerPlay : public PlayerWorld
+{
+};
+
+TEST_F(PlayerPlay, WalksAt250UnitsASecondFacingTheWayItGoes)
+{
+    ASSERT_TRUE(Start("1 activate\n"
+                      "10 key down LEFT\n20 key up LEFT\n"
+                      "100 key down RIGHT\n300 key up RIGHT\n"));
+    RunFrames(19);
+    EXPECT_TRUE(Sprite().m_flipped);
+    EXPECT_FALSE(Controller().m_isRight);
+    RunFrames(100);
+    const float start = Position("Player").x;
+    RunFrames(100); // one second of walking right
+    EXPECT_NEAR(Position("Player").x - start, 250.0f, 3.0f);
+    EXPECT_FALSE(Sprite().m_flipped);
+    EXPECT_TRUE(Controller().m_isRight);
+    EXPECT_EQ(Sprite().m_currAnim, static_cast<uint32_t>(PC::WALK));
+    EXPECT_GT(Starts(PC::kSoundWalk), 0);
+    RunFrames(110); // let go: the player stops where it is
+    const float stop = Position("Player").x;
+    RunFrames(20);
+    EXPECT_EQ(Position("Player").x, stop);
+    EXPECT_EQ(Controller().m_state, PC::IDLE);
+}
+
+TEST_F(PlayerPlay, SpaceOnTheGroundJumpsOnceWithItsSound)
+{
+    // Space held for half a second: one jump, the key does nothing in the air.
+    ASSERT_TRUE(Start("1 activate\n20 key down SPACE\n70 key up SPACE\n"));
+    RunFrames(19);
+    ASSERT_TRUE(Body().grounded);
+    const float ground = Position("Player").y;
+    RunFrames(1);
+    EXPECT_EQ(Body().velocity.y, 650.0f);
+    // The ground sensor reports the lift-off a frame or two later; the jump shows in the
+    // animation at once.
+    EXPECT_EQ(Sprite().m_currAnim, static_cast<uint32_t>(PC::JUMP));
+    EXPECT_LT(RunUntil([] { return Controller().m_state == PC::JUMP; }, 10), 10);
+    EXPECT_GT(Position("Player").y, ground);
+    const int landed = RunUntil([] { return Controller().m_state == PC::IDLE; }, 300);
+    EXPECT_LT(landed, 300);
+    EXPECT_NEAR(Position("Player").y, ground, 1.0f);
+    EXPECT_EQ(Starts(PC::kSoundJump), 1);
+}
+
+TEST_F(PlayerPlay, FallingOntoTheSpikeKillsAndRespawnsAtTheCheckpointTwoSecondsLater)
+{
+    // Walk left past the checkpoint and off the edge into the spike pit.
+    ASSERT_TRUE(Start("1 activate\n2 key down LEFT\n300 key up LEFT\n"));
+    const int died = RunUntil([] { return Controller().m_state == PC::DEATH; }, 600);
+    ASSERT_LT(died, 600);
+    EXPECT_EQ(Player().m_respawnPoint.x, Position("Checkpoint").x);
+    EXPECT_EQ(Player().m_respawnPoint.y, Position("Checkpoint").y);
+    EXPECT_TRUE(Body().ghost);
+    EXPECT_EQ(Sprite().m_currAnim, static_cast<uint32_t>(PC::DEATH));
+    EXPECT_FALSE(Sprite().m_repeat);
+
+    const int respawned = RunUntil([] { return Controller().m_state != PC::DEATH; }, 400);
+    EXPECT_NEAR(respawned, 200, 1); // 2.0 s at 0.01 s a frame
+    EXPECT_EQ(Controller().m_state, PC::IDLE);
+    EXPECT_FALSE(Body().ghost);
+    EXPECT_NEAR(Position("Player").x, Position("Checkpoint").x, 0.01f);
+    EXPECT_NEAR(Position("Player").y, Position("Checkpoint").y, 5.0f);
+    EXPECT_EQ(Controller().m_deathTimer, PC::kDeathTime);
+    EXPECT_EQ(Starts(PC::kSoundDeath), 1);
+    // Standing at the checkpoint afterwards: alive.
+    RunFrames(100);
+    EXPECT_NE(Controller().m_state, PC::DEATH);
+}
+
+TEST_F(PlayerPlay, UnderWaterTheBreathRunsOutDrowningAtFiveSecondsDyingAtNone)
+{
+    // Walk right off the ground into the pool and stay there.
+    ASSERT_TRUE(Start("1 activate\n2 key down RIGHT\n800 key up RIGHT\n"));
+    ASSERT_LT(RunUntil([] { return Controller().m_state == PC::SWIM; }, 1000), 1000);
+    EXPECT_TRUE(Body().inWater);
+    const float entered = Controller().m_breath;
+    RunFrames(100);
+    EXPECT_NEAR(entered - Controller().m_breath, 1.0f, 0.02f);
+    EXPECT_EQ(Starts(PC::kSoundEnterWater), 1);
+
+    ASSERT_LT(RunUntil([] { return Controller().m_state == PC::DROWN; }, 1500), 1500);
+    EXPECT_LE(Controller().m_breath, PC::kDrownBreath);
+    EXPECT_GT(Controller().m_breath, PC::kDrownBreath - 0.011f);
+    ASSERT_LT(RunUntil([] { return Controller().m_state == PC::DEATH; }, 600), 600);
+    EXPECT_LE(Controller().m_breath, 0.0f);
+    EXPECT_GT(Controller().m_breath, -0.011f);
+}
+
+TEST_F(PlayerPlay, EscapeTogglesThePauseOncePerPressAfterTheDebounce)
+{
+    ASSERT_TRUE(Start("1 activate\n10 key down ESCAPE\n400 key up ESCAPE\n"));
+    RunFrames(10);
+    EXPECT_TRUE(g_paused);
+    // The pause menu would resume; the key is still held, and the debounce holds it off
+    // until it is back to exactly 0, a little over one second after the toggle.
+    g_paused = false;
+    const int again = RunUntil([] { return g_paused; }, 200);
+    EXPECT_GE(again, 100);
+    EXPECT_LE(again, 102);
+}
+
+struct WeatherCase
+{
+    const char* level;
+    const char* input;
+    uint8_t expected;
+};
+
+class PlayerWeatherKeys : public PlayerWorld, public ::testing::WithParamInterface<WeatherCase>
+{
+};
+
+TEST_P(PlayerWeatherKeys, ChangeTheWeatherWithTheirCooldown)
+{
+    ASSERT_TRUE(Start(std::string("1 activate\n") + GetParam().input, GetParam().level));
+    RunFrames(400);
+    EXPECT_EQ(GameLogic::Instance()->GetWeather(), GetParam().expected);
+}
+
+// The digit keys by code (49 is '1'): a lone digit in a script line is a code itself.
+INSTANTIATE_TEST_SUITE_P(
+    Levels, PlayerWeatherKeys,
+    ::testing::Values(
+        // Nothing changes in the first 1.4 s of a level.
+        WeatherCase{"PlayerTest.xml", "100 key down 50\n101 key up 50\n", Weather::Clear},
+        WeatherCase{"PlayerTest.xml", "150 key down 50\n151 key up 50\n", Weather::Rain},
+        // A second change within 1.5 s of the first is refused.
+        WeatherCase{"PlayerTest.xml", "150 key down 50\n151 key up 50\n200 key down 49\n201 key up 49\n", Weather::Rain},
+        WeatherCase{"PlayerTest.xml", "150 key down 50\n151 key up 50\n310 key down 49\n311 key up 49\n", Weather::Clear},
+        // Snow only where the level allows it.
+        WeatherCase{"PlayerTest.xml", "150 key down 51\n151 key up 51\n", Weather::Clear},
+        WeatherCase{"Gold_Level3.xml", "150 key down 51\n151 key up 51\n", Weather::Snow},
+        WeatherCase{"Gold_Level4.xml", "150 key down 51\n151 key up 51\n", Weather::Snow}));
+
+
+class PlayerPad : public PlayerWorld
+{
+protected:
+    std::vector<Vec3> Trace(int frames)
+    {
+        std::vector<Vec3> positions;
+        for (int i = 0; i < frames; ++i)
+        {
+            RunFrames(1);
+            positions.push_back(Position("Player"));
+        }
+        return positions;
+    }
+};
+
+TEST_F(PlayerPad, WalksAndJumpsLikeTheKeyboard)
+{
+    ASSERT_TRUE(Start("1 activate\n5 key down RIGHT\n60 key down SPACE\n61 key up SPACE\n150 key up RIGHT\n"
+                      "200 key down LEFT\n260 key up LEFT\n"));
+    const std::vector<Vec3> keys = Trace(320);
+    ASSERT_TRUE(Restart("1 activate\n5 pad axis leftx 32767\n60 pad button down a\n61 pad button up a\n"
+                        "150 pad axis leftx 0\n200 pad button down dpleft\n260 pad button up dpleft\n"));
+    const std::vector<Vec3> pad = Trace(320);
+    ASSERT_EQ(pad.size(), keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+    {
+        EXPECT_EQ(pad[i].x, keys[i].x) << "frame " << i + 1;
+        EXPECT_EQ(pad[i].y, keys[i].y) << "frame " << i + 1;
+    }
+    EXPECT_GT(keys[149].x, keys[0].x + 300.0f); // it did walk
+    EXPECT_GT(keys[80].y, keys[0].y + 100.0f);  // and jump
+}
+} // namespace
+} // namespace test
