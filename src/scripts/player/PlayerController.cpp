@@ -11,6 +11,7 @@
 #include "platform/VirtualKeys.h"
 #include "scripts/GameLogic.h"
 #include "scripts/player/HitBoxBehaviour.h"
+#include "scripts/player/JumpCheckBehaviour.h"
 #include "scripts/player/PlayerHud.h"
 
 #include <cmath>
@@ -98,7 +99,7 @@ void PlayerController::Init()
     if (!m_body)
         ReportMissing("has no rigidbody: it cannot move");
     if (!m_audio)
-        ReportMissing("has no audio component: it stays silent");
+        ReportMissing("has no audio component"); // the same words as the sound helpers, said once
 
     m_children = m_owner ? m_owner->m_children : std::vector<Entity*>{};
     m_bubbles = m_children.empty() || !m_children.front()
@@ -121,6 +122,10 @@ void PlayerController::Init()
     if (!m_hitbox)
         ReportMissing("finds no hit box (\"hitbox\" or tag \"player_hitbox\"): it cannot attack");
 
+    m_ownGroundCheck = !JumpCheckBehaviour::LevelHasSensor();
+    if (m_ownGroundCheck)
+        ReportMissing("finds no ground sensor (jumpcheckbehaviour): ground is what its own body touches");
+
     if (SpriteComponent* sprite = OwnerSprite())
         sprite->m_animating = true;
     m_hitBoxOffset = {90.0f, 0.0f, 0.0f};
@@ -135,6 +140,8 @@ void PlayerController::Update(double dt)
     ReactToContacts();
     if (m_body)
         m_body->inWater = TouchesTag("water_collider");
+    if (m_body && m_ownGroundCheck)
+        m_body->grounded = TouchesGround();
     if (m_weatherCooldown > 0.0f)
         m_weatherCooldown -= fdt;
     auto* hitBox = m_hitbox ? m_hitbox->GetComponent<HitBoxBehaviour>() : nullptr;
@@ -164,6 +171,15 @@ bool PlayerController::InWater() const
 bool PlayerController::Grounded() const
 {
     return m_body && m_body->grounded;
+}
+
+bool PlayerController::TouchesGround() const
+{
+    const uint8_t weather = GameLogic::Instance()->GetWeather();
+    for (Entity* other : TouchingEntities())
+        if (JumpCheckBehaviour::IsGround(other->m_tag, weather))
+            return true;
+    return false;
 }
 
 void PlayerController::PlaceHitBox()

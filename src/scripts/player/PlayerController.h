@@ -97,8 +97,10 @@ public:
     bool m_restartAnimation = false;
 
 private:
+    bool m_ownGroundCheck = false; // no ground sensor in the level: the body's own contacts decide
     bool InWater() const;
     bool Grounded() const;
+    bool TouchesGround() const;
     void PlaceHitBox();
     void ReactToContacts();
     void ReadInput();

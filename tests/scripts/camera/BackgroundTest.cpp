@@ -1,7 +1,7 @@
+#include "scripts/camera/Background.h"
 #include "entities/Entity.h"
 #include "entities/TransformComponent.h"
 #include "graphics/GraphicsSys.h"
-#include "scripts/camera/Background.h"
 #include "scripts/camera/CameraWorld.h"
 
 #include <gtest/gtest.h>
@@ -48,17 +48,28 @@ INSTANTIATE_TEST_SUITE_P(
         ParallaxCase{"HalfRate", 0.5f, 1920.0f, {0, 0, 0}, {0, 0, 0}, {100, 40, 0}, {50, 10, 0}},
         // Jumps ahead by 2 capx, then takes its parallax step.
         ParallaxCase{"Leapfrog", 0.5f, 1920.0f, {0, 0, 0}, {1990, 0, 0}, {2000, 0, 0}, {3845, 0, 0}},
-        ParallaxCase{"NoJumpPastTheRightBound", 0.5f, 1920.0f, {12000, 0, 0}, {14000, 0, 0}, {14000, 0, 0},
+        ParallaxCase{"NoJumpPastTheRightBound",
+                     0.5f,
+                     1920.0f,
+                     {12000, 0, 0},
+                     {14000, 0, 0},
+                     {14000, 0, 0},
                      {12000, 0, 0}},
-        ParallaxCase{"NoJumpPastTheLeftBound", 0.5f, 1920.0f, {-2000, 0, 0}, {-4000, 0, 0}, {-4000, 0, 0},
+        ParallaxCase{"NoJumpPastTheLeftBound",
+                     0.5f,
+                     1920.0f,
+                     {-2000, 0, 0},
+                     {-4000, 0, 0},
+                     {-4000, 0, 0},
                      {-2000, 0, 0}},
         ParallaxCase{"LeapfrogLeft", 0.5f, 1920.0f, {3000, 0, 0}, {0, 0, 0}, {0, 0, 0}, {-840, 0, 0}},
-        ParallaxCase{"RateZeroSitsOnTheCamera", 0.0f, 1920.0f, {10, 20, 0}, {0, 0, 0}, {300, -70, 5},
-                     {300, -70, 5}},
+        ParallaxCase{
+            "RateZeroSitsOnTheCamera", 0.0f, 1920.0f, {10, 20, 0}, {0, 0, 0}, {300, -70, 5}, {300, -70, 5}},
         ParallaxCase{"StillCameraStill", 0.5f, 1920.0f, {40, 50, 0}, {0, 0, 0}, {0, 0, 0}, {40, 50, 0}},
         // A capx of zero or less would jump every frame: it never jumps.
         ParallaxCase{"ZeroCapNeverJumps", 0.5f, 0.0f, {0, 0, 0}, {0, 0, 0}, {100, 0, 0}, {50, 0, 0}},
-        ParallaxCase{"NegativeCapNeverJumps", 0.5f, -100.0f, {0, 0, 0}, {0, 0, 0}, {-100, 0, 0}, {-50, 0, 0}}),
+        ParallaxCase{
+            "NegativeCapNeverJumps", 0.5f, -100.0f, {0, 0, 0}, {0, 0, 0}, {-100, 0, 0}, {-50, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraWorld, BackgroundWithoutAnActiveCameraStaysPut)

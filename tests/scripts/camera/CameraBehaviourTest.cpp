@@ -1,8 +1,8 @@
+#include "scripts/camera/CameraBehaviour.h"
 #include "entities/Entity.h"
 #include "entities/TransformComponent.h"
-#include "graphics/GraphicsSys.h"
 #include "graphics/Camera.h"
-#include "scripts/camera/CameraBehaviour.h"
+#include "graphics/GraphicsSys.h"
 #include "scripts/camera/CameraWorld.h"
 
 #include <gtest/gtest.h>

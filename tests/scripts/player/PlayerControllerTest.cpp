@@ -1,13 +1,20 @@
 // The player on the test level, driven by scripted input at 0.01 s a frame.
+#include "scripts/player/PlayerController.h"
+#include "audio/AudioComponent.h"
+#include "audio/SoundChannel.h"
 #include "engine/Globals.h"
+#include "engine/LaunchOptions.h"
+#include "entities/FactorySys.h"
+#include "entities/TransformComponent.h"
 #include "graphics/SpriteComponent.h"
+#include "physics/AABB.h"
 #include "physics/RigidBody.h"
 #include "scripts/GameLogic.h"
-#include "scripts/player/PlayerController.h"
 #include "scripts/player/PlayerWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -148,13 +155,14 @@ INSTANTIATE_TEST_SUITE_P(
         WeatherCase{"PlayerTest.xml", "100 key down 50\n101 key up 50\n", Weather::Clear},
         WeatherCase{"PlayerTest.xml", "150 key down 50\n151 key up 50\n", Weather::Rain},
         // A second change within 1.5 s of the first is refused.
-        WeatherCase{"PlayerTest.xml", "150 key down 50\n151 key up 50\n200 key down 49\n201 key up 49\n", Weather::Rain},
-        WeatherCase{"PlayerTest.xml", "150 key down 50\n151 key up 50\n310 key down 49\n311 key up 49\n", Weather::Clear},
+        WeatherCase{"PlayerTest.xml", "150 key down 50\n151 key up 50\n200 key down 49\n201 key up 49\n",
+                    Weather::Rain},
+        WeatherCase{"PlayerTest.xml", "150 key down 50\n151 key up 50\n310 key down 49\n311 key up 49\n",
+                    Weather::Clear},
         // Snow only where the level allows it.
         WeatherCase{"PlayerTest.xml", "150 key down 51\n151 key up 51\n", Weather::Clear},
         WeatherCase{"Gold_Level3.xml", "150 key down 51\n151 key up 51\n", Weather::Snow},
         WeatherCase{"Gold_Level4.xml", "150 key down 51\n151 key up 51\n", Weather::Snow}));
-
 
 class PlayerPad : public PlayerWorld
 {
@@ -187,6 +195,122 @@ TEST_F(PlayerPad, WalksAndJumpsLikeTheKeyboard)
     }
     EXPECT_GT(keys[149].x, keys[0].x + 300.0f); // it did walk
     EXPECT_GT(keys[80].y, keys[0].y + 100.0f);  // and jump
+}
+} // namespace
+} // namespace test
+
+namespace test
+{
+namespace
+{
+struct BoarCase
+{
+    const char* name;
+    uint8_t weather;
+    bool invulnerable;
+    PC::State shownAgainstTheBoar; // the animation while walking into it
+    bool dies;
+};
+
+// A boar standing in the player's way to the right.
+class PlayerMeetsABoar : public PlayerWorld, public ::testing::WithParamInterface<BoarCase>
+{
+protected:
+    static void PlaceBoar()
+    {
+        Entity* boar = FactorySys::Instance()->CreateEntity("Boar");
+        boar->m_tag = "Fireboar";
+        boar->AddComponent(TransformComponent::kTypeName);
+        boar->AddComponent(AABB::kTypeName);
+        boar->GetComponent<TransformComponent>()->SetPosition(300.0f, 60.0f, 0.0f);
+        auto* box = boar->GetComponent<AABB>();
+        box->minPos = {-60.0f, -60.0f, 0.0f};
+        box->maxPos = {60.0f, 60.0f, 0.0f};
+    }
+};
+
+TEST_P(PlayerMeetsABoar, ByTheWeather)
+{
+    const BoarCase& c = GetParam();
+    // 'D' held too: without it WALK and PUSH fall back to IDLE within each frame.
+    ASSERT_TRUE(Start("1 activate\n10 key down RIGHT\n10 key down D\n"));
+    PlaceBoar();
+    GameLogic::Instance()->SetWeather(c.weather);
+    Controller().m_isInvul = c.invulnerable;
+    bool died = false;
+    bool shown = false;
+    float highest = 0.0f;
+    for (int i = 0; i < 200; ++i)
+    {
+        RunFrames(1);
+        died = died || Controller().m_state == PC::DEATH;
+        shown = shown || Sprite().m_currAnim == static_cast<uint32_t>(c.shownAgainstTheBoar);
+        highest = std::max(highest, Body().velocity.y);
+    }
+    EXPECT_EQ(died, c.dies);
+    EXPECT_TRUE(shown);
+    if (c.weather == Weather::Rain)
+        EXPECT_EQ(highest, Controller().m_wildBoarBounceForce);
+    if (c.weather == Weather::Snow)
+    {
+        EXPECT_EQ(Controller().m_state, PC::PUSH);
+        EXPECT_TRUE(
+            PlayerWorld::Player().GetComponent<AudioComponent>()->m_channels[PC::kSoundPush]->IsPlaying());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Weathers, PlayerMeetsABoar,
+                         ::testing::Values(BoarCase{"ClearKills", Weather::Clear, false, PC::DEATH, true},
+                                           BoarCase{"InvulnerableSurvives", Weather::Clear, true, PC::WALK,
+                                                    false},
+                                           BoarCase{"RainBounces", Weather::Rain, false, PC::JUMP, false},
+                                           // Frozen: the hit box touches it first, and the player pushes.
+                                           BoarCase{"SnowPushes", Weather::Snow, false, PC::PUSH, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A player with nothing but a body, a box and a sprite on a floor.
+const char* kBarePlayerLevel = R"(<?xml version="1.0"?>
+<scene>
+	<entity_name name="Player" player="true" tag="Player" persistant="false">
+		<component comp_type="AABB collider"><enabled comp_enabled="true" /><minPos x="-30" y="-60" z="0" /><maxPos x="30" y="60" z="0" /></component>
+		<component comp_type="rigidbody"><enabled comp_enabled="true" /><ghost ghost="false" /><states rigidbody_state="1" /><additional mass="1" restitution="0" friction="1" /></component>
+		<component comp_type="sprite"><enabled comp_enabled="true" /><texture layer="55"><anim0 animationName="PlayerIdle" /></texture></component>
+		<component comp_type="transform"><enabled comp_enabled="true" /><position x="0" y="70" z="0" /><scale x="144" y="144" /></component>
+		<component comp_type="playercontroller"><enabled comp_enabled="true" /></component>
+	</entity_name>
+	<entity_name name="Floor" player="false" tag="floor" persistant="false">
+		<component comp_type="AABB collider"><enabled comp_enabled="true" /><minPos x="-2000" y="-100" z="0" /><maxPos x="2000" y="100" z="0" /></component>
+		<component comp_type="rigidbody"><enabled comp_enabled="true" /><states rigidbody_state="0" /><additional mass="1" /></component>
+		<component comp_type="transform"><enabled comp_enabled="true" /><position x="0" y="-100" z="0" /><scale x="4000" y="200" /></component>
+	</entity_name>
+</scene>
+)";
+
+TEST_F(PlayerPlay, APlayerMissingItsPiecesStillWalksAndJumpsAndSaysWhatIsMissing)
+{
+    m_assets->Write("Assets/Data/Levels/Bare.xml", kBarePlayerLevel);
+    g_launchOptions.level = "Assets/Data/Levels/Bare.xml";
+    m_assets->Write(
+        "input.txt",
+        "1 activate\n50 key down RIGHT\n150 key up RIGHT\n200 key down SPACE\n201 key up SPACE\n");
+    g_launchOptions.inputFile = "input.txt";
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(StartEngine());
+    const float x = Position("Player").x;
+    RunFrames(199);
+    const float y = Position("Player").y;
+    EXPECT_NEAR(Position("Player").x - x, 250.0f, 5.0f);
+    RunFrames(30);
+    EXPECT_GT(Position("Player").y, y + 50.0f);
+    RunFrames(300);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    for (const char* missing : {"no audio component", "no first child", "no hit box", "no ground sensor"})
+    {
+        const size_t at = errors.find(missing);
+        EXPECT_NE(at, std::string::npos) << missing << " in\n" << errors;
+        EXPECT_EQ(at, errors.rfind(missing)) << missing << " said more than once";
+    }
+    EXPECT_NE(errors.find("\"Player\""), std::string::npos);
 }
 } // namespace
 } // namespace test

@@ -63,17 +63,19 @@ INSTANTIATE_TEST_SUITE_P(
     Values, PlayerControllerReads,
     ::testing::Values(BadValueCase{"<component comp_type=\"playercontroller\"/>"},
                       BadValueCase{"<component><PlayerController/></component>"},
-                      BadValueCase{"<component><PlayerController isRight=\"\" breath=\"lots\" attackCoolDown=\"1x\" "
-                                   "jumpingCollDown=\"nan\" slidingCoolDown=\"inf\"><hitBoxOffset x=\"-inf\" "
-                                   "y=\"\" z=\"nan\"/></PlayerController></component>"}));
+                      BadValueCase{
+                          "<component><PlayerController isRight=\"\" breath=\"lots\" attackCoolDown=\"1x\" "
+                          "jumpingCollDown=\"nan\" slidingCoolDown=\"inf\"><hitBoxOffset x=\"-inf\" "
+                          "y=\"\" z=\"nan\"/></PlayerController></component>"}));
 
 TEST(PlayerControllerRead, KeepsGoodValues)
 {
     pugi::xml_document document;
     PlayerController player;
-    player.Deserialize(ComponentOf(document, "<component><PlayerController isInvul=\"true\" isRight=\"false\" "
-                                             "breath=\"3.5\"><hitBoxOffset x=\"4\" y=\"-2\" z=\"1\"/>"
-                                             "</PlayerController></component>"));
+    player.Deserialize(ComponentOf(document,
+                                   "<component><PlayerController isInvul=\"true\" isRight=\"false\" "
+                                   "breath=\"3.5\"><hitBoxOffset x=\"4\" y=\"-2\" z=\"1\"/>"
+                                   "</PlayerController></component>"));
     EXPECT_TRUE(player.m_isInvul);
     EXPECT_FALSE(player.m_isRight);
     EXPECT_EQ(player.m_breath, 3.5f);

@@ -54,7 +54,8 @@ std::string PlayerTestLevelText()
 
 void PlayerWorld::PrepareAssets(TempAssets& assets)
 {
-    fs::copy(kSourceAssets, assets.Root() / "Assets", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(kSourceAssets, assets.Root() / "Assets",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 bool PlayerWorld::Start(const std::string& input, const std::string& levelFile)
