@@ -15,6 +15,7 @@
 #include "scripts/player/PlayerHud.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -446,7 +447,10 @@ void PlayerController::StepDeath(float dt)
         m_body->velocity.x = 0.0f;
     }
     if (m_deathTimer == kDeathTime)
+    {
         PlaySound(kSoundDeath);
+        Log("PlayerController::Death::at " + PositionText());
+    }
     m_deathTimer -= dt;
     ResetBossChase();
     if (m_deathTimer <= 0.0f)
@@ -489,6 +493,16 @@ void PlayerController::Respawn()
     if (m_body)
         m_body->m_enabled = true;
     m_deathTimer = kDeathTime;
+    Log("PlayerController::Respawn::at " + PositionText());
+}
+
+std::string PlayerController::PositionText() const
+{
+    const TransformComponent* transform = OwnerTransform();
+    const Vec3 p = transform ? transform->GetPosition() : Vec3{};
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.2f, %.2f)", p.x, p.y);
+    return text;
 }
 
 void PlayerController::Deserialize(pugi::xml_node component)

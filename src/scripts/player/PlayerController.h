@@ -4,6 +4,7 @@
 #include "scripts/Script.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class AudioComponent;
@@ -114,4 +115,6 @@ private:
     void StepDeath(float dt);
     void StopMovementSounds();
     void PlayWaterSounds();
+    // "(x, y)" of the owner, for the diagnostic lines.
+    std::string PositionText() const;
 };
