@@ -10,6 +10,7 @@
 #include "physics/AABB.h"
 #include "physics/RigidBody.h"
 #include "scripts/GameLogic.h"
+#include "scripts/player/HitBoxBehaviour.h"
 #include "scripts/player/PlayerWorld.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,49 @@ TEST_F(PlayerPlay, EscapeTogglesThePauseOncePerPressAfterTheDebounce)
     const int again = RunUntil([] { return g_paused; }, 200);
     EXPECT_GE(again, 100);
     EXPECT_LE(again, 102);
+}
+
+TEST_F(PlayerPlay, AttackGoesLiveInFrontAndHoldingCBlocksWalkingAndJumping)
+{
+    // Face left, then attack; C stays held over a second attack's cooldown while the
+    // arrow and Space are pressed too.
+    ASSERT_TRUE(Start("1 activate\n5 key down LEFT\n6 key up LEFT\n"
+                      "150 key down C\n160 key down RIGHT\n160 key down SPACE\n300 key up C\n"));
+    RunFrames(149);
+    EXPECT_FLOAT_EQ(Position("hitbox").x, Position("Player").x - 90.0f);
+    const Vec3 before = Position("Player");
+    RunFrames(1);
+    EXPECT_EQ(Controller().m_state, PC::ATTACK);
+    EXPECT_TRUE(PlayerWorld::Player().m_children.size() == 1);
+    auto* hitBox = FactorySys::Instance()->FindEntityByName("hitbox")->GetComponent<HitBoxBehaviour>();
+    EXPECT_TRUE(hitBox->m_isAttacking);
+    RunFrames(40);
+    EXPECT_FALSE(hitBox->m_isAttacking); // live for 0.3 s
+    EXPECT_EQ(Starts(PC::kSoundAttack), 1);
+    RunFrames(100);
+    EXPECT_NEAR(Position("Player").x, before.x, 0.01f);
+    EXPECT_NEAR(Position("Player").y, before.y, 0.01f);
+    EXPECT_EQ(Starts(PC::kSoundJump), 0);
+    EXPECT_EQ(Controller().m_state, PC::IDLE) << "the attack animation ran its course";
+    RunFrames(60); // C let go at 300: the held arrow walks again
+    EXPECT_GT(Position("Player").x, before.x + 50.0f);
+}
+
+TEST_F(PlayerPlay, LevelKeysNeedTheFocusExceptTheLastLevel)
+{
+    // Losing the focus pauses the game; the test resumes it with the focus still away.
+    ASSERT_TRUE(Start("1 deactivate\n10 key down 55\n11 key up 55\n20 key down RIGHT\n"));
+    RunFrames(1);
+    g_paused = false;
+    RunFrames(29);
+    EXPECT_FALSE(GameLogic::Instance()->ChangePending());
+    EXPECT_EQ(Position("Player").x, 0.0f);
+    ASSERT_TRUE(Restart("1 deactivate\n10 key down 48\n11 key up 48\n"));
+    RunFrames(1);
+    g_paused = false;
+    RunFrames(11);
+    EXPECT_TRUE(GameLogic::Instance()->ChangePending());
+    EXPECT_EQ(GameLogic::Instance()->GetLevelName(), "Gold_Level4.xml");
 }
 
 struct WeatherCase
