@@ -10,7 +10,12 @@
 #include "physics/AABB.h"
 #include "physics/BC.h"
 #include "physics/RigidBody.h"
+#include "scripts/camera/Background.h"
+#include "scripts/camera/CameraBehaviour.h"
+#include "scripts/player/HitBoxBehaviour.h"
+#include "scripts/player/JumpCheckBehaviour.h"
 #include "scripts/mechanisms/BWPbehaviour.h"
+#include "scripts/player/PlayerController.h"
 
 void RegisterAllComponents()
 {
@@ -28,8 +33,13 @@ void RegisterAllComponents()
     RegisterComponent<AABB>(AABB::kAliasTypeName);
 
     // Player.
+    RegisterComponent<PlayerController>(PlayerController::kTypeName);
+    RegisterComponent<HitBoxBehaviour>(HitBoxBehaviour::kTypeName);
+    RegisterComponent<JumpCheckBehaviour>(JumpCheckBehaviour::kTypeName);
 
     // Camera and backgrounds.
+    RegisterComponent<CameraBehaviour>(CameraBehaviour::kTypeName);
+    RegisterComponent<Background>(Background::kTypeName);
 
     // Creatures.
 
