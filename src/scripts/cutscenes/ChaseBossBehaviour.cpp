@@ -89,7 +89,11 @@ void ChaseBossBehaviour::Update(double dt)
     const float fdt = static_cast<float>(dt);
     if (m_player->m_state != PlayerController::DEATH)
         TryStart(dt);
-    if (m_chasing && !m_waiting)
+    // Contacts of this frame's physics step may predate a reset made earlier in the
+    // frame (the player's death): a boss that is not chasing ignores them.
+    if (!m_chasing)
+        return;
+    if (!m_waiting)
         Move(fdt);
     Land();
     if (TouchesTag("Vine"))

@@ -34,6 +34,8 @@ protected:
         }
         return done();
     }
+
+public:
     // The current level's file name.
     static std::string LevelName();
     static Entity* Find(const std::string& name);
