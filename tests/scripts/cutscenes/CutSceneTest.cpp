@@ -168,6 +168,13 @@ std::string ReadText(const fs::path& path)
 // same bytes: each script keeps its settings and its frame.
 class CutsceneLevelFiles : public EngineFixture, public ::testing::WithParamInterface<const char*>
 {
+protected:
+    // The real resources: a sprite keeps only the animations it finds.
+    void PrepareAssets(TempAssets& assets) override
+    {
+        fs::copy(fs::path(TOLVARA_SOURCE_DIR) / "Assets", assets.Root() / "Assets",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
 };
 
 TEST_P(CutsceneLevelFiles, SaveWhatTheyRead)
