@@ -1,4 +1,5 @@
 #include "audio/AudioComponent.h"
+#include "engine/Globals.h"
 #include "entities/TransformComponent.h"
 #include "graphics/SpriteComponent.h"
 #include "physics/AABB.h"
@@ -229,5 +230,42 @@ TEST_F(Chase, TheTriggerPansTheCameraToTheBossForThreeSeconds)
     EXPECT_FALSE(pan->m_triggered || pan->m_done);
     EXPECT_EQ(pan->m_timer, 0.0);
 }
+TEST_F(Chase, PausedItHoldsStillWithItsMusicPaused)
+{
+    StartRoar();
+    ASSERT_GT(RoarFrames(), 0);
+    RunFrames(10);
+    auto& music = *Find("ChaseBoss")->GetComponent<AudioComponent>()->m_channels[0];
+    const Vec3 at = BossAt();
+    g_paused = true;
+    RunFrames(50);
+    EXPECT_TRUE(music.IsPaused());
+    EXPECT_EQ(BossAt().x, at.x);
+    g_paused = false;
+    RunFrames(2);
+    EXPECT_FALSE(music.IsPaused());
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_GT(BossAt().x, at.x);
+}
+
+TEST_F(Chase, AVineDropsItAndFallingOutOfTheLevelSilencesIt)
+{
+    StartRoar();
+    ASSERT_GT(RoarFrames(), 0);
+    auto* body = Get<RigidBody>("ChaseBoss");
+    ASSERT_TRUE(RunUntil([&] { return body->ghost; }, 200));
+    Find("Floor")->m_tag = "None"; // nothing to land on below the vine
+    const Vec3 vine = Find("Vine")->GetComponent<TransformComponent>()->GetPosition();
+    Find("ChaseBoss")->GetComponent<TransformComponent>()->SetPosition(vine.x - 80.0f, vine.y + 60.0f, 0.0f);
+    ASSERT_TRUE(RunUntil([&] { return !body->ghost; }, 20)) << "the vine gives way";
+    EXPECT_TRUE(Find("ChaseBoss")->GetComponent<AudioComponent>()->m_channels[3]->IsPlaying());
+    Get<RigidBody>("Floor")->m_enabled = false; // let it fall through
+    auto& music = *Find("ChaseBoss")->GetComponent<AudioComponent>()->m_channels[0];
+    EXPECT_TRUE(music.IsPlaying());
+    ASSERT_TRUE(RunUntil([&] { return BossAt().y < -600.0f; }, 500));
+    RunFrames(1);
+    EXPECT_FALSE(music.IsPlaying());
+}
+
 } // namespace
 } // namespace test
