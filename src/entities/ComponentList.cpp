@@ -12,6 +12,11 @@
 #include "physics/RigidBody.h"
 #include "scripts/camera/Background.h"
 #include "scripts/camera/CameraBehaviour.h"
+#include "scripts/cutscenes/ChaseBossBehaviour.h"
+#include "scripts/cutscenes/Cinematic_Ending.h"
+#include "scripts/cutscenes/CutScene.h"
+#include "scripts/cutscenes/PanToBossDeath.h"
+#include "scripts/cutscenes/PlayerCutScene.h"
 #include "scripts/player/HitBoxBehaviour.h"
 #include "scripts/player/JumpCheckBehaviour.h"
 #include "scripts/mechanisms/BWPbehaviour.h"
@@ -49,6 +54,11 @@ void RegisterAllComponents()
     RegisterComponent<AudioPlayer>(AudioPlayer::kTypeName);
 
     // Cutscenes.
+    RegisterComponent<CutScene>(CutScene::kTypeName);
+    RegisterComponent<PlayerCutScene>(PlayerCutScene::kTypeName);
+    RegisterComponent<Cinematic_Ending>(Cinematic_Ending::kTypeName);
+    RegisterComponent<ChaseBossBehaviour>(ChaseBossBehaviour::kTypeName);
+    RegisterComponent<PanToBossDeath>(PanToBossDeath::kTypeName);
 
     // Weather.
 

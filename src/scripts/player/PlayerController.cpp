@@ -10,6 +10,8 @@
 #include "physics/RigidBody.h"
 #include "platform/VirtualKeys.h"
 #include "scripts/GameLogic.h"
+#include "scripts/cutscenes/ChaseBossBehaviour.h"
+#include "scripts/cutscenes/PanToBossDeath.h"
 #include "scripts/player/HitBoxBehaviour.h"
 #include "scripts/player/JumpCheckBehaviour.h"
 #include "scripts/player/PlayerHud.h"
@@ -59,7 +61,8 @@ void ResetBossChase()
     Entity* boss = Script::FindEntity("ChaseBoss");
     if (!boss)
         return;
-    // e.g. if (auto* chase = boss->GetComponent<ChaseBossBehaviour>()) chase->Reset();
+    if (auto* chase = boss->GetComponent<ChaseBossBehaviour>())
+        chase->Reset();
 }
 
 // The pan to the boss's death must be able to trigger again after a respawn.
@@ -69,7 +72,8 @@ void ResetBossDeathPan()
     Entity* trigger = Script::FindEntity("BossTrigger");
     if (!trigger)
         return;
-    // e.g. if (auto* pan = trigger->GetComponent<PanToBossDeath>()) pan->Reset();
+    if (auto* pan = trigger->GetComponent<PanToBossDeath>())
+        pan->Reset();
 }
 
 // Plants grow back for a player who comes back to life.
