@@ -11,6 +11,17 @@
 #include "physics/BC.h"
 #include "physics/RigidBody.h"
 #include "scripts/BWPbehaviour.h"
+#include "scripts/creatures/BirdBehaviour.h"
+#include "scripts/creatures/WildBoarBehaviour.h"
+#include "scripts/levelflow/CheckpointBehaviour.h"
+#include "scripts/levelflow/LevelExitScript.h"
+#include "scripts/mechanisms/FrozenWaterBehaviour.h"
+#include "scripts/mechanisms/MovingSpikes.h"
+#include "scripts/mechanisms/PlantBehaviour.h"
+#include "scripts/mechanisms/PressurePlateBehaviour.h"
+#include "scripts/mechanisms/TotemBehaviour.h"
+#include "scripts/mechanisms/VineBridgeBehaviour.h"
+#include "scripts/mechanisms/WaterBehaviour.h"
 
 void RegisterAllComponents()
 {
@@ -32,17 +43,32 @@ void RegisterAllComponents()
     // Camera and backgrounds.
 
     // Creatures.
+    RegisterComponent<WildBoarBehaviour>(WildBoarBehaviour::kTypeName);
+    RegisterComponent<BirdBehaviour>(BirdBehaviour::kTypeName);
 
     // Menus.
 
     // Level flow: exits, checkpoints, sound players.
     RegisterComponent<AudioPlayer>(AudioPlayer::kTypeName);
+    RegisterComponent<LoadLevel1Script>(LoadLevel1Script::kTypeName);
+    RegisterComponent<LoadLevel2Script>(LoadLevel2Script::kTypeName);
+    RegisterComponent<LoadLevel3Script>(LoadLevel3Script::kTypeName);
+    RegisterComponent<LoadLevel4Script>(LoadLevel4Script::kTypeName);
+    RegisterComponent<LoadLevelEnd>(LoadLevelEnd::kTypeName);
+    RegisterComponent<CheckpointBehaviour>(CheckpointBehaviour::kTypeName);
 
     // Cutscenes.
 
     // Weather.
 
     // Mechanisms.
+    RegisterComponent<WaterBehaviour>(WaterBehaviour::kTypeName);
+    RegisterComponent<FrozenWaterBehaviour>(FrozenWaterBehaviour::kTypeName);
+    RegisterComponent<VineBridgeBehaviour>(VineBridgeBehaviour::kTypeName);
+    RegisterComponent<PlantBehaviour>(PlantBehaviour::kTypeName);
+    RegisterComponent<MovingSpikes>(MovingSpikes::kTypeName);
+    RegisterComponent<PressurePlateBehaviour>(PressurePlateBehaviour::kTypeName);
+    RegisterComponent<TotemBehaviour>(TotemBehaviour::kTypeName);
 
     // Inert: levels may name it; it does nothing.
     RegisterComponent<BWPbehaviour>(BWPbehaviour::kTypeName);
