@@ -11,6 +11,11 @@
 #include "physics/BC.h"
 #include "physics/RigidBody.h"
 #include "scripts/BWPbehaviour.h"
+#include "scripts/camera/Background.h"
+#include "scripts/camera/CameraBehaviour.h"
+#include "scripts/player/HitBoxBehaviour.h"
+#include "scripts/player/JumpCheckBehaviour.h"
+#include "scripts/player/PlayerController.h"
 #include "scripts/creatures/BirdBehaviour.h"
 #include "scripts/creatures/WildBoarBehaviour.h"
 #include "scripts/levelflow/CheckpointBehaviour.h"
@@ -39,8 +44,13 @@ void RegisterAllComponents()
     RegisterComponent<AABB>(AABB::kAliasTypeName);
 
     // Player.
+    RegisterComponent<PlayerController>(PlayerController::kTypeName);
+    RegisterComponent<HitBoxBehaviour>(HitBoxBehaviour::kTypeName);
+    RegisterComponent<JumpCheckBehaviour>(JumpCheckBehaviour::kTypeName);
 
     // Camera and backgrounds.
+    RegisterComponent<CameraBehaviour>(CameraBehaviour::kTypeName);
+    RegisterComponent<Background>(Background::kTypeName);
 
     // Creatures.
     RegisterComponent<WildBoarBehaviour>(WildBoarBehaviour::kTypeName);

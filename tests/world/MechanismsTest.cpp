@@ -4,6 +4,7 @@
 #include "graphics/SpriteComponent.h"
 #include "physics/AABB.h"
 #include "platform/Keyboard.h"
+#include "scripts/Script.h"
 #include "scripts/mechanisms/FrozenWaterBehaviour.h"
 #include "scripts/mechanisms/MovingSpikes.h"
 #include "scripts/mechanisms/PressurePlateBehaviour.h"
@@ -110,6 +111,7 @@ TEST_F(FrozenWater, WithoutAudioItNeverFreezes)
 {
     Entity* water = MakeWater(false);
     StartLevel();
+    Frames(1);
     SetWeather(Weather::Snow);
     Frames(5);
     EXPECT_FALSE(Solid(water));
@@ -171,8 +173,8 @@ TEST_P(VineBridgeTravel, GrowsInRainToItsTargetStopsInSnowAndRetractsInClear)
     const Travel travel = GetParam();
     Entity* bridge = nullptr;
     VineBridgeBehaviour* vine = MakeBridge(travel.dx, travel.dy, &bridge);
-    SetWeather(Weather::Rain);
     StartLevel();
+    SetWeather(Weather::Rain);
     PressWeatherKey('2');
     Frames(1);
     platform::SetKeyDown('2', false);
@@ -214,8 +216,8 @@ TEST_F(VineBridge, AKeyHeldWhilePausedActivatesItAndItsSoundWaits)
 {
     Entity* bridge = nullptr;
     VineBridgeBehaviour* vine = MakeBridge(200.0f, 0.0f, &bridge);
-    SetWeather(Weather::Rain);
     StartLevel();
+    SetWeather(Weather::Rain);
     g_paused = true;
     PressWeatherKey('1');
     Frames(1);
@@ -308,24 +310,26 @@ TEST_P(PressurePlate, RaisesItsGateWhileStoodOnAndLowersItWhenLeft)
     GiveAudio(plate, 1, "Blip");
     Entity* gate = MakeChild(plate, "Gate", {300.0f, 100.0f, 0.0f}, "None");
     AddScript<PressurePlateBehaviour>(plate);
-    Entity* walker = MakeBox(p.name, {500.0f, 40.0f, 0.0f}, {20.0f, 20.0f}, RigidBody::Dynamic, p.tag);
+    // A trigger box tall enough to stay on the plate while it sinks.
+    Entity* walker = MakeBox(p.name, {500.0f, 100.0f, 0.0f}, {20.0f, 160.0f}, RigidBody::Static, p.tag, true);
     StartLevel();
     Frames(20);
     EXPECT_EQ(Position(gate).y, 100.0f);
 
-    MoveEntityTo(walker, {0.0f, 45.0f, 0.0f});
-    Frames(60);
+    Script::MoveEntityTo(walker, {0.0f, 100.0f, 0.0f});
+    Frames(1);
+    EXPECT_EQ(Playing(plate, 0), p.presses) << "press sound";
+    Frames(59);
     if (!p.presses)
     {
         EXPECT_EQ(Position(gate).y, 100.0f);
         return;
     }
-    EXPECT_TRUE(Playing(plate, 0)) << "press sound";
     EXPECT_EQ(Position(gate).y, 228.0f);
     EXPECT_EQ(Position(gate).x, 300.0f);
     EXPECT_EQ(Position(plate).y, 10.0f - 64.0f);
 
-    MoveEntityTo(walker, {500.0f, 40.0f, 0.0f});
+    Script::MoveEntityTo(walker, {500.0f, 100.0f, 0.0f});
     Frames(60);
     EXPECT_EQ(Position(gate).y, 100.0f);
     EXPECT_EQ(Position(plate).y, 10.0f);
@@ -353,14 +357,14 @@ TEST_F(Mechanisms, TotemLightsWhileThePlayerTouchesItAndPlaysAgainOnASecondTouch
         Frames(2);
         EXPECT_EQ(sprite.m_currAnim, 0u);
         EXPECT_FALSE(flameSprite.m_enabled);
-        MoveEntityTo(player, {0.0f, 0.0f, 0.0f});
+        Script::MoveEntityTo(player, {0.0f, 0.0f, 0.0f});
         Frames(2);
         EXPECT_EQ(sprite.m_currAnim, 1u) << "touch " << touch;
         EXPECT_TRUE(flameSprite.m_enabled);
         EXPECT_TRUE(Playing(totem, 0)) << "touch " << touch;
         Frames(30); // the sound ends while the player stays
         EXPECT_FALSE(Playing(totem, 0)) << "played once per touch";
-        MoveEntityTo(player, {500.0f, 0.0f, 0.0f});
+        Script::MoveEntityTo(player, {500.0f, 0.0f, 0.0f});
     }
 }
 } // namespace

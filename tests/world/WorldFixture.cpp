@@ -25,6 +25,10 @@ void WorldFixture::PrepareAssets(TempAssets& assets)
 	</Manager>
 </ResourceConfig>
 )");
+    // Any sheet will do: animations only step while their sheet exists.
+    std::filesystem::create_directories(assets.Root() / "Assets/Sprites");
+    std::filesystem::copy_file(std::filesystem::path(TOLVARA_SOURCE_DIR) / "Assets/Sprites/Props/Crate.png",
+                               assets.Root() / "Assets/Sprites/Crate.png");
     std::filesystem::create_directories(assets.Root() / "Assets/Audio");
     WriteSoundFile(assets.Root() / "Assets/Audio/Blip.wav", SoundFormat::Wav16, 48000, 1,
                    Sines({440.0}, 48000, 0.1, 0.5f));
@@ -37,6 +41,9 @@ void WorldFixture::SetUp()
     EngineFixture::SetUp();
     ASSERT_TRUE(StartEngine());
     SetWeather(Weather::Clear);
+    // A camera, so that sprites in view draw and animate as in a level.
+    Entity* camera = Make("Camera", {0.0f, 0.0f, 0.0f}, "camera");
+    camera->AddComponent("camera");
 }
 
 Entity* WorldFixture::Make(const std::string& name, Vec3 position, const std::string& tag)
@@ -81,6 +88,7 @@ void WorldFixture::GiveSprite(Entity* entity, std::initializer_list<uint32_t> fr
     {
         Animation animation;
         animation.m_name = "Test" + std::to_string(sprite->m_animations.size());
+        animation.m_sheetName = "Crate";
         animation.m_frames.assign(count, AnimationFrame{0, 0, count, 1});
         for (uint32_t i = 0; i < count; ++i)
             animation.m_frames[i].u = i;
