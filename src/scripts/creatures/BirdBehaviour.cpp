@@ -1,5 +1,6 @@
 #include "scripts/creatures/BirdBehaviour.h"
 
+#include "engine/Log.h"
 #include "entities/TransformComponent.h"
 #include "graphics/SpriteComponent.h"
 #include "physics/RigidBody.h"
@@ -60,6 +61,8 @@ void BirdBehaviour::Update(double)
     if (!atEnd)
         return;
     ReturnToSpawn();
+    if (sprite && sprite->m_enabled)
+        Log("BirdBehaviour::Storm::" + m_owner->m_name + " hides at its start");
     if (sprite)
         sprite->m_enabled = false;
     if (body)

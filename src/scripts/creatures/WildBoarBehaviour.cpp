@@ -2,6 +2,7 @@
 
 #include "audio/AudioComponent.h"
 #include "engine/Globals.h"
+#include "engine/Log.h"
 #include "entities/TransformComponent.h"
 #include "graphics/SpriteComponent.h"
 #include "particles/EmitterComponent.h"
@@ -68,6 +69,12 @@ void WildBoarBehaviour::Update(double)
 
     const uint8_t weather = Weather();
     const State state = m_aiState;
+    if (weather != m_formWeather)
+    {
+        m_formWeather = weather;
+        Log("WildBoarBehaviour::Form::" + m_owner->m_name + " takes its " +
+            (weather == Weather::Clear ? "Clear" : weather == Weather::Rain ? "Rain" : "Snow") + " form");
+    }
     if (state == Debug || state == None || state > Bounce)
         return;
     if (state == Bounce)
@@ -175,6 +182,8 @@ void WildBoarBehaviour::RunRain(const Parts& parts, const std::vector<Entity*>& 
                 // The bounce starts from its first frame, whatever frame the rain form showed.
                 parts.sprite->m_currSprite = 0;
             }
+            if (m_aiState != Bounce)
+                Log("WildBoarBehaviour::Rain::" + m_owner->m_name + " bounces the player");
             m_aiState = Bounce;
             m_aiPrevState = Move;
             PlaySound(kSoundBounce);
@@ -229,6 +238,7 @@ void WildBoarBehaviour::RunBounce(const Parts& parts)
 
 void WildBoarBehaviour::Patrol(const Parts& parts, const std::vector<Entity*>& touching)
 {
+    const bool wasFacingRight = m_facingRight;
     for (Entity* other : touching)
     {
         if (other->m_tag == "waypoint_L")
@@ -242,6 +252,8 @@ void WildBoarBehaviour::Patrol(const Parts& parts, const std::vector<Entity*>& t
             TurnTrail(parts.emitter, 1.0f);
         }
     }
+    if (m_facingRight != wasFacingRight)
+        Log("WildBoarBehaviour::Patrol::" + m_owner->m_name + " turns " + (m_facingRight ? "right" : "left"));
     if (parts.sprite)
         parts.sprite->m_flipped = m_facingRight;
     if (parts.body)
@@ -259,6 +271,7 @@ void WildBoarBehaviour::CheckSpikes(const std::vector<Entity*>& touching)
             continue;
         transform->Translate(m_spawnPoint - transform->GetPosition());
         m_aiState = Spawn;
+        Log("WildBoarBehaviour::Spikes::" + m_owner->m_name + " back at its spawn point");
     }
 }
 

@@ -44,6 +44,8 @@ public:
     AudioComponent* m_audio = nullptr;
 
 private:
+    uint8_t m_formWeather = 0; // the weather of the last frame, for the diagnostic line
+
     // The owner's parts for one frame; any may be null.
     struct Parts
     {

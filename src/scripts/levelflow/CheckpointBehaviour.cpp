@@ -1,5 +1,6 @@
 #include "scripts/levelflow/CheckpointBehaviour.h"
 
+#include "engine/Log.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"
 #include "graphics/SpriteComponent.h"
@@ -32,6 +33,9 @@ void CheckpointBehaviour::Reach(Entity& player)
     if (const TransformComponent* transform = OwnerTransform())
         player.m_respawnPoint = transform->GetPosition();
     m_armed = false;
+    Log("CheckpointBehaviour::Update::" + m_owner->m_name + " reached: " + player.m_name + " respawns at x " +
+        std::to_string(static_cast<int>(player.m_respawnPoint.x)) + " y " +
+        std::to_string(static_cast<int>(player.m_respawnPoint.y)));
     if (SpriteComponent* sprite = OwnerSprite())
     {
         sprite->m_currAnim = kAnimLit;

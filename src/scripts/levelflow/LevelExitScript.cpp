@@ -2,6 +2,7 @@
 
 #include "audio/AudioComponent.h"
 #include "audio/SoundSys.h"
+#include "engine/Log.h"
 #include "graphics/SpriteComponent.h"
 #include "particles/EmitterComponent.h"
 #include "scripts/GameLogic.h"
@@ -48,7 +49,10 @@ void LevelExitScript::Leave(Entity& player) const
         else
             ReportMissing("has no audio component");
     }
-    GameLogic::Instance()->ChangeLevel(m_targetLevel);
+    GameLogic& logic = *GameLogic::Instance();
+    if (!logic.ChangePending())
+        Log(m_typeName + "::Update::" + player.m_name + " takes the exit to " + m_targetLevel);
+    logic.ChangeLevel(m_targetLevel);
     if (!PutPlayerInCutscene(player))
         ReportMissing("is touched by a \"Player\" without a playercontroller");
 }

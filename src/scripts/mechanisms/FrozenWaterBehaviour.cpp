@@ -1,6 +1,7 @@
 #include "scripts/mechanisms/FrozenWaterBehaviour.h"
 
 #include "audio/AudioComponent.h"
+#include "engine/Log.h"
 #include "graphics/SpriteComponent.h"
 #include "physics/AABB.h"
 #include "physics/RigidBody.h"
@@ -33,6 +34,7 @@ void FrozenWaterBehaviour::Update(double)
 
 void FrozenWaterBehaviour::Freeze()
 {
+    Log("FrozenWaterBehaviour::Update::" + m_owner->m_name + " freezes into floor");
     PlaySilenced(kSoundFreeze);
     if (m_sprite)
     {
@@ -54,6 +56,7 @@ void FrozenWaterBehaviour::StayLiquid(uint8_t previousWeather)
     m_owner->m_tag = "water";
     if (previousWeather == Weather::Snow && m_frozen)
     {
+        Log("FrozenWaterBehaviour::Update::" + m_owner->m_name + " thaws");
         PlaySilenced(kSoundThaw);
         if (m_sprite)
         {

@@ -1,5 +1,6 @@
 #include "scripts/mechanisms/MovingSpikes.h"
 
+#include "engine/Log.h"
 #include "entities/TransformComponent.h"
 
 MovingSpikes::MovingSpikes() : ScriptClass(kTypeName, ScriptKind::MovingSpikes) {}
@@ -44,6 +45,9 @@ void MovingSpikes::Update(double dt)
     m_timer = m_interval;
     m_soundPlayed = false;
     m_retracting = !m_retracting;
+    if (m_owner->m_tag == "MovingSpike_Top" || m_owner->m_tag == "MovingSpike_Bot")
+        Log("MovingSpikes::Update::" + m_owner->m_name + (m_retracting ? " out" : " in") + " at y " +
+            std::to_string(m_transform->GetPosition().y - m_startPosition.y));
 }
 
 bool MovingSpikes::Extend(float y, float dt)

@@ -1,5 +1,6 @@
 #include "scripts/mechanisms/PlantBehaviour.h"
 
+#include "engine/Log.h"
 #include "graphics/SpriteComponent.h"
 #include "physics/AABB.h"
 #include "physics/RigidBody.h"
@@ -34,6 +35,7 @@ void PlantBehaviour::Update(double dt)
         return;
     SetPresent(false);
     m_owner->m_active = false;
+    Log("PlantBehaviour::Update::" + m_owner->m_name + " is gone");
 }
 
 void PlantBehaviour::TakeHits()
@@ -66,10 +68,13 @@ void PlantBehaviour::Cut()
     }
     m_alive = false;
     PlaySound(kSoundClear);
+    Log("PlantBehaviour::Cut::" + (m_owner ? m_owner->m_name : std::string("?")) + " is cut");
 }
 
 void PlantBehaviour::Reset()
 {
+    if (!m_alive || (m_owner && !m_owner->m_active))
+        Log("PlantBehaviour::Reset::" + (m_owner ? m_owner->m_name : std::string("?")) + " grows back");
     m_deathTimer = kDeathTime;
     m_alive = true;
     if (m_owner)

@@ -2,6 +2,7 @@
 
 #include "audio/AudioComponent.h"
 #include "audio/SoundSys.h"
+#include "engine/Log.h"
 #include "entities/TransformComponent.h"
 
 namespace
@@ -68,6 +69,7 @@ void PressurePlateBehaviour::Press(double dt)
     }
     if (!m_soundPlayed)
     {
+        Log("PressurePlateBehaviour::Press::" + m_owner->m_name + " raises its gate");
         PlayClick();
         m_soundPlayed = true;
     }
@@ -91,6 +93,7 @@ void PressurePlateBehaviour::Release(double dt)
     }
     if (m_soundPlayed)
     {
+        Log("PressurePlateBehaviour::Release::" + m_owner->m_name + " lowers its gate");
         PlayClick();
         m_soundPlayed = false;
     }

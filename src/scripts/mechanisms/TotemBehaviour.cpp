@@ -2,6 +2,7 @@
 
 #include "audio/AudioComponent.h"
 #include "audio/SoundSys.h"
+#include "engine/Log.h"
 #include "graphics/SpriteComponent.h"
 
 TotemBehaviour::TotemBehaviour() : ScriptClass(kTypeName, ScriptKind::TotemBehaviour) {}
@@ -21,6 +22,7 @@ void TotemBehaviour::Update(double)
         ReportMissing("has no flame (a first child with a sprite)");
     if (touched && !m_lit)
     {
+        Log("TotemBehaviour::Update::" + m_owner->m_name + " lights up");
         if (AudioComponent* audio = OwnerAudio())
             SoundSys::Instance()->Play(audio, 0);
         else

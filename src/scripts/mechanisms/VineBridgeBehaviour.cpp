@@ -2,6 +2,7 @@
 
 #include "audio/AudioComponent.h"
 #include "engine/Globals.h"
+#include "engine/Log.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"
 #include "graphics/SpriteComponent.h"
@@ -104,6 +105,7 @@ void VineBridgeBehaviour::Move(double dt, bool back)
     {
         if (!m_soundStarted)
         {
+            Log("VineBridgeBehaviour::Move::" + m_owner->m_name + (back ? " retracts" : " grows"));
             PlaySound(kSoundStart);
             m_soundStarted = true;
             SetAnimating(true);
@@ -117,6 +119,9 @@ void VineBridgeBehaviour::Move(double dt, bool back)
     }
     if (!m_soundStarted)
         return;
+    const Vec3 p = m_transform->GetPosition();
+    Log("VineBridgeBehaviour::Move::" + m_owner->m_name + " stops at x " + std::to_string(static_cast<int>(p.x)) +
+        " y " + std::to_string(static_cast<int>(p.y)));
     StopSound(kSoundMoving);
     PlaySound(kSoundStop);
     m_soundStarted = false;

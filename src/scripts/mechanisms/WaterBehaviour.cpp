@@ -1,5 +1,6 @@
 #include "scripts/mechanisms/WaterBehaviour.h"
 
+#include "engine/Log.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"
 #include "scripts/GameLogic.h"
@@ -26,6 +27,8 @@ void WaterBehaviour::Update(double dt)
     switch (GameLogic::Instance()->GetWeather())
     {
     case Weather::Clear:
+        if (y <= m_lowY && y != m_lowY)
+            Log("WaterBehaviour::Update::" + m_owner->m_name + " down at " + std::to_string(static_cast<int>(m_lowY)));
         transform->Translate2D({0.0f, y > m_lowY ? -step : m_lowY - y});
         break;
     case Weather::Rain:
