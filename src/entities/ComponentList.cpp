@@ -13,9 +13,6 @@
 #include "scripts/BWPbehaviour.h"
 #include "scripts/camera/Background.h"
 #include "scripts/camera/CameraBehaviour.h"
-#include "scripts/player/HitBoxBehaviour.h"
-#include "scripts/player/JumpCheckBehaviour.h"
-#include "scripts/player/PlayerController.h"
 #include "scripts/creatures/BirdBehaviour.h"
 #include "scripts/creatures/WildBoarBehaviour.h"
 #include "scripts/levelflow/CheckpointBehaviour.h"
@@ -27,6 +24,9 @@
 #include "scripts/mechanisms/TotemBehaviour.h"
 #include "scripts/mechanisms/VineBridgeBehaviour.h"
 #include "scripts/mechanisms/WaterBehaviour.h"
+#include "scripts/player/HitBoxBehaviour.h"
+#include "scripts/player/JumpCheckBehaviour.h"
+#include "scripts/player/PlayerController.h"
 
 void RegisterAllComponents()
 {

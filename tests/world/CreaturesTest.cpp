@@ -123,13 +123,11 @@ TEST_P(BoarFrozenState, DebugAndNoneStayPutInEveryWeather)
     EXPECT_EQ(m_script->m_aiState, GetParam().state);
 }
 
-INSTANTIATE_TEST_SUITE_P(States, BoarFrozenState,
-                         ::testing::Values(Frozen{AI_Behaviour::Debug, Weather::Clear},
-                                           Frozen{AI_Behaviour::Debug, Weather::Rain},
-                                           Frozen{AI_Behaviour::Debug, Weather::Snow},
-                                           Frozen{AI_Behaviour::None, Weather::Clear},
-                                           Frozen{AI_Behaviour::None, Weather::Rain},
-                                           Frozen{AI_Behaviour::None, Weather::Snow}));
+INSTANTIATE_TEST_SUITE_P(
+    States, BoarFrozenState,
+    ::testing::Values(Frozen{AI_Behaviour::Debug, Weather::Clear}, Frozen{AI_Behaviour::Debug, Weather::Rain},
+                      Frozen{AI_Behaviour::Debug, Weather::Snow}, Frozen{AI_Behaviour::None, Weather::Clear},
+                      Frozen{AI_Behaviour::None, Weather::Rain}, Frozen{AI_Behaviour::None, Weather::Snow}));
 
 TEST_F(Boar, SpikesSendItBackToWhereItStarted)
 {
@@ -161,7 +159,8 @@ class BoarInRain : public Boar, public ::testing::WithParamInterface<Touch>
 
 TEST_P(BoarInRain, BouncesOffALivePlayerOnly)
 {
-    Entity* player = MakeBox("Player", {-600.0f, 125.0f, 0.0f}, {30.0f, 60.0f}, RigidBody::Static, "None", true);
+    Entity* player =
+        MakeBox("Player", {-600.0f, 125.0f, 0.0f}, {30.0f, 60.0f}, RigidBody::Static, "None", true);
     auto* controller = AddScript<PlayerController>(player);
     controller->m_enabled = false; // only its state matters here
     StartLevel();
@@ -199,7 +198,8 @@ TEST_P(BoarInRain, BouncesOffALivePlayerOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, BoarInRain,
-                         ::testing::Values(Touch{PlayerController::IDLE, true}, Touch{PlayerController::JUMP, true},
+                         ::testing::Values(Touch{PlayerController::IDLE, true},
+                                           Touch{PlayerController::JUMP, true},
                                            Touch{PlayerController::DEATH, false}));
 
 TEST_F(Boar, WithoutItsPartsItSaysSoAndGoesOn)

@@ -76,17 +76,13 @@ TEST_P(LevelExit, HidesFromEnemiesAndHandsThePlayerToTheNextLevel)
     EXPECT_EQ(Playing(exit, 0), c.sound);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Exits, LevelExit,
-    ::testing::Values(ExitCase{"loadlevel1script", 30, "Gold_Level1.xml", false},
-                      ExitCase{"loadlevel2script", 31, "Gold_Level2.xml", true},
-                      ExitCase{"loadlevel3script", 31, "Gold_Level3.xml", true},
-                      ExitCase{"loadlevel4script", 33, "Gold_Level4.xml", true},
-                      ExitCase{"loadlevelend", 45, "Gold_Cutscene_Ending.xml", false}),
-    [](const auto& info)
-    {
-        return std::string(info.param.typeName);
-    });
+INSTANTIATE_TEST_SUITE_P(Exits, LevelExit,
+                         ::testing::Values(ExitCase{"loadlevel1script", 30, "Gold_Level1.xml", false},
+                                           ExitCase{"loadlevel2script", 31, "Gold_Level2.xml", true},
+                                           ExitCase{"loadlevel3script", 31, "Gold_Level3.xml", true},
+                                           ExitCase{"loadlevel4script", 33, "Gold_Level4.xml", true},
+                                           ExitCase{"loadlevelend", 45, "Gold_Cutscene_Ending.xml", false}),
+                         [](const auto& info) { return std::string(info.param.typeName); });
 
 TEST_F(LevelFlow, AnExitWithoutSpriteOrEmitterStillEndsTheLevel)
 {
@@ -172,8 +168,8 @@ protected:
         GiveAudio(m_plant, 3, "Blip");
         m_script = AddScript<PlantBehaviour>(m_plant);
         m_controller = MakePlayer({-500.0f, 0.0f, 0.0f});
-        Entity* hitbox = MakeBox("hitbox", {-500.0f, 0.0f, 0.0f}, {20.0f, 20.0f}, RigidBody::Static, "player_hitbox",
-                                 true);
+        Entity* hitbox = MakeBox("hitbox", {-500.0f, 0.0f, 0.0f}, {20.0f, 20.0f}, RigidBody::Static,
+                                 "player_hitbox", true);
         m_hitbox = AddScript<HitBoxBehaviour>(hitbox);
         m_hitbox->m_enabled = false;
     }

@@ -141,10 +141,7 @@ protected:
         *out = bridge;
         return vine;
     }
-    static void PressWeatherKey(int vk)
-    {
-        platform::SetKeyDown(vk, true);
-    }
+    static void PressWeatherKey(int vk) { platform::SetKeyDown(vk, true); }
 };
 
 TEST_F(VineBridge, StaysPutUntilAWeatherKeyWasPressed)

@@ -13,9 +13,9 @@ namespace
 using WorldFiles = test::WorldFixture;
 
 const std::vector<std::string> kWorldScripts = {
-    "wildboarbehaviour", "birdbehaviour",        "loadlevel1script",   "loadlevel2script",
-    "loadlevel3script",  "loadlevel4script",     "loadlevelend",       "checkpointbehaviour",
-    "waterbehaviour",    "frozenwaterbehaviour", "vinebridgebehaviour", "plantbehaviour",
+    "wildboarbehaviour", "birdbehaviour",          "loadlevel1script",    "loadlevel2script",
+    "loadlevel3script",  "loadlevel4script",       "loadlevelend",        "checkpointbehaviour",
+    "waterbehaviour",    "frozenwaterbehaviour",   "vinebridgebehaviour", "plantbehaviour",
     "movingspikes",      "pressureplatebehaviour", "totembehaviour"};
 
 // Every script of the world in a level, with settings away from their defaults, saved,
@@ -28,8 +28,10 @@ TEST_F(WorldFiles, EveryScriptSavesAndReloadsByteIdentically)
         ASSERT_EQ(entity->AddComponent(name), Entity::kAdded) << name;
     }
     FactorySys& factory = *FactorySys::Instance();
-    factory.FindEntityByName("Holder_waterbehaviour")->GetComponent<WaterBehaviour>()->m_displacement = 123.25f;
-    factory.FindEntityByName("Holder_checkpointbehaviour")->GetComponent<CheckpointBehaviour>()->m_armed = false;
+    factory.FindEntityByName("Holder_waterbehaviour")->GetComponent<WaterBehaviour>()->m_displacement =
+        123.25f;
+    factory.FindEntityByName("Holder_checkpointbehaviour")->GetComponent<CheckpointBehaviour>()->m_armed =
+        false;
     factory.FindEntityByName("Holder_loadlevel4script")->GetComponent("loadlevel4script")->m_enabled = false;
     auto* vine = factory.FindEntityByName("Holder_vinebridgebehaviour")->GetComponent<VineBridgeBehaviour>();
     vine->m_isvertical = true;
@@ -58,8 +60,10 @@ TEST_F(WorldFiles, EveryScriptSavesAndReloadsByteIdentically)
     ASSERT_NE(vine, nullptr);
     EXPECT_EQ(vine->m_x_move_distance, -250.5f);
     EXPECT_EQ(vine->m_movespeed, 1.75f);
-    EXPECT_FALSE(factory.FindEntityByName("Holder_checkpointbehaviour")->GetComponent<CheckpointBehaviour>()->m_armed);
-    EXPECT_FALSE(factory.FindEntityByName("Holder_loadlevel4script")->GetComponent("loadlevel4script")->m_enabled);
+    EXPECT_FALSE(
+        factory.FindEntityByName("Holder_checkpointbehaviour")->GetComponent<CheckpointBehaviour>()->m_armed);
+    EXPECT_FALSE(
+        factory.FindEntityByName("Holder_loadlevel4script")->GetComponent("loadlevel4script")->m_enabled);
 }
 
 // Files written by hand or by older tools may leave settings out: they read as 0.

@@ -1,12 +1,12 @@
 #include "world/WorldFixture.h"
 
 #include "audio/AudioComponent.h"
+#include "audio/TestSounds.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "graphics/SpriteComponent.h"
 #include "particles/EmitterComponent.h"
 #include "physics/AABB.h"
-#include "audio/TestSounds.h"
 
 namespace test
 {
@@ -69,8 +69,8 @@ Entity* WorldFixture::MakeBox(const std::string& name, Vec3 position, Vec2 half,
     return entity;
 }
 
-Entity* WorldFixture::MakeChild(Entity* parent, const std::string& name, Vec3 position, const std::string& tag,
-                                Vec2 half)
+Entity* WorldFixture::MakeChild(Entity* parent, const std::string& name, Vec3 position,
+                                const std::string& tag, Vec2 half)
 {
     Entity* child = half.x > 0.0f ? MakeBox(name, position, half, RigidBody::Static, tag, true)
                                   : Make(name, position, tag);
@@ -108,7 +108,8 @@ void WorldFixture::GiveAudio(Entity* entity, int entries, const std::string& nam
 bool WorldFixture::Playing(const Entity* entity, int index)
 {
     const auto* audio = entity->GetComponent<AudioComponent>();
-    return audio && index < static_cast<int>(audio->m_channels.size()) && audio->m_channels[index]->IsPlaying();
+    return audio && index < static_cast<int>(audio->m_channels.size()) &&
+           audio->m_channels[index]->IsPlaying();
 }
 
 void WorldFixture::GiveEmitter(Entity* entity)

@@ -80,8 +80,7 @@ bool BirdBehaviour::TouchesEnd() const
 void BirdBehaviour::ReturnToSpawn() const
 {
     TransformComponent* transform = OwnerTransform();
-    const TransformComponent* spawn =
-        m_birdSpawn ? m_birdSpawn->GetComponent<TransformComponent>() : nullptr;
+    const TransformComponent* spawn = m_birdSpawn ? m_birdSpawn->GetComponent<TransformComponent>() : nullptr;
     if (!transform || !spawn)
         return;
     // Only the bird and its movable children move: the immovable markers stay where they are.

@@ -73,7 +73,10 @@ void WildBoarBehaviour::Update(double)
     {
         m_formWeather = weather;
         Log("WildBoarBehaviour::Form::" + m_owner->m_name + " takes its " +
-            (weather == Weather::Clear ? "Clear" : weather == Weather::Rain ? "Rain" : "Snow") + " form");
+            (weather == Weather::Clear  ? "Clear"
+             : weather == Weather::Rain ? "Rain"
+                                        : "Snow") +
+            " form");
     }
     if (state == Debug || state == None || state > Bounce)
         return;

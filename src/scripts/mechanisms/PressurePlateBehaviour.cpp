@@ -13,7 +13,9 @@ TransformComponent* TransformOf(Entity* entity)
 }
 } // namespace
 
-PressurePlateBehaviour::PressurePlateBehaviour() : ScriptClass(kTypeName, ScriptKind::PressurePlateBehaviour) {}
+PressurePlateBehaviour::PressurePlateBehaviour() : ScriptClass(kTypeName, ScriptKind::PressurePlateBehaviour)
+{
+}
 
 Entity* PressurePlateBehaviour::Gate() const
 {

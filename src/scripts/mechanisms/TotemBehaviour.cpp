@@ -14,8 +14,8 @@ void TotemBehaviour::Update(double)
         sprite->m_currAnim = touched ? kAnimLit : kAnimDark;
     else
         ReportMissing("has no sprite");
-    SpriteComponent* flame = m_owner->m_children.empty() ? nullptr
-                                                          : m_owner->m_children.front()->GetComponent<SpriteComponent>();
+    SpriteComponent* flame =
+        m_owner->m_children.empty() ? nullptr : m_owner->m_children.front()->GetComponent<SpriteComponent>();
     if (flame)
         flame->m_enabled = touched;
     else

@@ -120,8 +120,8 @@ void VineBridgeBehaviour::Move(double dt, bool back)
     if (!m_soundStarted)
         return;
     const Vec3 p = m_transform->GetPosition();
-    Log("VineBridgeBehaviour::Move::" + m_owner->m_name + " stops at x " + std::to_string(static_cast<int>(p.x)) +
-        " y " + std::to_string(static_cast<int>(p.y)));
+    Log("VineBridgeBehaviour::Move::" + m_owner->m_name + " stops at x " +
+        std::to_string(static_cast<int>(p.x)) + " y " + std::to_string(static_cast<int>(p.y)));
     StopSound(kSoundMoving);
     PlaySound(kSoundStop);
     m_soundStarted = false;
@@ -141,7 +141,8 @@ void VineBridgeBehaviour::SetAnimating(bool animating) const
 
 void VineBridgeBehaviour::PauseMovingSound(bool paused) const
 {
-    if (AudioComponent* audio = OwnerAudio(); audio && kSoundMoving < static_cast<int32_t>(audio->m_channels.size()))
+    if (AudioComponent* audio = OwnerAudio();
+        audio && kSoundMoving < static_cast<int32_t>(audio->m_channels.size()))
         audio->m_channels[kSoundMoving]->channel.setPaused(paused);
 }
 

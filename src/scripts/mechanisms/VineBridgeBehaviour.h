@@ -32,11 +32,11 @@ public:
     void Deserialize(pugi::xml_node component) override;
     void Serialize(pugi::xml_node parent) const override;
 
-    bool m_isvertical = false;          // stored and saved only
-    bool m_activated = false;           // a weather key was held since the level started
-    int32_t m_verticalDirection = 0;    // stored and saved only
-    int32_t m_horizontalDirection = 1;  // stored and saved only
-    float m_x_move_distance = 0.0f;     // travel from home to target
+    bool m_isvertical = false;         // stored and saved only
+    bool m_activated = false;          // a weather key was held since the level started
+    int32_t m_verticalDirection = 0;   // stored and saved only
+    int32_t m_horizontalDirection = 1; // stored and saved only
+    float m_x_move_distance = 0.0f;    // travel from home to target
     float m_y_move_distance = 0.0f;
     float m_movespeed = 0.5f;
     Vec3 m_homePosition{};
