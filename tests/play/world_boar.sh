@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A boar between two waypoints, the player and a freezing pond, through Rain, Clear, Snow
 # and Clear again: the boar bounces the player in Rain and turns at each waypoint; in Snow
-# it stands frozen and the pond turns to floor; back in Clear the pond thaws and the boar
-# walks on the way it faced, so its next turn is at the far waypoint.
+# it stands frozen, the pond turns to floor and the player pushes the boar to the left;
+# back in Clear the pond thaws and the boar walks on the way it faced (left), so its next
+# turn is at the left waypoint.
 set -euo pipefail
 tolvara=$1
 out=$(mktemp)
@@ -14,7 +15,7 @@ trap 'rm -f "$out"' EXIT
     cat "$out"
     exit 1
 }
-got=$(grep -E '^(WildBoarBehaviour|FrozenWaterBehaviour)::' "$out" || true)
+got=$(grep -E '^(WildBoarBehaviour|FrozenWaterBehaviour)::' "$out" | sed 's/ form at x -\?[0-9]*$/ form/' || true)
 want='WildBoarBehaviour::Form::Boar takes its Rain form
 WildBoarBehaviour::Rain::Boar bounces the player
 WildBoarBehaviour::Patrol::Boar turns right
@@ -30,5 +31,11 @@ if [ "$got" != "$want" ]; then
     echo "$want"
     echo "got:"
     echo "$got"
+    exit 1
+fi
+snow_x=$(grep -oP 'takes its Snow form at x \K-?[0-9]+' "$out")
+thaw_x=$(grep -oP 'takes its Clear form at x \K-?[0-9]+' "$out" | tail -1)
+if [ $((snow_x - thaw_x)) -lt 100 ]; then
+    echo "the frozen boar was not pushed left: from x $snow_x to x $thaw_x"
     exit 1
 fi

@@ -202,6 +202,27 @@ INSTANTIATE_TEST_SUITE_P(Players, BoarInRain,
                                            Touch{PlayerController::JUMP, true},
                                            Touch{PlayerController::DEATH, false}));
 
+TEST_F(Boar, ThePlayerStandsOnItOnlyInSnow)
+{
+    Entity* player = MakeBox("Player", {0.0f, 400.0f, 0.0f}, {30.0f, 60.0f}, RigidBody::Static, "None", true);
+    player->m_player = true;
+    Entity* sensor = MakeBox("Feet", {0.0f, 360.0f, 0.0f}, {20.0f, 10.0f}, RigidBody::Static, "None", true);
+    ASSERT_EQ(sensor->AddComponent("jumpcheckbehaviour"), Entity::kAdded);
+    StartLevel();
+    for (uint8_t weather : {Weather::Snow, Weather::Clear, Weather::Rain, Weather::Snow})
+    {
+        SetWeather(weather);
+        for (int i = 0; i < 3; ++i)
+        {
+            // The feet 40 units below the player, inside the boar's box.
+            const Vec3 boar = Position(m_boar) + Body(m_boar).offset;
+            Script::MoveEntityTo(player, {boar.x, boar.y + 40.0f, 0.0f});
+            Frames(1);
+        }
+        EXPECT_EQ(Body(player).grounded, weather == Weather::Snow) << int(weather);
+    }
+}
+
 TEST_F(Boar, WithoutItsPartsItSaysSoAndGoesOn)
 {
     Entity* bare = Make("BareBoar", {0.0f, 500.0f, 0.0f});

@@ -72,11 +72,11 @@ void WildBoarBehaviour::Update(double)
     if (weather != m_formWeather)
     {
         m_formWeather = weather;
-        Log("WildBoarBehaviour::Form::" + m_owner->m_name + " takes its " +
-            (weather == Weather::Clear  ? "Clear"
-             : weather == Weather::Rain ? "Rain"
-                                        : "Snow") +
-            " form");
+        const TransformComponent* transform = OwnerTransform();
+        const long x = transform ? std::lround(transform->GetPosition().x) : 0;
+        const char* form = weather == Weather::Clear ? "Clear" : weather == Weather::Rain ? "Rain" : "Snow";
+        Log("WildBoarBehaviour::Form::" + m_owner->m_name + " takes its " + form + " form at x " +
+            std::to_string(x));
     }
     if (state == Debug || state == None || state > Bounce)
         return;
