@@ -69,9 +69,17 @@ void BirdBehaviour::Update(double)
         body->velocity.x = 0.0f;
 }
 
+bool BirdBehaviour::IsChild(const Entity* marker) const
+{
+    // The markers are taken at Init; one deleted since (the editor) is no longer a child.
+    return marker && m_owner &&
+           std::find(m_owner->m_children.begin(), m_owner->m_children.end(), marker) !=
+               m_owner->m_children.end();
+}
+
 bool BirdBehaviour::TouchesEnd() const
 {
-    if (!m_birdEnd)
+    if (!IsChild(m_birdEnd))
         return false;
     const auto touching = TouchingEntities();
     return std::find(touching.begin(), touching.end(), m_birdEnd) != touching.end();
@@ -80,7 +88,8 @@ bool BirdBehaviour::TouchesEnd() const
 void BirdBehaviour::ReturnToSpawn() const
 {
     TransformComponent* transform = OwnerTransform();
-    const TransformComponent* spawn = m_birdSpawn ? m_birdSpawn->GetComponent<TransformComponent>() : nullptr;
+    const TransformComponent* spawn =
+        IsChild(m_birdSpawn) ? m_birdSpawn->GetComponent<TransformComponent>() : nullptr;
     if (!transform || !spawn)
         return;
     // Only the bird and its movable children move: the immovable markers stay where they are.

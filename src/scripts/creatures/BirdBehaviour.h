@@ -32,6 +32,7 @@ public:
     Entity* m_birdEnd = nullptr;   // not owned
 
 private:
+    bool IsChild(const Entity* marker) const;
     bool TouchesEnd() const;
     void ReturnToSpawn() const;
 };

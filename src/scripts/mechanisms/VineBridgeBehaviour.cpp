@@ -72,6 +72,7 @@ void VineBridgeBehaviour::Update(double dt)
         }
         Init();
     }
+    m_sprite = OwnerSprite(); // the editor may have removed it since Init
     switch (GameLogic::Instance()->GetWeather())
     {
     case Weather::Clear:
