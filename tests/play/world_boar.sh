@@ -33,8 +33,12 @@ if [ "$got" != "$want" ]; then
     echo "$got"
     exit 1
 fi
-snow_x=$(grep -oP 'takes its Snow form at x \K-?[0-9]+' "$out")
-thaw_x=$(grep -oP 'takes its Clear form at x \K-?[0-9]+' "$out" | tail -1)
+snow_x=$(grep -oP 'takes its Snow form at x \K-?[0-9]+' "$out" || true)
+thaw_x=$(grep -oP 'takes its Clear form at x \K-?[0-9]+' "$out" | tail -1 || true)
+if [ -z "$snow_x" ] || [ -z "$thaw_x" ]; then
+    echo "the boar's positions are not reported"
+    exit 1
+fi
 if [ $((snow_x - thaw_x)) -lt 100 ]; then
     echo "the frozen boar was not pushed left: from x $snow_x to x $thaw_x"
     exit 1

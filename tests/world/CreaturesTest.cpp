@@ -127,7 +127,14 @@ INSTANTIATE_TEST_SUITE_P(
     States, BoarFrozenState,
     ::testing::Values(Frozen{AI_Behaviour::Debug, Weather::Clear}, Frozen{AI_Behaviour::Debug, Weather::Rain},
                       Frozen{AI_Behaviour::Debug, Weather::Snow}, Frozen{AI_Behaviour::None, Weather::Clear},
-                      Frozen{AI_Behaviour::None, Weather::Rain}, Frozen{AI_Behaviour::None, Weather::Snow}));
+                      Frozen{AI_Behaviour::None, Weather::Rain}, Frozen{AI_Behaviour::None, Weather::Snow}),
+    [](const auto& info)
+    {
+        return std::string(info.param.state == AI_Behaviour::Debug ? "Debug" : "None") + "In" +
+               (info.param.weather == Weather::Clear  ? "Clear"
+                : info.param.weather == Weather::Rain ? "Rain"
+                                                      : "Snow");
+    });
 
 TEST_F(Boar, SpikesSendItBackToWhereItStarted)
 {
@@ -200,7 +207,9 @@ TEST_P(BoarInRain, BouncesOffALivePlayerOnly)
 INSTANTIATE_TEST_SUITE_P(Players, BoarInRain,
                          ::testing::Values(Touch{PlayerController::IDLE, true},
                                            Touch{PlayerController::JUMP, true},
-                                           Touch{PlayerController::DEATH, false}));
+                                           Touch{PlayerController::DEATH, false}),
+                         [](const auto& info)
+                         { return std::string(PlayerController::StateName(info.param.playerState)); });
 
 TEST_F(Boar, ThePlayerStandsOnItOnlyInSnow)
 {

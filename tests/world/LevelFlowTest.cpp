@@ -250,5 +250,7 @@ TEST_P(PlantHit, InRainOrSnowAHitOnlyPlaysItsSound)
 }
 
 INSTANTIATE_TEST_SUITE_P(Weathers, PlantHit,
-                         ::testing::Values(HitCase{Weather::Rain, 1}, HitCase{Weather::Snow, 2}));
+                         ::testing::Values(HitCase{Weather::Rain, 1}, HitCase{Weather::Snow, 2}),
+                         [](const auto& info)
+                         { return info.param.weather == Weather::Rain ? "Rain" : "Snow"; });
 } // namespace

@@ -205,9 +205,15 @@ TEST_P(VineBridgeTravel, GrowsInRainToItsTargetStopsInSnowAndRetractsInClear)
     EXPECT_NEAR(Position(bridge).y, 0.0f, 1.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Distances, VineBridgeTravel,
-                         ::testing::Values(Travel{200.0f, 0.0f}, Travel{-200.0f, 0.0f}, Travel{0.0f, 150.0f},
-                                           Travel{0.0f, -150.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Distances, VineBridgeTravel,
+    ::testing::Values(Travel{200.0f, 0.0f}, Travel{-200.0f, 0.0f}, Travel{0.0f, 150.0f},
+                      Travel{0.0f, -150.0f}),
+    [](const auto& info)
+    {
+        const Travel t = info.param;
+        return std::string(t.dx > 0 ? "Right" : t.dx < 0 ? "Left" : t.dy > 0 ? "Up" : "Down");
+    });
 
 TEST_F(VineBridge, AKeyHeldWhilePausedActivatesItAndItsSoundWaits)
 {
@@ -274,7 +280,8 @@ TEST_P(Spikes, WaitExtendEightyWaitAndRetract)
 INSTANTIATE_TEST_SUITE_P(Tags, Spikes,
                          ::testing::Values(SpikeCase{"MovingSpike_Top", -80.0f, true},
                                            SpikeCase{"MovingSpike_Bot", 80.0f, false},
-                                           SpikeCase{"Spike", 0.0f, true}));
+                                           SpikeCase{"Spike", 0.0f, true}),
+                         [](const auto& info) { return std::string(info.param.tag); });
 
 TEST_F(Mechanisms, SpikeCopiesStartFromTheDefaults)
 {
@@ -334,7 +341,8 @@ TEST_P(PressurePlate, RaisesItsGateWhileStoodOnAndLowersItWhenLeft)
 
 INSTANTIATE_TEST_SUITE_P(Pressers, PressurePlate,
                          ::testing::Values(Presser{"Player", "None", true}, Presser{"Boar", "Fireboar", true},
-                                           Presser{"Crate", "None", false}));
+                                           Presser{"Crate", "None", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Mechanisms, TotemLightsWhileThePlayerTouchesItAndPlaysAgainOnASecondTouch)
 {
