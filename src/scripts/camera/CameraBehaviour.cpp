@@ -1,7 +1,5 @@
 #include "scripts/camera/CameraBehaviour.h"
 
-#include "engine/Engine.h"
-#include "engine/Globals.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"
@@ -86,7 +84,7 @@ void CameraBehaviour::Update(double dt)
 
     if (m_shaking)
     {
-        m_shakeTimer -= static_cast<float>(g_engine ? g_engine->m_dt : dt);
+        m_shakeTimer -= static_cast<float>(dt);
         if (m_shakeTimer <= 0.0f)
             m_shaking = false;
         const int r1 = ShakeDraw();

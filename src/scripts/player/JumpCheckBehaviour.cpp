@@ -1,5 +1,6 @@
 #include "scripts/player/JumpCheckBehaviour.h"
 
+#include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "physics/RigidBody.h"
 #include "scripts/GameLogic.h"
@@ -32,16 +33,27 @@ void JumpCheckBehaviour::Update(double)
     body->grounded = SensesGround();
 }
 
+bool JumpCheckBehaviour::IsGround(const std::string& tag, uint8_t weather)
+{
+    // A frozen boar can be stood on.
+    return tag == "floor" || tag == "underwaterCol" || tag == "FloorTiles" ||
+           (weather == Weather::Snow && tag == "Fireboar");
+}
+
 bool JumpCheckBehaviour::SensesGround() const
 {
-    const bool snow = GameLogic::Instance()->GetWeather() == Weather::Snow;
+    const uint8_t weather = GameLogic::Instance()->GetWeather();
     for (Entity* e : TouchingEntities())
-    {
-        const std::string& tag = e->m_tag;
-        // A frozen boar can be stood on.
-        if (tag == "floor" || tag == "underwaterCol" || tag == "FloorTiles" || (snow && tag == "Fireboar"))
+        if (IsGround(e->m_tag, weather))
             return true;
-    }
+    return false;
+}
+
+bool JumpCheckBehaviour::LevelHasSensor()
+{
+    for (const auto& entity : FactorySys::Instance()->m_entities)
+        if (entity->GetComponent<JumpCheckBehaviour>())
+            return true;
     return false;
 }
 

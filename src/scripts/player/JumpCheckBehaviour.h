@@ -19,6 +19,10 @@ public:
 
     // Whether what the sensor touches now counts as ground.
     bool SensesGround() const;
+    // Whether an entity of this tag is ground to stand on in this weather.
+    static bool IsGround(const std::string& tag, uint8_t weather);
+    // Whether some live entity carries a ground sensor.
+    static bool LevelHasSensor();
 
     Entity* m_player = nullptr;
 };

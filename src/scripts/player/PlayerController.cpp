@@ -12,9 +12,11 @@
 #include "scripts/GameLogic.h"
 #include "scripts/mechanisms/PlantBehaviour.h"
 #include "scripts/player/HitBoxBehaviour.h"
+#include "scripts/player/JumpCheckBehaviour.h"
 #include "scripts/player/PlayerHud.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -96,7 +98,7 @@ void PlayerController::Init()
     if (!m_body)
         ReportMissing("has no rigidbody: it cannot move");
     if (!m_audio)
-        ReportMissing("has no audio component: it stays silent");
+        ReportMissing("has no audio component"); // the same words as the sound helpers, said once
 
     m_children = m_owner ? m_owner->m_children : std::vector<Entity*>{};
     m_bubbles = m_children.empty() || !m_children.front()
@@ -119,6 +121,10 @@ void PlayerController::Init()
     if (!m_hitbox)
         ReportMissing("finds no hit box (\"hitbox\" or tag \"player_hitbox\"): it cannot attack");
 
+    m_ownGroundCheck = !JumpCheckBehaviour::LevelHasSensor();
+    if (m_ownGroundCheck)
+        ReportMissing("finds no ground sensor (jumpcheckbehaviour): ground is what its own body touches");
+
     if (SpriteComponent* sprite = OwnerSprite())
         sprite->m_animating = true;
     m_hitBoxOffset = {90.0f, 0.0f, 0.0f};
@@ -133,6 +139,8 @@ void PlayerController::Update(double dt)
     ReactToContacts();
     if (m_body)
         m_body->inWater = TouchesTag("water_collider");
+    if (m_body && m_ownGroundCheck)
+        m_body->grounded = TouchesGround();
     if (m_weatherCooldown > 0.0f)
         m_weatherCooldown -= fdt;
     auto* hitBox = m_hitbox ? m_hitbox->GetComponent<HitBoxBehaviour>() : nullptr;
@@ -162,6 +170,15 @@ bool PlayerController::InWater() const
 bool PlayerController::Grounded() const
 {
     return m_body && m_body->grounded;
+}
+
+bool PlayerController::TouchesGround() const
+{
+    const uint8_t weather = GameLogic::Instance()->GetWeather();
+    for (Entity* other : TouchingEntities())
+        if (JumpCheckBehaviour::IsGround(other->m_tag, weather))
+            return true;
+    return false;
 }
 
 void PlayerController::PlaceHitBox()
@@ -284,16 +301,21 @@ void PlayerController::Walk(float direction)
 
 void PlayerController::ReadWeatherKeys()
 {
+    // Every key is asked every frame, so that a press made during the cooldown is
+    // spent and does not take effect when the cooldown runs out.
+    const bool clear = KeyDown('1');
+    const bool rain = KeyDown('2');
+    const bool snow = KeyDown('3');
     if (m_weatherCooldown > 0.0f)
         return;
     GameLogic* logic = GameLogic::Instance();
     const uint8_t now = logic->GetWeather();
     uint8_t wanted = now;
-    if (KeyDown('1'))
+    if (clear)
         wanted = Weather::Clear;
-    else if (KeyDown('2'))
+    else if (rain)
         wanted = Weather::Rain;
-    else if (KeyDown('3') && m_snowAllowed)
+    else if (snow && m_snowAllowed)
         wanted = Weather::Snow;
     if (wanted == now)
         return;
@@ -423,7 +445,10 @@ void PlayerController::StepDeath(float dt)
         m_body->velocity.x = 0.0f;
     }
     if (m_deathTimer == kDeathTime)
+    {
         PlaySound(kSoundDeath);
+        Log("PlayerController::Death::at " + PositionText());
+    }
     m_deathTimer -= dt;
     ResetBossChase();
     if (m_deathTimer <= 0.0f)
@@ -466,6 +491,16 @@ void PlayerController::Respawn()
     if (m_body)
         m_body->m_enabled = true;
     m_deathTimer = kDeathTime;
+    Log("PlayerController::Respawn::at " + PositionText());
+}
+
+std::string PlayerController::PositionText() const
+{
+    const TransformComponent* transform = OwnerTransform();
+    const Vec3 p = transform ? transform->GetPosition() : Vec3{};
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.2f, %.2f)", p.x, p.y);
+    return text;
 }
 
 void PlayerController::Deserialize(pugi::xml_node component)

@@ -4,6 +4,7 @@
 #include "scripts/Script.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class AudioComponent;
@@ -97,8 +98,10 @@ public:
     bool m_restartAnimation = false;
 
 private:
+    bool m_ownGroundCheck = false; // no ground sensor in the level: the body's own contacts decide
     bool InWater() const;
     bool Grounded() const;
+    bool TouchesGround() const;
     void PlaceHitBox();
     void ReactToContacts();
     void ReadInput();
@@ -112,4 +115,6 @@ private:
     void StepDeath(float dt);
     void StopMovementSounds();
     void PlayWaterSounds();
+    // "(x, y)" of the owner, for the diagnostic lines.
+    std::string PositionText() const;
 };
