@@ -66,6 +66,22 @@ TEST_F(WorldFiles, EveryScriptSavesAndReloadsByteIdentically)
         factory.FindEntityByName("Holder_loadlevel4script")->GetComponent("loadlevel4script")->m_enabled);
 }
 
+// Script destructors may look up their owner's components (the audio player does); with
+// many scripts on one entity that lookup must not walk a table half torn down.
+TEST_F(WorldFiles, AnEntityFullOfScriptsIsDestroyedCleanly)
+{
+    Entity* entity = Make("Everything", {});
+    GiveAudio(entity, 1);
+    ASSERT_EQ(entity->AddComponent("audioplayer"), Entity::kAdded);
+    for (const std::string& name : kWorldScripts)
+        ASSERT_EQ(entity->AddComponent(name), Entity::kAdded) << name;
+    StartLevel();
+    Frames(2);
+    FactorySys::Instance()->DestroyEntity(entity);
+    Frames(1);
+    EXPECT_EQ(FactorySys::Instance()->FindEntityByName("Everything"), nullptr);
+}
+
 // Files written by hand or by older tools may leave settings out: they read as 0.
 TEST_F(WorldFiles, MissingSettingsReadAsZero)
 {
