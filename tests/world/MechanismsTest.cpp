@@ -85,6 +85,7 @@ TEST_F(FrozenWater, FreezesIntoFloorInSnowAndThawsBackWithItsSoundAndAnimations)
     EXPECT_EQ(Sprite(water).m_currAnim, 1u);
     EXPECT_EQ(Sprite(water).m_colour.a, 255);
     EXPECT_TRUE(Playing(water, 0)) << "freeze sound";
+    EXPECT_GT(water->GetComponent<AudioComponent>()->m_channels[0]->volume, 0.0f) << "and heard";
     Frames(100);
     EXPECT_TRUE(Solid(water)) << "stays frozen through the Snow";
 
@@ -337,6 +338,7 @@ TEST_P(PressurePlate, RaisesItsGateWhileStoodOnAndLowersItWhenLeft)
     Frames(60);
     EXPECT_EQ(Position(gate).y, 100.0f);
     EXPECT_EQ(Position(plate).y, 10.0f);
+    EXPECT_GT(plate->GetComponent<AudioComponent>()->m_channels[0]->volume, 0.0f) << "later clicks are heard";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pressers, PressurePlate,

@@ -35,7 +35,7 @@ void FrozenWaterBehaviour::Update(double)
 void FrozenWaterBehaviour::Freeze()
 {
     Log("FrozenWaterBehaviour::Update::" + m_owner->m_name + " freezes into floor");
-    PlaySilenced(kSoundFreeze);
+    PlaySound(kSoundFreeze);
     if (m_sprite)
     {
         m_sprite->m_currAnim = kAnimFreeze;
@@ -57,7 +57,7 @@ void FrozenWaterBehaviour::StayLiquid(uint8_t previousWeather)
     if (previousWeather == Weather::Snow && m_frozen)
     {
         Log("FrozenWaterBehaviour::Update::" + m_owner->m_name + " thaws");
-        PlaySilenced(kSoundThaw);
+        PlaySound(kSoundThaw);
         if (m_sprite)
         {
             m_sprite->m_currAnim = kAnimThaw;
@@ -86,11 +86,4 @@ void FrozenWaterBehaviour::SetSolid(bool solid) const
         box->m_enabled = solid;
     else
         ReportMissing("has no AABB collider");
-}
-
-void FrozenWaterBehaviour::PlaySilenced(int32_t index) const
-{
-    PlaySound(index);
-    if (m_audio && index < static_cast<int32_t>(m_audio->m_channels.size()))
-        m_audio->m_channels[index]->SetVolume(0.0f);
 }

@@ -38,5 +38,4 @@ private:
     void Freeze();
     void StayLiquid(uint8_t previousWeather);
     void SetSolid(bool solid) const;
-    void PlaySilenced(int32_t index) const;
 };

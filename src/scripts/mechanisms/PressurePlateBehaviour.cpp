@@ -109,7 +109,6 @@ void PressurePlateBehaviour::PlayClick() const
         ReportMissing("has no audio component");
         return;
     }
+    // Every click is heard: silencing the entry after its first play left the plate mute.
     SoundSys::Instance()->Play(audio, 0);
-    if (!audio->m_channels.empty())
-        audio->m_channels[0]->volume = 0.0f;
 }
