@@ -16,7 +16,7 @@ trap 'rm -f "$out"' EXIT
 for level in Splash "Main Menu" Gold_Cutscene_Beginning Gold_Level1 Gold_Level2 Gold_Level3 Gold_Level4 \
     Gold_Cutscene_Ending; do
     "$tolvara" --headless --frames 1 --fixed-dt 0.01 --verbose --level "Assets/Data/Levels/$level.xml" >"$out" 2>&1 || true
-    if grep -q 'Attempt to add a component that does not exist.' "$out"; then
+    if grep -qE 'Attempt to add a component that does not exist\.|is not known to this build' "$out"; then
         echo "skipped: this build lacks scripts that $level.xml names"
         exit 77
     fi
