@@ -3,7 +3,7 @@
 # that a weather key woke grows in Rain to its target and retracts in Clear; the spikes
 # shoot out and back; the player reaches the checkpoint, raises the gate by standing on
 # the plate, lights the totem and takes the exit, which asks for the next level (not
-# there in this tree, so the level stays) with the player in the cutscene state.
+# there in every tree) with the player in the cutscene state.
 set -euo pipefail
 tolvara=$1
 out=$(mktemp)
@@ -40,7 +40,9 @@ for expected in "${want[@]}"; do
     fi
     line=$((line + found))
 done
-grep -q "Gold_Level2.xml' could not be loaded" "$out" || { echo "no level change asked for"; exit 1; }
+# The change is asked for: the next level loads, or (in a tree without it) cannot be.
+tail -n +$((line + 1)) "$out" | grep -qE "Gold_Level2.xml' could not be loaded|^successfully loaded\.$" ||
+    { echo "no level change asked for"; exit 1; }
 if grep -q '::Update::Checkpoint reached' <(tail -n +$((line + 1)) "$out"); then
     echo "the checkpoint was reached twice"
     exit 1
