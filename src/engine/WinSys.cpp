@@ -2,7 +2,7 @@
 
 #include "engine/ConfigValues.h"
 #include "engine/DroppedFiles.h"
-#include "engine/EditorInput.h"
+#include "editor/EditorInput.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/LaunchOptions.h"
@@ -186,6 +186,8 @@ void WinSys::Update(double)
     {
         if (message.kind == MessageKind::Quit)
         {
+            if (!m_quitRequested && m_quitGuard && m_quitGuard())
+                continue;
             BroadcastQuit();
             continue;
         }

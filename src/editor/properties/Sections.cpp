@@ -1,0 +1,81 @@
+#include "editor/properties/Sections.h"
+
+#include "audio/AudioComponent.h"
+#include "audio/AudioPlayer.h"
+#include "editor/PropertyRows.h"
+#include "entities/Entity.h"
+#include "entities/TransformComponent.h"
+#include "graphics/Camera.h"
+#include "graphics/SpriteComponent.h"
+#include "particles/EmitterComponent.h"
+#include "physics/AABB.h"
+#include "physics/BC.h"
+#include "physics/RigidBody.h"
+#include "scripts/BWPbehaviour.h"
+
+#include <cstring>
+#include <imgui.h>
+
+const std::vector<SectionEntry>& Sections()
+{
+    static const std::vector<SectionEntry> sections = {
+        // Engine components.
+        {TransformComponent::kTypeName, "Transform", nullptr, &TransformSection},
+        {SpriteComponent::kTypeName, "Sprite data", "##activespritedata", nullptr},
+        {Camera::kTypeName, "Camera", "##activecamera", nullptr},
+        {EmitterComponent::kTypeName, "Particle System", "##activeparticlesys", nullptr},
+        {AudioComponent::kTypeName, "Audio", "##activeaudiocomp", nullptr},
+        // Physics.
+        {AABB::kTypeName, "AABB Collider", "##activeaabbmesh", nullptr},
+        {BC::kTypeName, "BC Collider", "##activebcmesh", nullptr},
+        {RigidBody::kTypeName, "Rigidbody", "##activerigidbody", nullptr},
+        // Player.
+        // Camera and backgrounds.
+        // Creatures.
+        // Menus.
+        // Level flow: exits, checkpoints, sound players.
+        {AudioPlayer::kTypeName, "AudioPlayer", "##activeaudioplayercomp", nullptr},
+        // Cutscenes.
+        // Weather.
+        // Mechanisms.
+        // Inert.
+        {BWPbehaviour::kTypeName, "BWPbehaviour", nullptr, nullptr},
+    };
+    return sections;
+}
+
+const SectionEntry* FindSection(const char* typeName)
+{
+    for (const SectionEntry& entry : Sections())
+        if (std::strcmp(entry.typeName, typeName) == 0)
+            return &entry;
+    return nullptr;
+}
+
+namespace
+{
+void DrawSection(Entity& entity, const std::string& typeName, GameComponent& component,
+                 const SectionContext& context)
+{
+    const SectionEntry* entry = FindSection(typeName.c_str());
+    if (!entry)
+        return;
+    ImGui::PushID(entry->typeName);
+    if (ImGui::CollapsingHeader(entry->title))
+    {
+        if (entry->activeId)
+            rows::Checkbox("Active", entry->activeId, component.m_enabled);
+        if (entry->rows)
+            entry->rows(entity, component, context);
+    }
+    ImGui::PopID();
+}
+} // namespace
+
+void DrawSections(Entity& entity, const SectionContext& context)
+{
+    for (auto& [typeName, component] : entity.m_components)
+        DrawSection(entity, typeName, *component, context);
+    for (auto& [typeName, script] : entity.m_scripts)
+        DrawSection(entity, typeName, *script, context);
+}
