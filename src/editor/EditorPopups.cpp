@@ -14,7 +14,8 @@ const char* Text(Popup popup)
     switch (popup)
     {
     case Popup::SaveAsPrompt:
-        return "Please save the level as a new file.\n The popup will appear for you to enter the filename.\n";
+        return "Please save the level as a new file.\n The popup will appear for you to enter the "
+               "filename.\n";
     case Popup::EmptyFileName:
         return "Please specify a filename\n\n";
     case Popup::FileSaved:

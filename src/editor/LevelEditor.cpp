@@ -67,8 +67,8 @@ fs::path FreeTrashPath(const fs::path& folder, const fs::path& fileName)
     fs::path target = folder / fileName;
     std::error_code error;
     for (int n = 1; fs::exists(target, error); ++n)
-        target = folder / (fileName.stem().string() + "(" + std::to_string(n) + ")" +
-                           fileName.extension().string());
+        target = folder /
+                 (fileName.stem().string() + "(" + std::to_string(n) + ")" + fileName.extension().string());
     return target;
 }
 
@@ -319,6 +319,8 @@ bool LevelEditor::SaveLevelAs(const std::string& name)
         return false;
     }
     const std::string path = WithXmlExtension(JoinPath(m_levelsDirectory, name));
+    std::error_code error;
+    fs::create_directories(m_levelsDirectory, error);
     if (!FactorySys::Instance()->SaveLevel(path))
         return false;
     m_levelFile = path;
@@ -341,8 +343,15 @@ bool LevelEditor::SaveArchetypeAs(const std::string& name)
         return false;
     }
     ResourceManager* resources = ResourceManager::Instance();
-    const std::string path = JoinPath(resources->Directory(ResourceKind::Archetype), name);
-    if (!m_selected->SaveArchetype(path))
+    const std::string& directory = resources->Directory(ResourceKind::Archetype);
+    if (directory.empty())
+    {
+        LogError("LevelEditor: no archetype directory is configured; the archetype is not saved.");
+        return false;
+    }
+    std::error_code error;
+    fs::create_directories(directory, error);
+    if (!m_selected->SaveArchetype(JoinPath(directory, name)))
         return false;
     resources->ReloadArchetypes();
     m_archetypeSaveField.clear();

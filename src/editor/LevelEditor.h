@@ -64,6 +64,9 @@ public:
     // Asks about unsaved changes before `action`, or runs it at once when there are none.
     void ConfirmDiscard(std::function<void()> action);
     void Quit();
+    // The answer of the "Unsaved changes" pop-up: Save (then go on once saved), Discard
+    // (go on) or Cancel (stay).
+    void AnswerUnsavedChanges(PopupButton button);
     // The "Delete?" pop-up's action: takes the resource out of the registry and moves its
     // file into the trash folder under the base path; false when there is nothing to move.
     bool RemoveResource(ResourceKind kind, const std::string& name);
@@ -85,6 +88,7 @@ public:
     bool HasUnsavedChanges() const;
     const UndoHistory& History() const { return m_history; }
     const EditorPopups& Popups() const { return m_popups; }
+    EditorPopups& Popups() { return m_popups; }
     Vec2 MouseWorld() const { return m_mouseWorld; }
     double KeyCooldown() const { return m_keyCooldown; }
     const std::vector<Entity*>& UnderCursor() const { return m_underCursor; }
@@ -159,7 +163,6 @@ private:
     void MarkSaved();
     void UpdateTitle();
     int LevelCameraCount() const;
-    void AnswerUnsavedChanges(PopupButton button);
 
     std::unique_ptr<Entity> m_editorCamera;
     Entity* m_selected = nullptr;

@@ -74,8 +74,10 @@ void LevelEditor::UpdateMouseWorld()
     const float h = WinSys::HasInstance() ? static_cast<float>(WinSys::Instance()->m_height) : 0.0f;
     auto toWorld = [&](ImVec2 m) { return Vec2{(m.x - w / 2) * s + c.x, (h / 2 - m.y) * s + c.y}; };
     const ImGuiIO& io = ImGui::GetIO();
-    m_mouseWorld = toWorld(UiMouse(io.MousePos));
-    m_mouseWorldPrev = toWorld(UiMouse(io.MousePosPrev));
+    // The UI's previous position is its position less the move of this frame.
+    const ImVec2 now = UiMouse(io.MousePos);
+    m_mouseWorld = toWorld(now);
+    m_mouseWorldPrev = toWorld(ImVec2(now.x - io.MouseDelta.x, now.y - io.MouseDelta.y));
 }
 
 void LevelEditor::Pick()
@@ -160,7 +162,8 @@ void LevelEditor::Marquee()
     if (ImGui::IsMouseDown(0))
     {
         const Vec2 centre{(m_marqueeStart.x + m_mouseWorld.x) / 2, (m_marqueeStart.y + m_mouseWorld.y) / 2};
-        const Vec2 size{std::fabs(m_mouseWorld.x - m_marqueeStart.x), std::fabs(m_mouseWorld.y - m_marqueeStart.y)};
+        const Vec2 size{std::fabs(m_mouseWorld.x - m_marqueeStart.x),
+                        std::fabs(m_mouseWorld.y - m_marqueeStart.y)};
         GraphicsSys::Instance()->DrawDebugBox(centre, size, 0.0f, kMarqueeColour);
     }
     else
@@ -210,7 +213,8 @@ void LevelEditor::Keys()
     if (Pressed(VK_TAB) && !m_underCursor.empty())
     {
         const auto at = std::find(m_underCursor.begin(), m_underCursor.end(), m_selected);
-        const size_t next = at == m_underCursor.end() ? 0 : (at - m_underCursor.begin() + 1) % m_underCursor.size();
+        const size_t next =
+            at == m_underCursor.end() ? 0 : (at - m_underCursor.begin() + 1) % m_underCursor.size();
         m_previousSelected = m_selected;
         m_selected = m_underCursor[next];
     }
@@ -261,7 +265,8 @@ void LevelEditor::CommandKeys()
         {
             const bool ceilOnly = Pressed('1');
             for (const auto& entity : FactorySys::Instance()->m_entities)
-                if (TransformComponent* t = entity->m_name == kFloorTiles ? TransformOf(entity.get()) : nullptr)
+                if (TransformComponent* t =
+                        entity->m_name == kFloorTiles ? TransformOf(entity.get()) : nullptr)
                 {
                     const Vec3 p = t->GetPosition();
                     if (ceilOnly)

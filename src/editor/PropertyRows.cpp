@@ -182,7 +182,8 @@ bool FilePick(const char* label, const char* id, std::string& path, const std::s
     Label(label);
     FileBrowser& browser = browsers[id];
     const size_t slash = path.find_last_of("/\\");
-    const std::string shown = path.empty() ? "(choose)" : path.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string shown =
+        path.empty() ? "(choose)" : path.substr(slash == std::string::npos ? 0 : slash + 1);
     ImGui::PushID(id);
     if (ImGui::Button(shown.c_str()))
         browser.Open("Choose a file", directory, extension);

@@ -12,8 +12,8 @@ struct NameList;
 namespace rows
 {
 // Text field for one float with - and + buttons; applied when the field reports a change.
-bool FloatField(const char* label, const char* id, float& value, float step = 0.01f,
-                float fastStep = 1.0f, const char* format = "%.4f");
+bool FloatField(const char* label, const char* id, float& value, float step = 0.01f, float fastStep = 1.0f,
+                const char* format = "%.4f");
 // Text field for one integer with - and + buttons.
 bool IntField(const char* label, const char* id, int32_t& value);
 // `count` float fields (1 to 4) with `decimals` decimals, applied only on Enter.

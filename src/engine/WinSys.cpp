@@ -1,8 +1,8 @@
 #include "engine/WinSys.h"
 
+#include "editor/EditorInput.h"
 #include "engine/ConfigValues.h"
 #include "engine/DroppedFiles.h"
-#include "editor/EditorInput.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/LaunchOptions.h"

@@ -54,19 +54,16 @@ const SectionEntry* FindSection(const char* typeName)
 
 namespace
 {
-void DrawSection(Entity& entity, const std::string& typeName, GameComponent& component,
+void DrawSection(const SectionEntry& entry, Entity& entity, GameComponent& component,
                  const SectionContext& context)
 {
-    const SectionEntry* entry = FindSection(typeName.c_str());
-    if (!entry)
-        return;
-    ImGui::PushID(entry->typeName);
-    if (ImGui::CollapsingHeader(entry->title))
+    ImGui::PushID(entry.typeName);
+    if (ImGui::CollapsingHeader(entry.title))
     {
-        if (entry->activeId)
-            rows::Checkbox("Active", entry->activeId, component.m_enabled);
-        if (entry->rows)
-            entry->rows(entity, component, context);
+        if (entry.activeId)
+            rows::Checkbox("Active", entry.activeId, component.m_enabled);
+        if (entry.rows)
+            entry.rows(entity, component, context);
     }
     ImGui::PopID();
 }
@@ -74,8 +71,8 @@ void DrawSection(Entity& entity, const std::string& typeName, GameComponent& com
 
 void DrawSections(Entity& entity, const SectionContext& context)
 {
-    for (auto& [typeName, component] : entity.m_components)
-        DrawSection(entity, typeName, *component, context);
-    for (auto& [typeName, script] : entity.m_scripts)
-        DrawSection(entity, typeName, *script, context);
+    // In table order, which puts the components before the scripts.
+    for (const SectionEntry& entry : Sections())
+        if (GameComponent* component = entity.GetComponent(entry.typeName))
+            DrawSection(entry, entity, *component, context);
 }

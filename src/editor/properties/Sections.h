@@ -29,7 +29,7 @@ const std::vector<SectionEntry>& Sections();
 // The table entry for `typeName`; null when there is none.
 const SectionEntry* FindSection(const char* typeName);
 
-// Every section of `entity` that it holds, components first, then scripts.
+// The section of every component and script `entity` holds, in table order.
 void DrawSections(Entity& entity, const SectionContext& context);
 
 // Section functions, one file each (<Name>Section.cpp).
