@@ -4,6 +4,8 @@
 #include "engine/NameList.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <imgui.h>
 #include <map>
 #include <vector>
@@ -172,7 +174,31 @@ bool Slider(const char* label, const char* id, float& value, float min, float ma
             float power)
 {
     Label(label);
-    return ImGui::SliderFloat(id, &value, min, max, format, power);
+    if (power == 1.0f || !(min < max))
+        return ImGui::SliderFloat(id, &value, min, max, format);
+    // The power curve on the distance from the end nearer zero (from zero itself when the
+    // range holds it): fine steps there, coarse ones far away. The slider runs over the
+    // curve's parameter and shows the value.
+    const float origin = min < 0.0f && max > 0.0f ? 0.0f : (std::fabs(min) < std::fabs(max) ? min : max);
+    auto toCurve = [&](float v)
+    {
+        const float reach = v < origin ? origin - min : max - origin;
+        const float t = reach > 0.0f ? std::pow(std::fabs(v - origin) / reach, 1.0f / power) : 0.0f;
+        return v < origin ? -t : t;
+    };
+    const float t0 = toCurve(min);
+    const float t1 = toCurve(max);
+    float t = toCurve(std::clamp(value, min, max));
+    char shown[64];
+    std::snprintf(shown, sizeof shown, format, value);
+    std::string text = shown;
+    for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 2))
+        text.insert(at, 1, '%'); // the slider's own format must not read the text as one
+    if (!ImGui::SliderFloat(id, &t, t0, t1, text.c_str(), ImGuiSliderFlags_NoInput))
+        return false;
+    const float reach = t < 0.0f ? origin - min : max - origin;
+    value = std::clamp(origin + (t < 0.0f ? -1.0f : 1.0f) * reach * std::pow(std::fabs(t), power), min, max);
+    return true;
 }
 
 bool FilePick(const char* label, const char* id, std::string& path, const std::string& directory,

@@ -75,4 +75,10 @@ void DrawSections(Entity& entity, const SectionContext& context)
     for (const SectionEntry& entry : Sections())
         if (GameComponent* component = entity.GetComponent(entry.typeName))
             DrawSection(entry, entity, *component, context);
+    // A class registered without a table entry still shows, under its type name.
+    for (auto* held : {&entity.m_components, &entity.m_scripts})
+        for (auto& [typeName, component] : *held)
+            if (!FindSection(typeName.c_str()))
+                DrawSection(SectionEntry{typeName.c_str(), typeName.c_str(), "##active", nullptr}, entity,
+                            *component, context);
 }
