@@ -269,8 +269,7 @@ void LevelEditor::NewLevel()
             camera->AddComponent(TransformComponent::kTypeName);
             camera->AddComponent(Camera::kTypeName);
             GraphicsSys::Instance()->SetActiveCamera(EditorCamera());
-            StartHistory();
-            m_saved.clear(); // a new level has no file: it is unsaved until it gets one
+            StartHistory(); // nothing to lose until it is edited
         });
 }
 

@@ -8,6 +8,7 @@
 #include "graphics/Camera.h"
 #include "platform/MessageQueue.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -22,6 +23,9 @@ void EditorWorld::PrepareAssets(TempAssets& assets)
     std::ostringstream text;
     text << in.rdbuf();
     assets.Write(kLevel, text.str());
+    // The game's shaders, so that a GL run composites the scene before the editor draws.
+    std::filesystem::copy(std::string(TOLVARA_SOURCE_DIR) + "/Assets/Shaders",
+                          assets.Root() / "Assets/Shaders", std::filesystem::copy_options::recursive);
     assets.Write("Assets/Configurations/ResourceConfig.xml", R"(<?xml version="1.0"?>
 <ResourceConfig>
 	<Manager>
@@ -42,6 +46,7 @@ void EditorWorld::SetUp()
     EngineFixture::SetUp();
     g_launchOptions.level = kLevel;
     g_launchOptions.editor = StartInEditor();
+    g_launchOptions.headless = g_headless = Headless();
     ASSERT_TRUE(StartEngine());
     m_editor = LevelEditor::Instance();
     platform::PostWindowMessage(WindowMessage::Activation(true));

@@ -24,6 +24,8 @@ protected:
     void PrepareAssets(TempAssets& assets) override;
     void SetUp() override;
     virtual bool StartInEditor() const { return true; }
+    // False: a real window with a GL context (the test must skip without a display).
+    virtual bool Headless() const { return true; }
 
     void Frames(int count = 1);
     // Moves the pointer to the window pixel over world point (x, y) of the editor camera.
