@@ -232,7 +232,7 @@ void LevelEditor::StopGame()
             RestoreScene(m_snapshot.child("tmpScene"));
             m_snapshot.reset();
             m_hasSnapshot = false;
-            m_committed = LevelText();
+            m_committed = CurrentLevel();
         }
         else
         {
@@ -552,13 +552,22 @@ bool LevelEditor::RemoveResource(ResourceKind kind, const std::string& name)
 // ---------------------------------------------------------------------------------------
 // Level state, undo and redo
 
-std::string LevelEditor::LevelText() const
+LevelEditor::LevelState LevelEditor::CurrentLevel() const
 {
     pugi::xml_document document;
     FactorySys::Instance()->WriteEntities(document.append_child("scene"));
+    LevelState state;
     std::ostringstream text;
     document.save(text);
-    return text.str();
+    state.text = text.str();
+    // The selected entity's sprite steps through its frames while play is stopped: the frame
+    // it shows is no edit of the level.
+    for (const pugi::xpath_node& node : document.select_nodes("//texture[@curr_sprite]"))
+        node.node().remove_attribute("curr_sprite");
+    std::ostringstream edited;
+    document.save(edited);
+    state.edited = edited.str();
+    return state;
 }
 
 void LevelEditor::RestoreScene(pugi::xml_node scene)
@@ -586,8 +595,8 @@ void LevelEditor::RestoreText(const std::string& text)
 void LevelEditor::StartHistory()
 {
     m_history.Clear();
-    m_committed = LevelText();
-    m_saved = m_committed;
+    m_committed = CurrentLevel();
+    m_saved = m_committed.edited;
     m_changeCheck = false;
     UpdateTitle();
 }
@@ -595,13 +604,13 @@ void LevelEditor::StartHistory()
 void LevelEditor::MarkSaved()
 {
     TrackChanges(true);
-    m_saved = m_committed;
+    m_saved = m_committed.edited;
     UpdateTitle();
 }
 
 bool LevelEditor::HasUnsavedChanges() const
 {
-    return m_committed != m_saved;
+    return m_committed.edited != m_saved;
 }
 
 void LevelEditor::TrackChanges(bool now)
@@ -609,10 +618,10 @@ void LevelEditor::TrackChanges(bool now)
     if (!now && !m_changeCheck)
         return;
     m_changeCheck = false;
-    std::string current = LevelText();
-    if (current == m_committed)
+    LevelState current = CurrentLevel();
+    if (current.edited == m_committed.edited)
         return;
-    m_history.Record(std::move(m_committed));
+    m_history.Record(std::move(m_committed.text));
     m_committed = std::move(current);
     UpdateTitle();
 }
@@ -620,10 +629,10 @@ void LevelEditor::TrackChanges(bool now)
 void LevelEditor::Undo()
 {
     TrackChanges(true);
-    if (std::optional<std::string> state = m_history.Undo(m_committed))
+    if (std::optional<std::string> state = m_history.Undo(m_committed.text))
     {
         RestoreText(*state);
-        m_committed = LevelText();
+        m_committed = CurrentLevel();
         UpdateTitle();
     }
 }
@@ -631,10 +640,10 @@ void LevelEditor::Undo()
 void LevelEditor::Redo()
 {
     TrackChanges(true);
-    if (std::optional<std::string> state = m_history.Redo(m_committed))
+    if (std::optional<std::string> state = m_history.Redo(m_committed.text))
     {
         RestoreText(*state);
-        m_committed = LevelText();
+        m_committed = CurrentLevel();
         UpdateTitle();
     }
 }

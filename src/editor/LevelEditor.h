@@ -149,7 +149,15 @@ private:
     // Level state (LevelEditor.cpp).
     void AddToSelection(Entity* entity, bool ctrl);
     void ForgetEntities();
-    std::string LevelText() const;
+    // The level as a file would hold it, and the same without what changes by itself
+    // while play is stopped (the selected sprite's current frame): edits are told apart
+    // by the second.
+    struct LevelState
+    {
+        std::string text;
+        std::string edited;
+    };
+    LevelState CurrentLevel() const;
     // Replaces every entity by those of `scene` (a snapshot's "tmpScene" or a level's
     // "scene"), as a level load does.
     void RestoreScene(pugi::xml_node scene);
@@ -196,8 +204,8 @@ private:
     ResourceKind m_removeKind = ResourceKind::Archetype;
 
     UndoHistory m_history;
-    std::string m_committed; // the level as of the last recorded step
-    std::string m_saved;     // the level as it is in its file
+    LevelState m_committed; // the level as of the last recorded step
+    std::string m_saved;    // the edited form of the level as it is in its file
     bool m_changeCheck = false;
     std::string m_shownTitle;
     std::function<void()> m_pendingAction; // waits for the answer about unsaved changes

@@ -5,6 +5,8 @@
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsSys.h"
+#include "graphics/GraphicsWorld.h"
+#include "graphics/SpriteComponent.h"
 #include "platform/MessageQueue.h"
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
@@ -397,6 +399,37 @@ TEST_F(LevelEditorTest, UndoAndRedoWalkThroughEveryKindOfChange)
     m_editor->OpenLevel(kLevel, false);
     EXPECT_FALSE(m_editor->History().CanUndo());
     EXPECT_FALSE(m_editor->History().CanRedo());
+}
+
+TEST_F(LevelEditorTest, TheSelectedSpriteAnimatingIsNoChange)
+{
+    test::WriteSheet(*m_assets, "Spin", 4, 1, 8, {test::kRed, test::kGreen, test::kBlue, test::kWhite});
+    test::WriteAnimation(*m_assets, "Spin", "Spin", {{0, 0, 4, 1}, {1, 0, 4, 1}, {2, 0, 4, 1}, {3, 0, 4, 1}});
+    ResourceManager::Instance()->ReloadSprites();
+    ResourceManager::Instance()->ReloadAnimations();
+    std::string level = ReadFile(kLevel);
+    const std::string low =
+        "<texture layer=\"10\" curr_anim=\"0\" curr_sprite=\"0\" time_per_frame=\"0.200000003\" "
+        "animating=\"false\"";
+    ASSERT_NE(level.find(low), std::string::npos);
+    level.replace(
+        level.find(low), low.size(),
+        "<texture layer=\"10\" curr_anim=\"0\" curr_sprite=\"0\" time_per_frame=\"0.1\" animating=\"true\"");
+    level.replace(level.find("</texture>"), 0, "<anim0 animationName=\"Spin\" />");
+    m_assets->Write("Assets/Data/Levels/Anim.xml", level);
+    m_editor->OpenLevel("Assets/Data/Levels/Anim.xml", false);
+
+    Select("Low");
+    for (int i = 0; i < 5; ++i)
+        Click(-500, 250 - i); // clicks on nothing, while the frames go by
+    const auto* sprite = Named("Low")->GetComponent<SpriteComponent>();
+    ASSERT_EQ(sprite->m_animations.size(), 1u);
+    Select("Low");
+    Frames(3);
+    Click(-500, 250);
+    EXPECT_NE(sprite->m_currSprite, 0u) << "the sprite did not animate";
+    EXPECT_FALSE(m_editor->History().CanUndo());
+    EXPECT_FALSE(m_editor->HasUnsavedChanges());
 }
 
 // ---------------------------------------------------------------------------------------
