@@ -2,6 +2,8 @@
 
 #include "audio/SoundSys.h"
 #include "editor/ImGuiBinding.h"
+#include "editor/PropertyRows.h"
+#include "engine/BasePath.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/Log.h"
@@ -29,11 +31,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-std::string BasePath()
-{
-    return g_engine ? g_engine->m_basePath : std::string();
-}
-
 std::string JoinPath(const std::string& directory, const std::string& name)
 {
     if (directory.empty())
@@ -142,6 +139,7 @@ LevelEditor::~LevelEditor()
     if (WinSys::HasInstance())
         WinSys::Instance()->SetQuitGuard(nullptr);
     m_editorCamera.reset();
+    rows::ForgetState();
     imgui_binding::Shutdown();
 }
 

@@ -4,7 +4,7 @@
 #include "editor/LevelEditor.h"
 #include "editor/PropertyRows.h"
 #include "editor/properties/Sections.h"
-#include "engine/Engine.h"
+#include "engine/BasePath.h"
 #include "engine/Globals.h"
 #include "engine/WinSys.h"
 #include "entities/FactorySys.h"
@@ -213,7 +213,7 @@ void LevelEditor::ResourcesMenu()
 {
     if (!ImGui::BeginMenu("Resources", m_showResources))
         return;
-    const std::string base = g_engine ? g_engine->m_basePath : std::string();
+    const std::string base = BasePath();
     if (ImGui::MenuItem("Add Archetype"))
     {
         m_addResourceKind = ResourceKind::Archetype;
