@@ -101,6 +101,11 @@ void Engine::Initialize()
     ParticleSys::Instance()->LoadShader();
     PhysicsSys::Instance()->ConnectRenderer();
     GameLogic::Instance()->LoadLevel(m_startLevel);
+    // The editor exists before play starts, so that the level's camera, not the editor's,
+    // is the one play starts with.
+    LevelEditor::Instance();
+    if (g_launchOptions.editor)
+        return;
     g_playing = true;
     GameLogic::Instance()->Init();
 }
