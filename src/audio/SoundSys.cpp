@@ -1,13 +1,16 @@
 #include "audio/SoundSys.h"
 
 #include "audio/AudioComponent.h"
+#include "audio/AudioPlayer.h"
 #include "audio/SoundBackend.h"
 #include "engine/Globals.h"
 #include "engine/Log.h"
+#include "entities/Entity.h"
 #include "resources/AudioResource.h"
 #include "scripts/GameLogic.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -75,6 +78,7 @@ void SoundSys::Update(double)
     if (!g_paused)
         AttenuateByDistance();
     ApplyMute();
+    ApplyVolumes();
     m_system->update();
 }
 
@@ -120,7 +124,7 @@ void SoundSys::Play(AudioComponent* audio, int loopCount)
     else
         sound->setMode(sound::kLoopOff);
     m_system->playSound(sound, false, &record->channel);
-    record->channel.setVolume(record->volume);
+    record->channel.setVolume(record->volume * GainOf(*audio));
     // Muted at once rather than at the next update, so a muted game never lets a frame through.
     record->channel.setMute(g_muted);
 }
@@ -135,4 +139,48 @@ void SoundSys::ScaleVolumes(bool down)
     const float factor = down ? kDuckFactor : 1.0f / kDuckFactor;
     ForEachRecord(m_audioComponents,
                   [factor](SoundChannel& record) { record.SetVolume(record.volume * factor); });
+}
+
+void SoundSys::PauseAll()
+{
+    ForEachRecord(m_audioComponents,
+                  [this](SoundChannel& record)
+                  {
+                      if (record.IsPlaying() && !record.IsPaused())
+                      {
+                          record.channel.setPaused(true);
+                          m_pausedByPauseAll.push_back(record.channel);
+                      }
+                  });
+}
+
+void SoundSys::ResumeAll()
+{
+    // Stale handles (sounds stopped or unloaded meanwhile) ignore the call.
+    for (sound::Channel& channel : m_pausedByPauseAll)
+        channel.setPaused(false);
+    m_pausedByPauseAll.clear();
+}
+
+void SoundSys::SetVolumes(float musicVolume, float effectsVolume)
+{
+    const auto gain = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; };
+    m_musicVolume = gain(musicVolume);
+    m_effectsVolume = gain(effectsVolume);
+}
+
+float SoundSys::GainOf(const AudioComponent& audio) const
+{
+    const bool music = audio.m_owner && audio.m_owner->GetComponent(AudioPlayer::kTypeName);
+    return music ? m_musicVolume : m_effectsVolume;
+}
+
+void SoundSys::ApplyVolumes()
+{
+    for (const auto& [uid, audio] : m_audioComponents)
+    {
+        const float gain = GainOf(*audio);
+        for (const std::unique_ptr<SoundChannel>& record : audio->m_channels)
+            record->channel.setVolume(record->volume * gain);
+    }
 }

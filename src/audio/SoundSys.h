@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 class AudioComponent;
 
@@ -39,6 +40,18 @@ public:
     void StopAll();
     // Multiplies every sound's volume by kDuckFactor (`down`) or by its inverse, and applies it.
     void ScaleVolumes(bool down);
+    // Pauses every channel that is playing and not paused (the pause menu); ResumeAll resumes
+    // exactly those, so a sound paused for another reason stays paused. Sounds started in
+    // between (the menu's own) are not touched.
+    void PauseAll();
+    void ResumeAll();
+
+    // Gains of the two kinds of sound, 0 to 1 (out-of-range values are clamped): music and
+    // ambience (components played by an "audioplayer") and effects (everything else). The
+    // channel plays at its record's volume times the gain of its kind.
+    void SetVolumes(float musicVolume, float effectsVolume);
+    float MusicVolume() const { return m_musicVolume; }
+    float EffectsVolume() const { return m_effectsVolume; }
 
     // The back end; audio resources create their sounds with it.
     std::unique_ptr<sound::System> m_system;
@@ -54,4 +67,10 @@ private:
     void RunFades();
     void AttenuateByDistance();
     void ApplyMute();
+    void ApplyVolumes();
+    float GainOf(const AudioComponent& audio) const;
+
+    std::vector<sound::Channel> m_pausedByPauseAll;
+    float m_musicVolume = 1.0f;
+    float m_effectsVolume = 1.0f;
 };

@@ -13,6 +13,11 @@
 #include "scripts/BWPbehaviour.h"
 #include "scripts/camera/Background.h"
 #include "scripts/camera/CameraBehaviour.h"
+#include "scripts/menus/Button.h"
+#include "scripts/menus/IntroScript.h"
+#include "scripts/menus/MainMenuScript.h"
+#include "scripts/menus/PauseMenuScript.h"
+#include "scripts/menus/SplashScreen.h"
 #include "scripts/player/HitBoxBehaviour.h"
 #include "scripts/player/JumpCheckBehaviour.h"
 #include "scripts/player/PlayerController.h"
@@ -44,6 +49,11 @@ void RegisterAllComponents()
     // Creatures.
 
     // Menus.
+    RegisterComponent<Button>(Button::kTypeName);
+    RegisterComponent<MainMenuScript>(MainMenuScript::kTypeName);
+    RegisterComponent<PauseMenuScript>(PauseMenuScript::kTypeName);
+    RegisterComponent<SplashScreen>(SplashScreen::kTypeName);
+    RegisterComponent<IntroScript>(IntroScript::kTypeName);
 
     // Level flow: exits, checkpoints, sound players.
     RegisterComponent<AudioPlayer>(AudioPlayer::kTypeName);
