@@ -141,17 +141,20 @@ void SoundSys::ScaleVolumes(bool down)
                   [factor](SoundChannel& record) { record.SetVolume(record.volume * factor); });
 }
 
-void SoundSys::PauseAll()
+int SoundSys::PauseAll()
 {
+    int paused = 0;
     ForEachRecord(m_audioComponents,
-                  [this](SoundChannel& record)
+                  [this, &paused](SoundChannel& record)
                   {
                       if (record.IsPlaying() && !record.IsPaused())
                       {
                           record.channel.setPaused(true);
                           m_pausedByPauseAll.push_back(record.channel);
+                          ++paused;
                       }
                   });
+    return paused;
 }
 
 void SoundSys::ResumeAll()

@@ -43,7 +43,8 @@ public:
     // Pauses every channel that is playing and not paused (the pause menu); ResumeAll resumes
     // exactly those, so a sound paused for another reason stays paused. Sounds started in
     // between (the menu's own) are not touched.
-    void PauseAll();
+    // Returns how many it paused.
+    int PauseAll();
     void ResumeAll();
 
     // Gains of the two kinds of sound, 0 to 1 (out-of-range values are clamped): music and

@@ -158,8 +158,11 @@ void ApplyStored()
         Log("Settings::Load::No settings file, defaults kept");
         return;
     }
-    Apply(Load(path, Current()));
-    Log("Settings::Load::Read " + path);
+    const Values values = Load(path, Current());
+    Apply(values);
+    Log(std::string("Settings::Load::") + (values.fullscreen ? "fullscreen" : "windowed") +
+        (values.muted ? ", muted" : ", sound on") + ", music " + std::to_string(values.musicVolume) +
+        ", effects " + std::to_string(values.effectsVolume));
 }
 
 void SaveCurrent()

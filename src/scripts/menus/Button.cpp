@@ -12,6 +12,7 @@
 #include "scripts/menus/PauseMenuScript.h"
 
 #include "engine/Globals.h"
+#include "engine/Log.h"
 
 const std::array<const char*, kButtonTypeCount> kButtonTypeNames = {
     "Start Game", "Resume Game",  "How To Play", "Quit Game", "Yes",    "No",     "Back",
@@ -55,6 +56,7 @@ void Button::ShowHover(bool hovered)
     {
         PlaySound(kHoverSound, 0);
         m_hoverSoundPlayed = true;
+        Log("Button::Update::Hover sound \"" + m_owner->m_name + "\"");
     }
 }
 
@@ -73,6 +75,7 @@ void Button::Update(double)
     GameLogic* logic = GameLogic::Instance();
     if (!clicked || !logic->MenuClickReady())
         return;
+    Log("Button::Update::Clicked \"" + m_owner->m_name + "\"");
     if (m_audio)
         PlaySound(kClickSound, 0);
     if (PostToMenu())

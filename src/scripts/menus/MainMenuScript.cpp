@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/WinSys.h"
 #include "scripts/GameLogic.h"
@@ -91,6 +92,7 @@ void MainMenuScript::Init()
         MoveEntityTo(panel, {origin.x, origin.y + kPanelRise, 0.0f});
     }
     menu::ShowCursor();
+    Log("MainMenuScript::Init::Ready");
 }
 
 void MainMenuScript::Exit()
@@ -129,6 +131,7 @@ void MainMenuScript::Update(double)
     case Confirmation:
         if (Take(Request::Yes))
         {
+            Log("MainMenuScript::Update::Quit");
             m_menuActive = false;
             if (g_engine)
                 g_engine->m_running = false;
@@ -235,6 +238,7 @@ void MainMenuScript::HandleOptions()
 
 void MainMenuScript::Leave(const char* levelFile)
 {
+    Log(std::string("MainMenuScript::Update::Leaving for ") + levelFile);
     m_menuActive = false;
     menu::HideCursor();
     GameLogic::Instance()->ChangeLevel(levelFile);
@@ -307,6 +311,9 @@ void MainMenuScript::CloseOptions()
 
 void MainMenuScript::RefreshOptions()
 {
+    Log(std::string("MainMenuScript::Update::") +
+        (WinSys::Instance()->m_fullscreen ? "Fullscreen" : "Windowed") +
+        (g_muted ? ", muted" : ", sound on"));
     OpenOptions();
     settings::SaveCurrent();
 }

@@ -1,8 +1,11 @@
 #include "scripts/menus/PauseMenuScript.h"
 
+#include <cmath>
+
 #include "audio/SoundSys.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "engine/Log.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsSys.h"
@@ -105,6 +108,7 @@ void PauseMenuScript::Init()
         MoveEntityTo(button, {origin.x, origin.y + kPlacements[i].dy, 0.0f});
     }
     MoveOverCamera();
+    Log("PauseMenuScript::Init::Ready");
 }
 
 void PauseMenuScript::Exit()
@@ -150,16 +154,20 @@ void PauseMenuScript::FollowPause(bool paused)
     SoundSys* sound = SoundSys::Instance();
     if (paused)
     {
-        sound->PauseAll();
+        const int held = sound->PauseAll();
         sound->ScaleVolumes(true);
         m_escapeDebounce += kEscapeDebounce;
         // The camera has moved since the level started.
         MoveOverCamera();
         ShowPauseMenu();
+        const Vec3 p = menu::PositionOf(m_owner);
+        Log("PauseMenuScript::Update::Paused, " + std::to_string(held) + " sounds held, menu at (" +
+            std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(p.y)) + ")");
         return;
     }
     sound->ScaleVolumes(false);
     sound->ResumeAll();
+    Log("PauseMenuScript::Update::Resumed");
     CloseConfirmation();
     CloseHowToPlay();
     HidePauseMenu();
@@ -171,6 +179,7 @@ void PauseMenuScript::HandleRequests()
 {
     if (Take(Request::Yes) && m_confirmationOpen)
     {
+        Log("PauseMenuScript::Update::Quit");
         m_confirmationOpen = false;
         g_paused = false;
         if (g_engine)
@@ -196,16 +205,21 @@ void PauseMenuScript::HandleRequests()
     }
     if (Take(Request::Back) && m_howToPlayOpen)
     {
+        Log("PauseMenuScript::Update::How to play closed");
         CloseHowToPlay();
         return;
     }
     if (Take(Request::HowToPlay) && !m_howToPlayOpen)
     {
+        Log("PauseMenuScript::Update::How to play open");
         OpenHowToPlay();
         return;
     }
     if (Take(Request::MainMenu))
+    {
+        Log("PauseMenuScript::Update::Main menu");
         GameLogic::Instance()->ChangeLevel(GameLogic::kMainMenuLevel);
+    }
 }
 
 void PauseMenuScript::Unpause()

@@ -1,5 +1,6 @@
 #include "scripts/menus/SplashScreen.h"
 
+#include "engine/Log.h"
 #include "scripts/GameLogic.h"
 #include "scripts/menus/MenuEntities.h"
 
@@ -38,10 +39,13 @@ void SplashScreen::Update(double dt)
         {
             menu::Hide(m_owner);
             menu::Show(m_secondImage);
+            Log("SplashScreen::Update::Second image");
         }
         return;
     }
     if (m_secondImage && !CountDown(m_secondTime, dt))
         return;
+    if (!GameLogic::Instance()->ChangePending())
+        Log("SplashScreen::Update::Main menu");
     GameLogic::Instance()->ChangeLevel(GameLogic::kMainMenuLevel);
 }
