@@ -78,7 +78,6 @@ void SoundSys::Update(double)
     if (!g_paused)
         AttenuateByDistance();
     ApplyMute();
-    ApplyVolumes();
     m_system->update();
 }
 
@@ -98,7 +97,7 @@ void SoundSys::AttenuateByDistance()
         const float distance = GameLogic::Instance()->GetDistanceToCamera(audio->m_owner);
         for (const std::unique_ptr<SoundChannel>& record : audio->m_channels)
             if (record->affectByDistance)
-                record->SetVolume(record->VolumeAtDistance(distance));
+                SetRecordVolume(*audio, *record, record->VolumeAtDistance(distance));
     }
 }
 
@@ -137,8 +136,15 @@ void SoundSys::StopAll()
 void SoundSys::ScaleVolumes(bool down)
 {
     const float factor = down ? kDuckFactor : 1.0f / kDuckFactor;
-    ForEachRecord(m_audioComponents,
-                  [factor](SoundChannel& record) { record.SetVolume(record.volume * factor); });
+    for (const auto& [uid, audio] : m_audioComponents)
+        for (const std::unique_ptr<SoundChannel>& record : audio->m_channels)
+            SetRecordVolume(*audio, *record, record->volume * factor);
+}
+
+void SoundSys::SetRecordVolume(const AudioComponent& audio, SoundChannel& record, float volume) const
+{
+    record.volume = volume;
+    record.channel.setVolume(volume * GainOf(audio));
 }
 
 int SoundSys::PauseAll()
@@ -170,20 +176,14 @@ void SoundSys::SetVolumes(float musicVolume, float effectsVolume)
     const auto gain = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; };
     m_musicVolume = gain(musicVolume);
     m_effectsVolume = gain(effectsVolume);
+    // Sounds already playing take the new gain at once.
+    for (const auto& [uid, audio] : m_audioComponents)
+        for (const std::unique_ptr<SoundChannel>& record : audio->m_channels)
+            record->channel.setVolume(record->volume * GainOf(*audio));
 }
 
 float SoundSys::GainOf(const AudioComponent& audio) const
 {
     const bool music = audio.m_owner && audio.m_owner->GetComponent(AudioPlayer::kTypeName);
     return music ? m_musicVolume : m_effectsVolume;
-}
-
-void SoundSys::ApplyVolumes()
-{
-    for (const auto& [uid, audio] : m_audioComponents)
-    {
-        const float gain = GainOf(*audio);
-        for (const std::unique_ptr<SoundChannel>& record : audio->m_channels)
-            record->channel.setVolume(record->volume * gain);
-    }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class AudioComponent;
+struct SoundChannel;
 
 // The sound system on the sound back end: plays the selected sound of an audio component and, every
 // frame, runs the volume fades, the attenuation by distance to the camera and the global mute of
@@ -48,8 +49,9 @@ public:
     void ResumeAll();
 
     // Gains of the two kinds of sound, 0 to 1 (out-of-range values are clamped): music and
-    // ambience (components played by an "audioplayer") and effects (everything else). The
-    // channel plays at its record's volume times the gain of its kind.
+    // ambience (components played by an "audioplayer") and effects (everything else). A channel
+    // plays at its record's volume times the gain of its kind from its start, and whenever the
+    // system sets its volume (distance, ducking, a change of the gains).
     void SetVolumes(float musicVolume, float effectsVolume);
     float MusicVolume() const { return m_musicVolume; }
     float EffectsVolume() const { return m_effectsVolume; }
@@ -68,7 +70,8 @@ private:
     void RunFades();
     void AttenuateByDistance();
     void ApplyMute();
-    void ApplyVolumes();
+    // Stores `volume` in the record and gives its channel that volume times its kind's gain.
+    void SetRecordVolume(const AudioComponent& audio, SoundChannel& record, float volume) const;
     float GainOf(const AudioComponent& audio) const;
 
     std::vector<sound::Channel> m_pausedByPauseAll;

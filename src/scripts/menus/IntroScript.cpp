@@ -59,7 +59,14 @@ void IntroScript::Deserialize(pugi::xml_node component)
     Script::Deserialize(component);
     m_levels.clear();
     for (pugi::xml_node level : component.child("IntroScript").children("level"))
-        m_levels.emplace_back(level.attribute("file").as_string());
+    {
+        const std::string file = level.attribute("file").as_string();
+        // Level names are file names in the levels folder; a path could reach any file.
+        if (file.find_first_of("/\\") != std::string::npos || file == "." || file == "..")
+            ReportMissing("lists \"" + file + "\", which is not a level file name: left out");
+        else
+            m_levels.push_back(file);
+    }
 }
 
 void IntroScript::Serialize(pugi::xml_node parent) const

@@ -12,7 +12,8 @@
 // to its last second). An empty list, or an index past its end, does nothing.
 //
 // File element "IntroScript" with one child "level" per entry, attribute "file" the level
-// file name (in the levels folder); no children for an empty list.
+// file name (in the levels folder; names with a folder in them are left out, reported);
+// no children for an empty list.
 class IntroScript : public ScriptClass<IntroScript>
 {
 public:

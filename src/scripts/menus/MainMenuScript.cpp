@@ -111,7 +111,10 @@ void MainMenuScript::Exit()
 void MainMenuScript::Update(double)
 {
     if (!m_menuActive)
+    {
+        ReactivateAfterFailedChange();
         return;
+    }
     NavigateByPad();
     switch (m_menuState)
     {
@@ -242,6 +245,17 @@ void MainMenuScript::Leave(const char* levelFile)
     m_menuActive = false;
     menu::HideCursor();
     GameLogic::Instance()->ChangeLevel(levelFile);
+}
+
+void MainMenuScript::ReactivateAfterFailedChange()
+{
+    // A level that could not be loaded leaves this menu's level running: without this the
+    // player would be left in a menu that takes no clicks.
+    if (!g_running || GameLogic::Instance()->ChangePending())
+        return;
+    Log("MainMenuScript::Update::The level did not load, the menu is back");
+    m_menuActive = true;
+    menu::ShowCursor();
 }
 
 void MainMenuScript::ShowMainButtons()

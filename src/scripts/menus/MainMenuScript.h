@@ -24,7 +24,8 @@ enum class ButtonType : int32_t;
 // reported once and the menu works with the rest ("Options Button" is optional).
 //
 // Buttons post requests; Update handles the first one that applies to the current state
-// and keeps the others for later. Options toggles fullscreen and mute and stores them in
+// and keeps the others for later. Once a level is chosen the menu takes no more requests,
+// unless that level fails to load and the menu's level stays: then it takes them again. Options toggles fullscreen and mute and stores them in
 // the settings that last between runs. The gamepad's d-pad moves a highlight over the
 // buttons on show, south presses it, east goes back.
 class MainMenuScript : public ScriptClass<MainMenuScript>
@@ -123,6 +124,7 @@ private:
     void HandleLevelSelect();
     void HandleOptions();
     void Leave(const char* levelFile);
+    void ReactivateAfterFailedChange();
 
     void ShowMainButtons();
     void HideMainButtons();

@@ -49,6 +49,9 @@ void MenuPad::Update(Script& reader, std::vector<Entity*> buttons, Entity* back)
     const bool press = reader.KeyPressed(VK_GAMEPAD_A);
     const bool goBack = reader.KeyPressed(VK_GAMEPAD_B);
 
+    // Only a button the menu still knows is safe to touch.
+    if (std::find(buttons.begin(), buttons.end(), m_highlighted) == buttons.end())
+        m_highlighted = nullptr;
     buttons.erase(
         std::remove_if(buttons.begin(), buttons.end(), [](Entity* b) { return !menu::IsEnabled(b); }),
         buttons.end());

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,20 @@ TEST_F(MainMenu, LevelSelectThenALevelStartsThatLevelAndEndsTheMenu)
     // The level starts after the fade-out, not in the main menu any more.
     RunUntil([] { return !g_inMainMenu; }, 300);
     EXPECT_EQ(GameLogic::Instance()->GetLevelName(), "Gold_Level2.xml");
+}
+
+TEST_F(MainMenu, ALevelThatDoesNotLoadGivesTheMenuBack)
+{
+    std::filesystem::remove("Assets/Data/Levels/Gold_Level4.xml");
+    Choose("Level Select");
+    Choose("Level 4");
+    ASSERT_FALSE(Menu().m_menuActive);
+    RunUntil([] { return !GameLogic::Instance()->ChangePending(); }, 400);
+    RunFrames(1);
+    EXPECT_TRUE(Menu().m_menuActive);
+    EXPECT_GE(CursorCount(), 0);
+    Choose("Level 1");
+    EXPECT_EQ(NextLevel(), "Gold_Level1.xml");
 }
 
 TEST_F(MainMenu, QuitThenYesStopsTheEngine)

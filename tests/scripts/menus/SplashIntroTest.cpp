@@ -100,7 +100,11 @@ TEST_F(Intro, WaitsSevenSecondsInItsLevelThenAsksForTheNext)
 
 TEST_F(Intro, AnEmptyListOrAnIndexPastItsEndDoesNothing)
 {
-    StartWith("");
+    // Entries that name a path are left out.
+    testing::internal::CaptureStderr();
+    StartWith(R"(<level file="../../secret.xml" /><level file="Levels/Gold_Level1.xml" />)");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not a level file name"), std::string::npos);
+    EXPECT_TRUE(Script().m_levels.empty());
     RunFrames(1000);
     EXPECT_FALSE(GameLogic::Instance()->ChangePending());
     EXPECT_EQ(Script().m_timer, 0.0);
