@@ -13,9 +13,13 @@ enum class ButtonType : int32_t;
 //   panels  "HTP Menu", "Confirmation Menu"
 //   buttons "Yes Button", "No Button", "Resume Game Button", "Back Button",
 //           "HTP Game Button", "Quit Game Button", "Main Menu Button"
-// Each with a sprite; each button with a "button" script. Init hides everything, stacks
-// the buttons over the panel's layer and puts the menu 100 units above the active camera;
-// a missing piece is reported once and the menu works with the rest.
+// Each with a sprite; each button with a "button" script and an "AABB collider". Init
+// hides everything and places the pieces itself (their positions in the level do not
+// matter): the panels on the menu, the buttons in a column on it (Resume 150 above the
+// centre, How To Play at it, Main Menu 150 and Quit 300 below; Back 250, Yes 200 and No
+// 300 below) on the layers 1 to 3 above the menu's sprite, and the whole menu 100 units
+// above the active camera, where it opens again each time. The owner is scaled to
+// 1025 x 896 units when read. A missing piece is reported once; the menu works with the rest.
 //
 // The menu follows g_paused (set by the player's Escape or by losing the focus): when it
 // rises, every playing sound is paused (and sounds are ducked for the menu's own) and the
