@@ -17,27 +17,17 @@ cd "$dir"
 export XDG_CONFIG_HOME="$dir/config"
 settings="$XDG_CONFIG_HOME/tolvara/settings.xml"
 
-# Options, the fullscreen/windowed button, the sound button, Back, Quit, Yes.
-cat >toggle.in <<'IN'
-1 activate
-10 mouse move 640 420
-11 button down left
-12 button up left
-60 mouse move 640 180
-61 button down left
-62 button up left
-110 mouse move 640 270
-111 button down left
-112 button up left
-160 mouse move 640 560
-161 button down left
-162 button up left
-210 button down left
-211 button up left
-260 mouse move 490 340
-261 button down left
-262 button up left
-IN
+# Options, the fullscreen/windowed button, the sound button, Back, Quit, Yes. Each click is
+# one frame (move, press, release), so that the pointer events the real window gets when
+# it changes to or from fullscreen cannot come between the press and the release.
+clicks=("10 640 420" "60 640 180" "110 640 270" "160 640 560" "210 640 560" "260 490 340")
+{
+    echo "1 activate"
+    for click in "${clicks[@]}"; do
+        read -r frame x y <<<"$click"
+        printf '%s mouse move %s %s\n%s button down left\n%s button up left\n' "$frame" "$x" "$y" "$frame" "$frame"
+    done
+} >toggle.in
 
 run() {
     local status=0
