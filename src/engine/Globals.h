@@ -15,7 +15,8 @@
 //   headless activation and mouse capture, virtual clock (platform/PlatformReset.h,
 //   platform/Clock.h); the headless clipboard is kept across resets;
 // - the single instances (engine/SingleInstance.h): FactorySys, SoundSys, ParticleSys,
-//   GraphicsSys, PhysicsSys, GameLogic, WinSys, LevelEditor, Serializer, ResourceManager.
+//   GraphicsSys, PhysicsSys, GameLogic, WinSys, LevelEditor, Serializer, ResourceManager;
+//   the editor's UI context and the state of its rows go with LevelEditor.
 
 class Engine;
 
