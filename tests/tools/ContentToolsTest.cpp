@@ -121,11 +121,14 @@ TEST(ContentTools, LevelsReproduceTheCommittedFiles)
     testing::internal::CaptureStderr();
     const bool ok = content::levels::GenerateLevels(scratch.Path(), &written);
     const std::string diagnostics = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(ok) << diagnostics;
-    // The committed levels are made by a build with every game script; one without them
-    // leaves the scripts out and cannot make the same files.
+    // The levels are made by a build with every game script; one without them writes nothing.
     if (diagnostics.find("is not in this build") != std::string::npos)
+    {
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(fs::exists(scratch.Path() / content::levels::kLevelFolder / "Gold_Level1.xml"));
         GTEST_SKIP() << diagnostics;
+    }
+    ASSERT_TRUE(ok) << diagnostics;
     for (const std::string& level : content::levels::GameLevels())
         EXPECT_NE(std::find(written.begin(), written.end(),
                             std::string(content::levels::kLevelFolder) + "/" + level),

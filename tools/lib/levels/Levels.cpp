@@ -454,19 +454,40 @@ Course CourseOf(const std::string& fileName)
     return course;
 }
 
+// The scripts the levels use that this build does not register.
+std::set<std::string> ScriptsMissingFromThisBuild()
+{
+    std::set<std::string> missing;
+    for (const std::string& level : GameLevels())
+    {
+        BuilderSystems systems;
+        LevelBuilder builder;
+        BuildLevel(level, builder, nullptr);
+        missing.insert(builder.MissingScripts().begin(), builder.MissingScripts().end());
+    }
+    return missing;
+}
+
 bool GenerateLevels(const fs::path& assetsRoot, std::vector<std::string>* written)
 {
+    // A level written without its scripts would not play: a build lacking some writes nothing.
+    if (const std::set<std::string> missing = ScriptsMissingFromThisBuild(); !missing.empty())
+    {
+        for (const std::string& script : missing)
+            std::cerr << "make_levels: the script \"" << script << "\" is not in this build\n";
+        std::cerr << "make_levels: nothing written: build with every game script to make the levels\n";
+        return false;
+    }
     const std::set<std::string> animations = StemsBelow(assetsRoot / "Animations", {".xml"});
     const std::set<std::string> sounds = StemsBelow(assetsRoot / "Audio", {".ogg", ".wav", ".mp3", ".flac"});
     std::error_code error;
     fs::create_directories(assetsRoot / kLevelFolder, error);
     fs::create_directories(assetsRoot / kArchetypeFolder, error);
-    std::set<std::string> missingScripts, tags;
+    std::set<std::string> tags;
     bool ok = true;
     auto save = [&](const std::string& what, const std::string& relative, LevelBuilder& builder,
                     const std::function<bool()>& write)
     {
-        missingScripts.insert(builder.MissingScripts().begin(), builder.MissingScripts().end());
         tags.insert(builder.Tags().begin(), builder.Tags().end());
         if (!AllPresent(what, builder.Animations(), animations, "animation") ||
             !AllPresent(what, builder.SoundsUsed(), sounds, "sound") || !write())
@@ -509,9 +530,6 @@ bool GenerateLevels(const fs::path& assetsRoot, std::vector<std::string>* writte
     else if (!fs::exists(tagFile))
         ok = false;
     ResetTagTable();
-    for (const std::string& script : missingScripts)
-        std::cerr << "make_levels: the script \"" << script
-                  << "\" is not in this build; levels are written without it\n";
     return ok;
 }
 } // namespace content::levels

@@ -25,7 +25,8 @@ bool BuildLevel(const std::string& fileName, LevelBuilder& builder, Course* cour
 Course CourseOf(const std::string& fileName);
 
 // Writes every game level, the archetypes of the recurring pieces and the tag file below
-// the Assets root. Scripts this build does not have are left out (named on standard error);
-// levels naming an art or sound resource that does not exist are not written.
+// the Assets root. A build that lacks a script the levels use writes nothing and names the
+// script on standard error; a level naming an art or sound resource that does not exist is
+// not written.
 bool GenerateLevels(const std::filesystem::path& assetsRoot, std::vector<std::string>* written);
 } // namespace content::levels
