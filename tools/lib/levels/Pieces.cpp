@@ -84,8 +84,7 @@ Entity* Pieces::Camera(Vec3 at, float left, float bottom, float right, float top
     // The weather indicator in the top left corner: the sun sinks behind the cloud when
     // the weather turns.
     const Vec3 corner{at.x - 560.0f, at.y + 280.0f, 0.0f};
-    Entity* sun = m_b.AddSprite("sun", corner, {96, 96, 1}, {{"Sun"}, layers::kInterface, 0.25f}, camera);
-    (void)sun;
+    m_b.AddSprite("sun", corner, {96, 96, 1}, {{"Sun"}, layers::kInterface, 0.25f}, camera);
     Entity* cloud = m_b.AddSprite("cloud", {corner.x + 36.0f, corner.y - 30.0f, 0.0f}, {128, 80, 1},
                                   {{"Cloud"}, layers::kInterface + 1}, camera);
     EmitterComponent& drizzle = m_b.AddEmitter(cloud, "ParticleRain", 40);
