@@ -11,6 +11,9 @@
 #include "physics/BC.h"
 #include "physics/RigidBody.h"
 #include "scripts/BWPbehaviour.h"
+#include "scripts/weather/CaveTilesBehaviour.h"
+#include "scripts/weather/UIBehaviour.h"
+#include "scripts/weather/WeatherBehaviour.h"
 
 void RegisterAllComponents()
 {
@@ -41,6 +44,9 @@ void RegisterAllComponents()
     // Cutscenes.
 
     // Weather.
+    RegisterComponent<WeatherBehaviour>(WeatherBehaviour::kTypeName);
+    RegisterComponent<UIBehaviour>(UIBehaviour::kTypeName);
+    RegisterComponent<CaveTilesBehaviour>(CaveTilesBehaviour::kTypeName);
 
     // Mechanisms.
 
