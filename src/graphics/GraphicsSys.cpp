@@ -494,6 +494,19 @@ void GraphicsSys::Composite()
     UnbindAll();
 }
 
+std::vector<uint8_t> GraphicsSys::ReadWindowPixels() const
+{
+    std::vector<uint8_t> pixels;
+    if (!m_hasGL)
+        return pixels;
+    pixels.resize(static_cast<size_t>(m_width) * m_height * 4);
+    BindWindowFramebuffer();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height), GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
 void GraphicsSys::DrawScreenText(const ScreenText& text)
 {
     m_queuedText.push_back(text);

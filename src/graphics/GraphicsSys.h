@@ -163,6 +163,9 @@ public:
     bool HasGL() const { return m_hasGL; }
     // Sprites handed to the draw call in the last frame (culled and hidden ones are not).
     uint32_t SpritesDrawn() const { return m_spritesDrawn; }
+    // The window's pixels as the last frame left them: RGBA, width x height, bottom row
+    // first; empty headless.
+    std::vector<uint8_t> ReadWindowPixels() const;
     // The off-screen scene and mask textures (GL names; 0 headless).
     uint32_t SceneTexture() const { return m_sceneTarget.m_texture; }
     uint32_t MaskTexture() const { return m_maskTarget.m_texture; }
