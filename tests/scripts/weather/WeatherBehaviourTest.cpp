@@ -55,7 +55,11 @@ TEST_F(WeatherPlay, LevelStartTakesItsWeatherAsHandledAndStartsTheLoops)
 TEST_F(RainyStart, LevelStartTakesItsWeatherAsHandledAndStartsTheLoops)
 {
     ASSERT_EQ(GameLogic::Instance()->GetWeather(), Rain);
-    RunFrames(2);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(WeatherScript()->m_flash, -0.005f) << "the file's zeros: the first step goes down";
+    RunFrames(1);
+    EXPECT_EQ(WeatherScript()->m_flash, 0.0f);
+    EXPECT_GT(WeatherScript()->m_flashStep, 0.0f);
     EXPECT_FALSE(Entry(4).IsPlaying());
     EXPECT_EQ(Sprite("Tile")->m_currAnim, 3u);
     EXPECT_FALSE(Sprite("Tile")->m_animating);
