@@ -385,3 +385,32 @@ TEST_F(BareLevel, MissingPiecesAreReportedOnceAndTheWeatherGoesOn)
 }
 } // namespace
 } // namespace test
+
+namespace test
+{
+namespace
+{
+// The storm level with a "ChaseBoss" that is not chasing: the chase music loops silent and
+// the level music rises a unit a second to full.
+class ChaseLevel : public WeatherLevel
+{
+protected:
+    std::string LevelFile() const override { return "Chase.xml"; }
+};
+
+TEST_F(ChaseLevel, MusicStaysWithTheLevelWhileTheBossIsNotChasing)
+{
+    ASSERT_TRUE(StartEngine());
+    EXPECT_TRUE(Entry(6).IsPlaying());
+    EXPECT_EQ(Entry(6).volume, 0.0f);
+    EXPECT_NEAR(Entry(0).volume, 0.6f, 1e-6f);
+    const float music[] = {0.7f, 0.8f, 0.9f, 1.0f, 1.0f};
+    for (float expected : music)
+    {
+        RunFrames(1);
+        EXPECT_NEAR(Entry(0).volume, expected, 1e-5f);
+        EXPECT_EQ(Entry(6).volume, 0.0f);
+    }
+}
+} // namespace
+} // namespace test
