@@ -11,6 +11,16 @@
 #include "physics/BC.h"
 #include "physics/RigidBody.h"
 #include "scripts/BWPbehaviour.h"
+#include "scripts/camera/Background.h"
+#include "scripts/camera/CameraBehaviour.h"
+#include "scripts/cutscenes/ChaseBossBehaviour.h"
+#include "scripts/cutscenes/Cinematic_Ending.h"
+#include "scripts/cutscenes/CutScene.h"
+#include "scripts/cutscenes/PanToBossDeath.h"
+#include "scripts/cutscenes/PlayerCutScene.h"
+#include "scripts/player/HitBoxBehaviour.h"
+#include "scripts/player/JumpCheckBehaviour.h"
+#include "scripts/player/PlayerController.h"
 #include "scripts/weather/CaveTilesBehaviour.h"
 #include "scripts/weather/UIBehaviour.h"
 #include "scripts/weather/WeatherBehaviour.h"
@@ -31,8 +41,13 @@ void RegisterAllComponents()
     RegisterComponent<AABB>(AABB::kAliasTypeName);
 
     // Player.
+    RegisterComponent<PlayerController>(PlayerController::kTypeName);
+    RegisterComponent<HitBoxBehaviour>(HitBoxBehaviour::kTypeName);
+    RegisterComponent<JumpCheckBehaviour>(JumpCheckBehaviour::kTypeName);
 
     // Camera and backgrounds.
+    RegisterComponent<CameraBehaviour>(CameraBehaviour::kTypeName);
+    RegisterComponent<Background>(Background::kTypeName);
 
     // Creatures.
 
@@ -42,6 +57,11 @@ void RegisterAllComponents()
     RegisterComponent<AudioPlayer>(AudioPlayer::kTypeName);
 
     // Cutscenes.
+    RegisterComponent<CutScene>(CutScene::kTypeName);
+    RegisterComponent<PlayerCutScene>(PlayerCutScene::kTypeName);
+    RegisterComponent<Cinematic_Ending>(Cinematic_Ending::kTypeName);
+    RegisterComponent<ChaseBossBehaviour>(ChaseBossBehaviour::kTypeName);
+    RegisterComponent<PanToBossDeath>(PanToBossDeath::kTypeName);
 
     // Weather.
     RegisterComponent<WeatherBehaviour>(WeatherBehaviour::kTypeName);

@@ -9,7 +9,7 @@
 #include "resources/ResourceManager.h"
 #include "scripts/GameLogic.h"
 #include "scripts/ScriptKind.h"
-#include "scripts/weather/BossChase.h"
+#include "scripts/cutscenes/ChaseBossBehaviour.h"
 
 #include <algorithm>
 
@@ -134,7 +134,8 @@ void WeatherBehaviour::UpdateMusic(float dt)
 
 bool WeatherBehaviour::BossChasing() const
 {
-    return ChaseBossIsChasing(*m_chaseBoss);
+    const auto* boss = m_chaseBoss->GetComponent<ChaseBossBehaviour>();
+    return boss && boss->m_chasing;
 }
 
 void WeatherBehaviour::UpdateSnow(float dt)
