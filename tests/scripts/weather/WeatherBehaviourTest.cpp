@@ -4,6 +4,7 @@
 #include "entities/FactorySys.h"
 #include "graphics/GraphicsSys.h"
 #include "scripts/GameLogic.h"
+#include "scripts/cutscenes/ChaseBossBehaviour.h"
 
 #include <gtest/gtest.h>
 
@@ -390,26 +391,39 @@ namespace test
 {
 namespace
 {
-// The storm level with a "ChaseBoss" that is not chasing: the chase music loops silent and
-// the level music rises a unit a second to full.
+// The storm level with a "ChaseBoss" (its script cannot run: the level has no player).
+// While it chases, the level music falls a unit a second and the chase music rises; then
+// back again.
 class ChaseLevel : public WeatherLevel
 {
 protected:
     std::string LevelFile() const override { return "Chase.xml"; }
 };
 
-TEST_F(ChaseLevel, MusicStaysWithTheLevelWhileTheBossIsNotChasing)
+TEST_F(ChaseLevel, MusicCrossFadesIntoTheChaseAndBack)
 {
     ASSERT_TRUE(StartEngine());
+    auto* boss = Find("ChaseBoss")->GetComponent<ChaseBossBehaviour>();
+    ASSERT_NE(boss, nullptr);
     EXPECT_TRUE(Entry(6).IsPlaying());
     EXPECT_EQ(Entry(6).volume, 0.0f);
     EXPECT_NEAR(Entry(0).volume, 0.6f, 1e-6f);
-    const float music[] = {0.7f, 0.8f, 0.9f, 1.0f, 1.0f};
-    for (float expected : music)
+    const struct
     {
-        RunFrames(1);
-        EXPECT_NEAR(Entry(0).volume, expected, 1e-5f);
-        EXPECT_EQ(Entry(6).volume, 0.0f);
+        bool chasing;
+        int frames;
+        float music, chase;
+    } steps[] = {{false, 2, 0.8f, 0.0f},
+                 {false, 5, 1.0f, 0.0f},
+                 {true, 3, 0.7f, 0.3f},
+                 {true, 12, 0.0f, 1.0f},
+                 {false, 4, 0.4f, 0.6f}};
+    for (const auto& s : steps)
+    {
+        boss->m_chasing = s.chasing;
+        RunFrames(s.frames);
+        EXPECT_NEAR(Entry(0).volume, s.music, 1e-5f) << s.chasing << " " << s.frames;
+        EXPECT_NEAR(Entry(6).volume, s.chase, 1e-5f) << s.chasing << " " << s.frames;
     }
 }
 } // namespace
