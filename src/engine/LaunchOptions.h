@@ -1,5 +1,8 @@
 #pragma once
 
+// Top-level composition: included by main, the engine folder, the editor and tests,
+// never by the folders below (engine/Globals.h).
+
 #include <string>
 
 // What the command line asked for. The game itself reads no command line; these
@@ -21,6 +24,11 @@ extern LaunchOptions g_launchOptions;
 
 // Fills `options` from the arguments; false with `error` set when an argument is wrong.
 bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& options, std::string& error);
+
+// False with `error` naming the file and the reason when the --level or --input file
+// given is missing, not a regular file, or cannot be opened: such a run would otherwise
+// play an empty scene or no input and still end as a success.
+bool CheckLaunchFiles(const LaunchOptions& options, std::string& error);
 
 // The text --help prints.
 std::string LaunchOptionsHelp();

@@ -3,14 +3,15 @@
 #include "engine/ConfigValues.h"
 #include "engine/Log.h"
 #include "entities/Entity.h"
+#include "entities/SystemLink.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"
-#include "physics/AdoptComponent.h"
 #include "physics/PhysicsSys.h"
 #include "physics/PhysicsXml.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -21,10 +22,12 @@ int32_t ReadState(const pugi::xml_attribute& attribute)
 {
     if (!attribute)
         return RigidBody::Static;
-    long long state = 0;
-    if (ParseDecimal(attribute.value(), state) && state >= RigidBody::Static && state <= RigidBody::Kinematic)
+    // As the C conversion reads it: white space, a sign and digits, the rest ignored ("1.0" is 1).
+    const long long state = std::strtoll(attribute.value(), nullptr, 10);
+    if (state >= RigidBody::Static && state <= RigidBody::Kinematic)
         return static_cast<int32_t>(state);
-    Log(std::string(kReadContext) + "::State \"" + attribute.value() + "\" is unknown, using Static");
+    LogError(std::string(kReadContext) + "::State \"" + attribute.value() +
+             "\" is not 0, 1 or 2, using Static");
     return RigidBody::Static;
 }
 
@@ -56,30 +59,23 @@ std::string OwnerName(const RigidBody& body)
 }
 } // namespace
 
-RigidBody::RigidBody() : GameComponent(ComponentKind::RigidBody, kTypeName) {}
+RigidBody::RigidBody() : ComponentClass(ComponentKind::RigidBody, kTypeName) {}
 
-std::unique_ptr<GameComponent> RigidBody::Create(Entity* owner, bool registerWithSystem) const
-{
-    return AdoptComponent(std::make_unique<RigidBody>(), owner, registerWithSystem);
-}
-
-std::unique_ptr<GameComponent> RigidBody::Clone(Entity* owner, bool registerWithSystem) const
+std::unique_ptr<RigidBody> RigidBody::MakeCopy() const
 {
     auto body = std::make_unique<RigidBody>(*this);
     body->inWater = false;
-    return AdoptComponent(std::move(body), owner, registerWithSystem);
+    return body;
 }
 
 void RigidBody::Register()
 {
-    if (m_owner)
-        PhysicsSys::Instance()->AddBody(this);
+    EnterSystem(this, &PhysicsSys::AddBody);
 }
 
 void RigidBody::Unregister()
 {
-    if (m_owner && PhysicsSys::HasInstance())
-        PhysicsSys::Instance()->ForgetBody(this);
+    LeaveSystem(this, &PhysicsSys::ForgetBody);
 }
 
 void RigidBody::Deserialize(pugi::xml_node component)

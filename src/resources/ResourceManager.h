@@ -40,12 +40,12 @@ public:
     void LoadDirectory(ResourceKind kind, const std::string& directory);
 
     // Each empties its registry (and name list) and scans the kind's directory again.
-    void ReloadAudio();
-    void ReloadShaders();
-    void ReloadSprites();
-    void ReloadAnimations();
-    void ReloadArchetypes();
-    void ReloadLevelList();
+    void ReloadAudio() { Reload(ResourceKind::Audio); }
+    void ReloadShaders() { Reload(ResourceKind::Shader); }
+    void ReloadSprites() { Reload(ResourceKind::Sprite); }
+    void ReloadAnimations() { Reload(ResourceKind::Animation); }
+    void ReloadArchetypes() { Reload(ResourceKind::Archetype); }
+    void ReloadLevelList() { Reload(ResourceKind::LevelFile); }
 
     // Lookups never load anything; a missing key gives an empty result.
     // Key is the file name with extension ("Shader.fs"); logs a missing key.
@@ -54,6 +54,9 @@ public:
     std::shared_ptr<AnimationResource> GetAnimationResource(const std::string& stem) const;
     // The animation by value; for a missing key an empty one (logged).
     Animation CopyAnimationResource(const std::string& stem) const;
+    // The same, but a missing animation keeps `stem` as its name, so that a component
+    // saved again still names what it was read with.
+    Animation CopyAnimationKeepingName(const std::string& stem) const;
     // A new clone of the registered sound, sharing its sound handle; null (logged) when missing.
     std::shared_ptr<AudioResource> GetAudioResource(const std::string& stem);
 

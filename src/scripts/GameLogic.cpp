@@ -1,7 +1,7 @@
 #include "scripts/GameLogic.h"
 
 #include "audio/SoundSys.h"
-#include "engine/Engine.h"
+#include "engine/BasePath.h"
 #include "engine/Globals.h"
 #include "engine/Log.h"
 #include "engine/Serializer.h"
@@ -32,29 +32,19 @@ bool IsLive(const Script& script)
     return script.m_enabled && script.m_owner && script.m_owner->m_active;
 }
 
-// While paused only the menus run, and the few scripts that handle the paused state
-// themselves run whatever their state.
+// While paused only the kinds listed beside the kinds run (ScriptKind.h).
 bool RunsThisFrame(const Script& script)
 {
     if (!g_paused)
         return IsLive(script);
-    switch (script.m_scriptKind)
-    {
-    case ScriptKind::WildBoarBehaviour:
-    case ScriptKind::ChaseBossBehaviour:
-    case ScriptKind::VineBridgeBehaviour:
+    if (ScriptKind::Lists(ScriptKind::kRunWhilePausedAlways, script.m_scriptKind))
         return true;
-    case ScriptKind::PauseMenuScript:
-    case ScriptKind::Button:
-        return IsLive(script);
-    default:
-        return false;
-    }
+    return ScriptKind::Lists(ScriptKind::kRunWhilePausedIfLive, script.m_scriptKind) && IsLive(script);
 }
 
 TransformComponent* TransformOf(const Entity* entity)
 {
-    return entity ? entity->GetComponent<TransformComponent>(TransformComponent::kTypeName) : nullptr;
+    return entity ? entity->GetComponent<TransformComponent>() : nullptr;
 }
 } // namespace
 
@@ -102,26 +92,29 @@ void GameLogic::StepLevelChange(double dt)
     if (graphics->Fade(m_transitionTimer, true))
     {
         m_transitionPhase = 0;
-        m_changePending = false;
         m_transitionTimer = 0.0f;
+        m_changePending = !m_queuedLevelPath.empty();
+        m_nextLevelPath = std::move(m_queuedLevelPath);
+        m_queuedLevelPath.clear();
     }
 }
 
 void GameLogic::FinishFadeOut()
 {
     m_transitionTimer = 0.0f;
+    // In the fade-in from here on, so that a change asked for by a script's Init is queued.
+    m_transitionPhase = 1;
     if (LoadLevel(m_nextLevelPath))
         Init();
-    else
+    else if (m_queuedLevelPath.empty())
         m_levelName = FileNameOf(m_levelPath); // the old level fades back in
-    m_transitionPhase = 1;
 }
 
 void GameLogic::Init()
 {
     m_activeCamera = nullptr;
     for (const auto& entity : FactorySys::Instance()->m_entities)
-        if (auto* camera = entity->GetComponent<Camera>(Camera::kTypeName))
+        if (auto* camera = entity->GetComponent<Camera>())
         {
             m_activeCamera = camera;
             break;
@@ -179,8 +172,14 @@ void GameLogic::UnloadLevel()
 
 void GameLogic::ChangeLevel(const std::string& fileName)
 {
+    const std::string path = BasePath() + kLevelFolder + fileName;
+    // A request during the fade-in (a level exit or an intro timer in the new level's
+    // first second) waits for the fade-in to end instead of being lost.
+    if (m_changePending && m_transitionPhase == 1)
+        m_queuedLevelPath = path;
+    else
+        m_nextLevelPath = path;
     m_changePending = true;
-    m_nextLevelPath = (g_engine ? g_engine->m_basePath : std::string()) + kLevelFolder + fileName;
     m_levelName = fileName;
     g_paused = false;
 }
@@ -224,7 +223,7 @@ Camera* GameLogic::FindCameraComponent() const
 {
     for (const auto& entity : FactorySys::Instance()->m_entities)
         if (entity->m_tag == kCameraTag)
-            return entity->GetComponent<Camera>(Camera::kTypeName);
+            return entity->GetComponent<Camera>();
     return nullptr;
 }
 
