@@ -28,6 +28,15 @@ constexpr float kMaxEmitterRate = 400.0f;
 constexpr float kClearDaylight = 0.3f;
 constexpr float kFlashRange = 4294967296.0f; // 2^32: a generator draw over it is a fraction
 
+// The lightning's state as read from a file is kept within this size, so that no sum of
+// steps can overflow to infinity.
+constexpr float kLightningLimit = 1.0e6f;
+
+float ReadLightning(const pugi::xml_attribute& attribute)
+{
+    return std::clamp(ReadFloat(attribute), -kLightningLimit, kLightningLimit);
+}
+
 float Towards(float value, float delta, float bound)
 {
     return delta >= 0.0f ? std::min(value + delta, bound) : std::max(value + delta, bound);
@@ -192,8 +201,10 @@ void WeatherBehaviour::LightningStep(float dt)
     {
         m_flashStep = -m_flashStep;
         const float draw = static_cast<float>(m_generator());
+        // Init sets the range; a script updated without it still gets a delay of 5 to 7 s.
+        const float range = m_flashRange > 0.0f ? m_flashRange : kFlashRange;
         m_flash = 0.0f;
-        m_flashDelay = draw / m_flashRange * 2.0f + 5.0f;
+        m_flashDelay = draw / range * 2.0f + 5.0f;
     }
     else
     {
@@ -334,9 +345,9 @@ void WeatherBehaviour::Deserialize(pugi::xml_node component)
     Script::Deserialize(component);
     const pugi::xml_node variables = component.child("weather_variables");
     m_flashRange = ReadFloat(variables.attribute("max"));
-    m_flashStep = ReadFloat(variables.attribute("test_inc"));
-    m_flashDelay = ReadFloat(variables.attribute("counter"));
-    m_flash = ReadFloat(variables.attribute("test"));
+    m_flashStep = ReadLightning(variables.attribute("test_inc"));
+    m_flashDelay = ReadLightning(variables.attribute("counter"));
+    m_flash = ReadLightning(variables.attribute("test"));
 }
 
 void WeatherBehaviour::Serialize(pugi::xml_node parent) const

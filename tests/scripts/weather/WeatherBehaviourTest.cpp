@@ -384,13 +384,7 @@ TEST_F(BareLevel, MissingPiecesAreReportedOnceAndTheWeatherGoesOn)
           "cavetilebehaviour: entity \"CaveTile\" has no sprite"})
         EXPECT_EQ(count(report), 1) << report << "\n" << errors;
 }
-} // namespace
-} // namespace test
 
-namespace test
-{
-namespace
-{
 // The storm level with a "ChaseBoss" (its script cannot run: the level has no player).
 // While it chases, the level music falls a unit a second and the chase music rises; then
 // back again.
@@ -425,6 +419,22 @@ TEST_F(ChaseLevel, MusicCrossFadesIntoTheChaseAndBack)
         EXPECT_NEAR(Entry(0).volume, s.music, 1e-5f) << s.chasing << " " << s.frames;
         EXPECT_NEAR(Entry(6).volume, s.chase, 1e-5f) << s.chasing << " " << s.frames;
     }
+}
+
+// The lightning's file values: missing ones read 0, hostile ones stay finite and bounded
+// (a million), so no run of steps can overflow.
+TEST(WeatherVariables, FileValuesAreReadBoundedAndStayFinite)
+{
+    pugi::xml_document document;
+    document.load_string("<component comp_type=\"weatherbehaviour\"><enabled comp_enabled=\"true\"/>"
+                         "<weather_variables max=\"12\" test_inc=\"1e30\" counter=\"nan\"/></component>");
+    WeatherBehaviour weather;
+    weather.Deserialize(document.child("component"));
+    EXPECT_TRUE(weather.m_enabled);
+    EXPECT_EQ(weather.m_flashRange, 12.0f);
+    EXPECT_EQ(weather.m_flashStep, 1.0e6f);
+    EXPECT_EQ(weather.m_flashDelay, 0.0f);
+    EXPECT_EQ(weather.m_flash, 0.0f) << "missing";
 }
 } // namespace
 } // namespace test
