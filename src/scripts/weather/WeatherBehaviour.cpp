@@ -144,7 +144,10 @@ void WeatherBehaviour::UpdateMusic(float dt)
 bool WeatherBehaviour::BossChasing() const
 {
     const auto* boss = m_chaseBoss->GetComponent<ChaseBossBehaviour>();
-    return boss && boss->m_chasing;
+    if (!boss)
+        return ReportMissing(
+            "finds \"ChaseBoss\" without its \"chasebossbehaviour\": the music stays with the level");
+    return boss->m_chasing;
 }
 
 void WeatherBehaviour::UpdateSnow(float dt)
