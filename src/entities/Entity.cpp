@@ -211,7 +211,11 @@ void Entity::DestroyComponents()
         for (auto& [typeName, component] : *table)
             if (m_attached)
                 component->Unregister();
+        // A destructor may look its owner's components up (a sound player checks its
+        // sound): it must find the table empty, not half taken apart.
+        auto doomed = std::move(*table);
         table->clear();
+        doomed.clear();
     }
     m_hasScripts = false;
 }
