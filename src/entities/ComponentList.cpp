@@ -37,6 +37,9 @@
 #include "scripts/player/HitBoxBehaviour.h"
 #include "scripts/player/JumpCheckBehaviour.h"
 #include "scripts/player/PlayerController.h"
+#include "scripts/weather/CaveTilesBehaviour.h"
+#include "scripts/weather/UIBehaviour.h"
+#include "scripts/weather/WeatherBehaviour.h"
 
 void RegisterAllComponents()
 {
@@ -90,6 +93,9 @@ void RegisterAllComponents()
     RegisterComponent<PanToBossDeath>(PanToBossDeath::kTypeName);
 
     // Weather.
+    RegisterComponent<WeatherBehaviour>(WeatherBehaviour::kTypeName);
+    RegisterComponent<UIBehaviour>(UIBehaviour::kTypeName);
+    RegisterComponent<CaveTilesBehaviour>(CaveTilesBehaviour::kTypeName);
 
     // Mechanisms.
     RegisterComponent<WaterBehaviour>(WaterBehaviour::kTypeName);

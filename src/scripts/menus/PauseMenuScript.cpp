@@ -154,6 +154,8 @@ void PauseMenuScript::FollowPause(bool paused)
     SoundSys* sound = SoundSys::Instance();
     if (paused)
     {
+        // The menu now holds the pause, whatever set it: regaining the focus leaves it to Resume.
+        g_pauseFromFocusLoss = false;
         const int held = sound->PauseAll();
         sound->ScaleVolumes(true);
         m_escapeDebounce += kEscapeDebounce;

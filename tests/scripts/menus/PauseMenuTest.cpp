@@ -186,10 +186,12 @@ TEST_F(PauseMenu, MainMenuReturnsToTheMenuLevelAndTheMenuCloses)
 
 TEST_F(PauseMenu, LosingTheFocusPausesAndTheGamepadResumes)
 {
-    // The window pauses this level when it loses the focus; east on the pad is Resume.
-    g_paused = true;
+    // The window pauses this level when it loses the focus; the menu takes that pause over,
+    // so the focus coming back leaves it to Resume (east on the pad).
+    g_paused = g_pauseFromFocusLoss = true;
     RunFrames(1);
     ASSERT_TRUE(Shown("Pause Menu"));
+    EXPECT_FALSE(g_pauseFromFocusLoss);
     platform::SetKeyDown(VK_GAMEPAD_B, true);
     RunFrames(2);
     platform::SetKeyDown(VK_GAMEPAD_B, false);
