@@ -63,7 +63,7 @@ Entity* SpawnWithTransform(const std::string& name, const std::string& component
 EmitterComponent* SpawnFullEmitter()
 {
     Entity* entity = SpawnWithTransform("Fountain", EmitterComponent::kTypeName);
-    auto* emitter = entity->GetComponent<EmitterComponent>(EmitterComponent::kTypeName);
+    auto* emitter = entity->GetComponent<EmitterComponent>();
     emitter->m_animation = ResourceManager::Instance()->CopyAnimationResource("ParticleGlow");
     emitter->SetMaxParticles(kParticles);
     emitter->m_rate = 1.0e9f;

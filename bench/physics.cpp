@@ -84,12 +84,12 @@ std::unique_ptr<Entity> MakeBox(float x, float y, float halfX, float halfY, int3
     auto entity = std::make_unique<Entity>(true, "Box");
     entity->AddComponent(TransformComponent::kTypeName);
     entity->AddComponent(AABB::kTypeName);
-    entity->GetComponent<TransformComponent>(TransformComponent::kTypeName)->SetPosition(x, y, 0.0f);
-    AABB& box = *entity->GetComponent<AABB>(AABB::kTypeName);
+    entity->GetComponent<TransformComponent>()->SetPosition(x, y, 0.0f);
+    AABB& box = *entity->GetComponent<AABB>();
     box.minPos = {-halfX, -halfY, 0.0f};
     box.maxPos = {halfX, halfY, 0.0f};
     box.corners = box.CornersOfBounds();
-    entity->GetComponent<RigidBody>(RigidBody::kTypeName)->state = state;
+    entity->GetComponent<RigidBody>()->state = state;
     return entity;
 }
 
@@ -108,8 +108,7 @@ Outcome RunRavelin(const Scene& scene, int steps, bool exhaustive)
     {
         std::vector<float> ys;
         for (size_t i = 1; i < entities.size(); ++i)
-            ys.push_back(
-                entities[i]->GetComponent<TransformComponent>(TransformComponent::kTypeName)->m_position.y);
+            ys.push_back(entities[i]->GetComponent<TransformComponent>()->m_position.y);
         return ys;
     };
     const Outcome outcome = Measure(

@@ -2,8 +2,8 @@
 
 #include "audio/SoundSys.h"
 #include "engine/Log.h"
-#include "entities/ComponentTable.h"
 #include "entities/Entity.h"
+#include "entities/SystemLink.h"
 #include "entities/XmlValues.h"
 #include "resources/AudioResource.h"
 #include "resources/ResourceManager.h"
@@ -24,7 +24,7 @@ std::vector<pugi::xml_node> SoundElements(pugi::xml_node component)
 }
 } // namespace
 
-AudioComponent::AudioComponent() : GameComponent(ComponentKind::Audio, kTypeName)
+AudioComponent::AudioComponent() : ComponentClass(ComponentKind::Audio, kTypeName)
 {
     RefreshSoundNames();
 }
@@ -42,41 +42,26 @@ void AudioComponent::StopAndClear()
     m_sounds.clear();
 }
 
-std::unique_ptr<GameComponent> AudioComponent::Create(Entity* owner, bool registerWithSystem) const
-{
-    auto audio = std::make_unique<AudioComponent>();
-    audio->m_owner = owner;
-    if (registerWithSystem)
-        audio->Register();
-    return audio;
-}
-
-std::unique_ptr<GameComponent> AudioComponent::Clone(Entity* owner, bool registerWithSystem) const
+std::unique_ptr<AudioComponent> AudioComponent::MakeCopy() const
 {
     auto audio = std::make_unique<AudioComponent>();
     audio->m_enabled = m_enabled;
-    audio->m_owner = owner;
     audio->m_sounds = m_sounds;
     for (const std::unique_ptr<SoundChannel>& record : m_channels)
         audio->m_channels.push_back(std::make_unique<SoundChannel>(*record));
     audio->m_curSound = m_curSound;
     audio->m_soundNames = m_soundNames;
-    if (registerWithSystem)
-        audio->Register();
     return audio;
 }
 
 void AudioComponent::Register()
 {
-    if (m_owner)
-        SoundSys::Instance()->m_audioComponents.emplace(m_owner->m_uid, this);
+    EnterSystem(this, &SoundSys::m_audioComponents);
 }
 
 void AudioComponent::Unregister()
 {
-    if (!m_owner || !SoundSys::HasInstance())
-        return;
-    EraseComponentEntries(SoundSys::Instance()->m_audioComponents, m_owner->m_uid, this);
+    LeaveSystem(this, &SoundSys::m_audioComponents);
 }
 
 void AudioComponent::Deserialize(pugi::xml_node component)

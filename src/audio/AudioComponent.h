@@ -2,7 +2,7 @@
 
 #include "audio/SoundChannel.h"
 #include "engine/NameList.h"
-#include "entities/GameComponent.h"
+#include "entities/ComponentClass.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +21,7 @@ class Sound;
 // system, which fades and attenuates the entries of every registered component each frame.
 // Type name "audio"; attached components are entered in the sound system's table under their
 // owner's id.
-class AudioComponent : public GameComponent
+class AudioComponent : public ComponentClass<AudioComponent>
 {
 public:
     static constexpr const char* kTypeName = "audio";
@@ -30,10 +30,9 @@ public:
     // Stops every sound of this component that is still playing.
     ~AudioComponent() override;
 
-    std::unique_ptr<GameComponent> Create(Entity* owner, bool registerWithSystem) const override;
-    // Shares the sounds and copies every record, channel included: the copy and this component
-    // then act on the same plays.
-    std::unique_ptr<GameComponent> Clone(Entity* owner, bool registerWithSystem) const override;
+    // Copied: shares the sounds and copies every record, channel included: the copy and this
+    // component then act on the same plays.
+    std::unique_ptr<AudioComponent> MakeCopy() const;
     // Replaces the sounds with those of the "sound0" element and its later siblings in the
     // container after "audio". A sound that is not registered gives an empty entry that keeps
     // its name.
@@ -63,6 +62,7 @@ public:
     NameList m_soundNames; // the editor's list of the sounds
 
 private:
+    friend class ComponentClass<AudioComponent>;
     void Register();
     // Appends an entry for `name` with `record` as its settings.
     void AppendEntry(const std::string& name, std::unique_ptr<SoundChannel> record);

@@ -22,7 +22,7 @@ AudioPlayer::~AudioPlayer()
 
 void AudioPlayer::Init()
 {
-    m_audio = OwnerComponent<AudioComponent>(AudioComponent::kTypeName);
+    m_audio = Owner<AudioComponent>();
     if (!m_audio)
     {
         Log("AudioPlayer::Init::No audio component, nothing to loop");
@@ -46,7 +46,7 @@ void AudioPlayer::StopSelectedSound()
 {
     // m_audio is used only while it is still the owner's component: the owner destroys its
     // components before its scripts, and the editor may remove the component on its own.
-    if (!m_audio || OwnerComponent<AudioComponent>(AudioComponent::kTypeName) != m_audio)
+    if (!m_audio || Owner<AudioComponent>() != m_audio)
         return;
     if (SoundChannel* record = m_audio->SelectedChannel(); record && record->IsPlaying())
     {

@@ -12,8 +12,7 @@
 namespace
 {
 // Calls `visit` on every sound record of every registered component.
-template <class Visit>
-void ForEachRecord(const std::multimap<int32_t, AudioComponent*>& components, Visit visit)
+template <class Visit> void ForEachRecord(const ComponentTable<AudioComponent>& components, Visit visit)
 {
     for (const auto& entry : components)
         for (const std::unique_ptr<SoundChannel>& record : entry.second->m_channels)
@@ -31,7 +30,7 @@ SoundSys::~SoundSys()
     if (m_system)
         m_system->release();
     m_system.reset();
-    m_audioComponents.clear();
+    m_audioComponents.Clear();
 }
 
 void SoundSys::Init()

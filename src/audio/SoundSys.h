@@ -3,6 +3,7 @@
 #include "audio/SoundBackend.h"
 #include "engine/SingleInstance.h"
 #include "engine/Systems.h"
+#include "entities/ComponentTable.h"
 
 #include <cstdint>
 #include <map>
@@ -43,7 +44,7 @@ public:
     // The back end; audio resources create their sounds with it.
     std::unique_ptr<sound::System> m_system;
     // Owner id -> audio component of an attached entity (not owned).
-    std::multimap<int32_t, AudioComponent*> m_audioComponents;
+    ComponentTable<AudioComponent> m_audioComponents;
     int32_t m_maxChannels = kDefaultMaxChannels;
     bool m_ready = false; // nothing plays or updates while false
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// Top-level composition: included by main, the engine folder, the editor and tests,
+// never by the folders below (engine/Globals.h).
+
 #include "platform/MessageBox.h"
 
 #include <string>

@@ -97,6 +97,7 @@ void Engine::Initialize()
     GraphicsSys::Instance()->LoadShaders();
     GraphicsSys::Instance()->Resize();
     ParticleSys::Instance()->LoadShader();
+    PhysicsSys::Instance()->ConnectRenderer();
     GameLogic::Instance()->LoadLevel(m_startLevel);
     // The editor exists before play starts, so that the level's camera, not the editor's,
     // is the one play starts with.

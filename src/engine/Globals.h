@@ -1,5 +1,22 @@
 #pragma once
 
+// Base header: every folder may include it. The engine folder has two roles: base headers
+// (Vec, Colour, Log, Systems, SingleInstance, Globals, BasePath, Serializer, Message, Timer,
+// DebugDrawList) that every lower folder may include, and the top-level composition
+// (Engine, WinSys, LaunchOptions, EngineState) that only main, the editor and the tests use.
+//
+// The process-wide state, all of it reset by ResetEngineState() (engine/EngineState.h);
+// whoever adds a global or a single instance adds it to this list and to that function:
+// - the flags below and g_engine;
+// - g_launchOptions (engine/LaunchOptions.h);
+// - g_componentRegistry (entities/ComponentRegistry.h);
+// - g_nextUid, g_nameCounts (entities/Entity.h); g_tags, g_tagList (entities/EntityTags.h);
+// - the platform's own: key states, message queue, message-box hook, cursor count,
+//   headless activation and mouse capture, virtual clock (platform/PlatformReset.h,
+//   platform/Clock.h); the headless clipboard is kept across resets;
+// - the single instances (engine/SingleInstance.h): FactorySys, SoundSys, ParticleSys,
+//   GraphicsSys, PhysicsSys, GameLogic, WinSys, LevelEditor, Serializer, ResourceManager.
+
 class Engine;
 
 // Engine-wide flags.

@@ -48,7 +48,7 @@ bool SaveDocumentReplacing(const pugi::xml_document& document, const std::string
 {
     std::ostringstream text;
     document.save(text);
-    const std::string temporary = path + "1";
+    const std::string temporary = path + "1"; // the temporary name the replace protocol uses
     bool created = false;
     if (!WriteWholeFile(temporary, text.str(), created))
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Base header: any folder may include it (the engine folder's roles: engine/Globals.h).
+
 // Gives a class exactly one instance, created on the first Instance() call.
 // DestroyInstance() lets the engine's shutdown (and tests) end it; a later
 // Instance() creates a fresh one.

@@ -1,5 +1,8 @@
 #pragma once
 
+// Top-level composition: included by main, the engine folder, the editor and tests,
+// never by the folders below (engine/Globals.h).
+
 #include "engine/Timer.h"
 
 // Timer on the platform's high-resolution counter (or the virtual clock, when one is set).

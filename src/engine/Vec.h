@@ -1,5 +1,7 @@
 #pragma once
 
+// Base header: any folder may include it (the engine folder's roles: engine/Globals.h).
+
 // Two and three single-precision floats: positions, offsets, scales.
 struct Vec2
 {

@@ -1,6 +1,7 @@
 #include "engine/WinSys.h"
 
 #include "editor/EditorInput.h"
+#include "engine/BasePath.h"
 #include "engine/ConfigValues.h"
 #include "engine/DroppedFiles.h"
 #include "engine/Engine.h"
@@ -92,7 +93,7 @@ WinSys::~WinSys()
 
 bool WinSys::ReadWindowConfig()
 {
-    const std::string path = g_engine ? g_engine->m_basePath + g_engine->m_windowConfigFile : std::string();
+    const std::string path = WindowConfigPath();
     Serializer* serializer = Serializer::Instance();
     if (path.empty() || !serializer->Load(path))
     {

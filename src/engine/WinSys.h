@@ -1,5 +1,9 @@
 #pragma once
 
+// Top-level composition: included by main, the engine folder, the editor and tests,
+// never by the folders below (engine/Globals.h); the renderer still reaches it for the
+// native window and size, which is to go.
+
 #include "engine/SingleInstance.h"
 #include "engine/Systems.h"
 #include "platform/InputScript.h"

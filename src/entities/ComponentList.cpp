@@ -10,7 +10,7 @@
 #include "physics/AABB.h"
 #include "physics/BC.h"
 #include "physics/RigidBody.h"
-#include "scripts/BWPbehaviour.h"
+#include "scripts/mechanisms/BWPbehaviour.h"
 
 void RegisterAllComponents()
 {

@@ -137,7 +137,7 @@ public:
     bool m_hasCollider = false;
     bool m_isChild = false;
     bool m_isCamera = false;
-    bool m_persistant = false;
+    bool m_persistant = false; // spelt as the level file's "persistant" attribute
     std::map<std::string, std::unique_ptr<GameComponent>> m_components;
     std::map<std::string, std::unique_ptr<GameComponent>> m_scripts;
 

@@ -17,7 +17,7 @@ const char* const kEntityElement = "entity_name";
 const char* const kArchetypeRoot = "archetype";
 const char* const kArchetypeEntity = "archetype_ID";
 const char* const kChildren = "children";
-const char* const kExtraChildren = "extra_children";
+const char* const kExtraChildren = "extra_children"; // the level format's name for grandchildren
 
 void WriteEntityAttributes(pugi::xml_node element, const Entity& entity)
 {

@@ -1,6 +1,6 @@
 #include "entities/FactorySys.h"
 
-#include "engine/Engine.h"
+#include "engine/BasePath.h"
 #include "engine/Globals.h"
 #include "engine/Log.h"
 #include "engine/SafeReplace.h"
@@ -17,8 +17,8 @@
 FactorySys::FactorySys() : Systems("FactorySys")
 {
     RegisterAllComponents();
-    if (g_engine)
-        m_tagFilePath = g_engine->m_basePath + g_engine->m_tagFile;
+    if (EngineConfigured())
+        m_tagFilePath = TagFilePath();
     LoadTags();
 }
 

@@ -1,7 +1,7 @@
 #include "entities/TransformComponent.h"
 
-#include "entities/ComponentTable.h"
 #include "entities/Entity.h"
+#include "entities/SystemLink.h"
 #include "entities/XmlValues.h"
 #include "physics/PhysicsSys.h"
 
@@ -9,7 +9,7 @@ namespace
 {
 TransformComponent* TransformOf(const Entity* entity)
 {
-    return entity ? entity->GetComponent<TransformComponent>(TransformComponent::kTypeName) : nullptr;
+    return entity ? entity->GetComponent<TransformComponent>() : nullptr;
 }
 
 Vec3 ParentPosition(const Entity* owner)
@@ -19,41 +19,26 @@ Vec3 ParentPosition(const Entity* owner)
 }
 } // namespace
 
-TransformComponent::TransformComponent() : GameComponent(ComponentKind::Transform, kTypeName)
+TransformComponent::TransformComponent() : ComponentClass(ComponentKind::Transform, kTypeName)
 {
     UpdateMatrix();
 }
 
-std::unique_ptr<GameComponent> TransformComponent::Create(Entity* owner, bool registerWithSystem) const
-{
-    auto transform = std::make_unique<TransformComponent>();
-    transform->m_owner = owner;
-    if (registerWithSystem)
-        transform->Register();
-    return transform;
-}
-
-std::unique_ptr<GameComponent> TransformComponent::Clone(Entity* owner, bool registerWithSystem) const
+std::unique_ptr<TransformComponent> TransformComponent::MakeCopy() const
 {
     auto transform = std::make_unique<TransformComponent>(*this);
-    transform->m_owner = owner;
     transform->m_enabled = true;
-    if (registerWithSystem)
-        transform->Register();
     return transform;
 }
 
 void TransformComponent::Register()
 {
-    if (m_owner)
-        PhysicsSys::Instance()->m_transforms.emplace(m_owner->m_uid, this);
+    EnterSystem(this, &PhysicsSys::m_transforms);
 }
 
 void TransformComponent::Unregister()
 {
-    if (!m_owner || !PhysicsSys::HasInstance())
-        return;
-    EraseComponentEntries(PhysicsSys::Instance()->m_transforms, m_owner->m_uid, this);
+    LeaveSystem(this, &PhysicsSys::m_transforms);
 }
 
 void TransformComponent::Deserialize(pugi::xml_node component)

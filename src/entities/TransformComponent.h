@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Vec.h"
-#include "entities/GameComponent.h"
+#include "entities/ComponentClass.h"
 
 #include <array>
 
@@ -9,15 +9,15 @@
 // uses directly. Moving a transform moves the transforms of the entity's children by
 // the same amount. Type name "transform"; attached transforms are entered in the
 // physics system's transform table under their owner's id.
-class TransformComponent : public GameComponent
+class TransformComponent : public ComponentClass<TransformComponent>
 {
 public:
     static constexpr const char* kTypeName = "transform";
 
     TransformComponent();
 
-    std::unique_ptr<GameComponent> Create(Entity* owner, bool registerWithSystem) const override;
-    std::unique_ptr<GameComponent> Clone(Entity* owner, bool registerWithSystem) const override;
+    // A copy is always enabled.
+    std::unique_ptr<TransformComponent> MakeCopy() const;
     // Reads position (relative to the parent's transform when the owner has a parent at
     // read time), rotation, scale x/y (z becomes 1) and the immovable flag.
     void Deserialize(pugi::xml_node component) override;
@@ -45,5 +45,6 @@ public:
     float m_theta = 0.0f; // read by colliders and scripts; not part of m_model
 
 private:
+    friend class ComponentClass<TransformComponent>;
     void Register();
 };

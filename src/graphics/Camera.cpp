@@ -4,26 +4,12 @@
 #include "entities/TransformComponent.h"
 #include "graphics/GraphicsSys.h"
 
-Camera::Camera() : GameComponent(ComponentKind::Camera, kTypeName) {}
+Camera::Camera() : ComponentClass(ComponentKind::Camera, kTypeName) {}
 
 Camera::~Camera()
 {
     // Detached cameras never unregister; the renderer must not keep pointing at one.
     Unregister();
-}
-
-std::unique_ptr<GameComponent> Camera::Create(Entity* owner, bool registerWithSystem) const
-{
-    auto camera = std::make_unique<Camera>();
-    camera->m_owner = owner;
-    if (registerWithSystem)
-        camera->Register();
-    return camera;
-}
-
-std::unique_ptr<GameComponent> Camera::Clone(Entity* owner, bool registerWithSystem) const
-{
-    return Create(owner, registerWithSystem);
 }
 
 void Camera::Register()
@@ -49,7 +35,7 @@ void Camera::Serialize(pugi::xml_node parent) const
 
 TransformComponent* Camera::Transform() const
 {
-    return m_owner ? m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName) : nullptr;
+    return m_owner ? m_owner->GetComponent<TransformComponent>() : nullptr;
 }
 
 Vec3 Camera::Position() const

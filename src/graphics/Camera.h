@@ -2,7 +2,7 @@
 
 #include "engine/Mat4.h"
 #include "engine/Vec.h"
-#include "entities/GameComponent.h"
+#include "entities/ComponentClass.h"
 
 #include <array>
 #include <numbers>
@@ -36,7 +36,7 @@ public:
 // scaled by m_Scale, and a view centred on the owner entity's transform position. At
 // m_Scale 1 one world unit is one window pixel; above 1 more of the world shows. Type
 // name "camera"; registered cameras are given every window size by the renderer.
-class Camera : public GameComponent
+class Camera : public ComponentClass<Camera>
 {
 public:
     static constexpr const char* kTypeName = "camera";
@@ -46,10 +46,9 @@ public:
     // Leaves the renderer's camera list and active slot if it is still there.
     ~Camera() override;
 
-    // A camera with the initial values; registered: appended to the renderer's camera list.
-    std::unique_ptr<GameComponent> Create(Entity* owner, bool registerWithSystem) const override;
-    // Copies nothing but the enabled flag's default: a fresh camera for `owner`.
-    std::unique_ptr<GameComponent> Clone(Entity* owner, bool registerWithSystem) const override;
+    // Created: a camera with the initial values; registered: appended to the renderer's
+    // camera list. A copy is a fresh camera too: nothing of this one is copied.
+    std::unique_ptr<Camera> MakeCopy() const { return MakeFresh(); }
     // Reads "enabled" only.
     void Deserialize(pugi::xml_node component) override;
     void Serialize(pugi::xml_node parent) const override;
@@ -87,9 +86,10 @@ public:
     float m_far = 100.0f;
     float m_width = 1920.0f;
     float m_height = 1080.0f;
-    float m_Scale = 1.0f; // zoom; shown as "Distance" in the editor
+    float m_Scale = 1.0f; // zoom, "Distance" in the editor; the capital is the fixed field name
 
 private:
+    friend class ComponentClass<Camera>;
     void Register();
     void UpdateView();
 };

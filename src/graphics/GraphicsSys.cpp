@@ -1,6 +1,16 @@
+// GraphicsSys, in this order:
+//   start-up: CheckContext, InitState, InitVertices, InitTextRenderer, InitFramebuffers,
+//     ReleaseResources, LoadShaders;
+//   window size: Resize, UpdateProjection;
+//   the frame: Update, DrawingCamera, DrawLayers, SpriteShader, BindTexture, BindSpriteCell,
+//     DrawSprite, DrawGrid, MaskPass, Composite;
+//   screen text: DrawScreenText, DrawQueuedText, DrawText, SwapBuffers;
+//   tables: ClearComponentTables, sprites by layer, cameras;
+//   screen effects: SetMask, SetScreenTint, NamedShader, Fade.
+// Elsewhere: debug outlines and lists in DebugDraw.cpp, textures in Spritesheet.cpp.
 #include "graphics/GraphicsSys.h"
 
-#include "engine/Engine.h"
+#include "engine/BasePath.h"
 #include "engine/Globals.h"
 #include "engine/Log.h"
 #include "engine/WinSys.h"
@@ -9,7 +19,6 @@
 #include "graphics/Camera.h"
 #include "graphics/RenderMath.h"
 #include "graphics/SpriteComponent.h"
-#include "physics/PhysicsSys.h"
 #include "platform/Window.h"
 #include "resources/AnimationResource.h"
 #include "resources/ResourceManager.h"
@@ -19,15 +28,14 @@
 #include <GL/glew.h>
 #include <algorithm>
 
+// The log lines say "GraphicsSystem::" and "GraphicSys::" as the logs always have: they are
+// matched by what reads the logs.
 namespace
 {
 constexpr const char* kGridSprite = "GreenBox";
 constexpr const char* kDefaultAnimation = "Default";
 constexpr const char* kFadingShader = "Fading";
 constexpr const char* kGreyscaleShader = "Greyscale";
-
-const Colour kBoxBlue{0, 0, 255, 255};
-const Colour kCircleRed{255, 0, 0, 255};
 
 platform::NativeWindow* GameWindow()
 {
@@ -146,7 +154,7 @@ void GraphicsSys::InitVertices()
 
 void GraphicsSys::InitTextRenderer()
 {
-    const std::string basePath = g_engine ? g_engine->m_basePath : std::string();
+    const std::string basePath = BasePath();
     if (m_glyphs.Build(GlyphCache::FindFont(basePath), m_hasGL))
         Log("GraphicsSystem::InitTextRenderer::Success");
 }
@@ -262,7 +270,8 @@ void GraphicsSys::Update(double dt)
     DrawLayers(true, camera, dt);
     if (camera && m_gridEnabled && !g_playing)
         DrawGrid(*camera);
-    DrawPhysicsDebug();
+    if (m_debugListDraw)
+        m_debugListDraw();
     MaskPass();
     Composite();
     DrawQueuedText();
@@ -357,8 +366,7 @@ void GraphicsSys::DrawSprite(SpriteComponent& sprite, const Camera* camera, doub
         return;
     }
     const TransformComponent* transform =
-        sprite.m_owner ? sprite.m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName)
-                       : nullptr;
+        sprite.m_owner ? sprite.m_owner->GetComponent<TransformComponent>() : nullptr;
     const bool visible =
         camera && transform &&
         render_math::SpriteInView(transform->m_position, transform->m_scale, camera->Position(),
@@ -399,27 +407,6 @@ void GraphicsSys::DrawGrid(const Camera& camera)
     glDrawElements(GL_TRIANGLES, Geometry::kSpriteIndices, GL_UNSIGNED_INT, nullptr);
     m_defaultShader.SetTint(1.0f, 1.0f, 1.0f, 1.0f);
     UnbindAll();
-}
-
-void GraphicsSys::DrawPhysicsDebug()
-{
-    if (!PhysicsSys::HasInstance())
-        return;
-    PhysicsSys* physics = PhysicsSys::Instance();
-    if (physics->DebugDrawing())
-        physics->OutlineColliders();
-    DrawDebugList(physics->m_debugDraw);
-    if (physics->m_drawVelocities)
-        DrawDebugList(physics->m_velocityLines);
-    physics->m_debugDraw.Clear();
-}
-
-void GraphicsSys::DrawDebugList(const DebugDrawList& list)
-{
-    for (const DebugShape& shape : list.shapes)
-        DrawDebugShape(shape.centre, shape.size, shape.vertexCount, shape.kind);
-    for (const DebugLine& line : list.lines)
-        DrawDebugLine(line.from, line.to, line.colour, line.angleOffset);
 }
 
 void GraphicsSys::MaskPass()
@@ -513,10 +500,7 @@ void GraphicsSys::RegisterSprite(SpriteComponent* sprite)
 {
     if (!sprite || !sprite->m_owner)
         return;
-    Layer& layer = m_layers[sprite->m_layer];
-    const auto [first, last] = layer.equal_range(sprite->m_owner->m_uid);
-    if (std::none_of(first, last, [sprite](const auto& entry) { return entry.second == sprite; }))
-        layer.emplace(sprite->m_owner->m_uid, sprite);
+    m_layers[sprite->m_layer].Add(sprite->m_owner->m_uid, sprite);
 }
 
 bool GraphicsSys::UnregisterSprite(SpriteComponent* sprite)
@@ -526,21 +510,14 @@ bool GraphicsSys::UnregisterSprite(SpriteComponent* sprite)
     const auto found = m_layers.find(sprite->m_layer);
     if (found == m_layers.end())
         return false;
-    Layer& layer = found->second;
-    // Only this sprite's entry: ids restart per level, so a kept entity may share its id.
-    const auto [first, last] = layer.equal_range(sprite->m_owner->m_uid);
-    const auto entry = std::find_if(first, last, [sprite](const auto& e) { return e.second == sprite; });
-    if (entry == last)
-        return false;
-    layer.erase(entry);
-    return true;
+    return found->second.Remove(sprite->m_owner->m_uid, sprite);
 }
 
 void GraphicsSys::ForgetSprite(const SpriteComponent* sprite)
 {
     const auto found = m_layers.find(sprite->m_layer);
     if (found != m_layers.end())
-        std::erase_if(found->second, [sprite](const auto& entry) { return entry.second == sprite; });
+        found->second.Forget(sprite);
 }
 
 void GraphicsSys::ChangeLayer(SpriteComponent* sprite, uint32_t layer)
@@ -631,46 +608,4 @@ bool GraphicsSys::Fade(float transitionTimer, bool fadingIn)
             sprite->m_customShade = false;
     m_fadeArmed = true;
     return true;
-}
-
-const Shader* GraphicsSys::BeginDebugDraw(const Mat4& transform, const Colour& colour)
-{
-    if (!m_hasGL || !m_activeCamera || m_simpleShader.Empty())
-        return nullptr;
-    m_simpleShader.Use();
-    m_simpleShader.SetMat4("trans", transform);
-    m_simpleShader.SetMat4("projview", m_activeCamera->ProjView());
-    m_simpleShader.SetTint(colour);
-    return &m_simpleShader;
-}
-
-void GraphicsSys::DrawDebugShape(Vec2 centre, Vec2 size, int vertexCount, int kind)
-{
-    const bool circle = kind == 1;
-    if (!BeginDebugDraw(render_math::DebugShapeTransform(centre, size, kind), circle ? kCircleRed : kBoxBlue))
-        return;
-    (circle ? m_geometry.circle : m_geometry.spriteQuad).Bind();
-    glDrawArrays(GL_LINE_LOOP, 0, std::clamp(vertexCount, 0, circle ? Geometry::kCirclePoints : 4));
-    UnbindAll();
-}
-
-void GraphicsSys::DrawDebugLine(Vec3 from, Vec3 to, Colour colour, float angleOffset)
-{
-    const Shader* shader =
-        BeginDebugDraw(render_math::DebugLineTransform(from, to, m_lineReference, angleOffset), colour);
-    if (!shader)
-        return;
-    m_geometry.line.Bind();
-    glDrawArrays(GL_LINE_LOOP, 0, 2);
-    shader->SetTint(1.0f, 1.0f, 1.0f, 1.0f);
-    UnbindAll();
-}
-
-void GraphicsSys::DrawDebugBox(Vec2 centre, Vec2 size, float angle, Colour colour)
-{
-    if (!BeginDebugDraw(render_math::DebugBoxTransform(centre, size, angle), colour))
-        return;
-    m_geometry.spriteQuad.Bind();
-    glDrawArrays(GL_LINE_LOOP, 0, 4);
-    UnbindAll();
 }

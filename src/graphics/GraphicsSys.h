@@ -1,15 +1,16 @@
 #pragma once
 
 #include "engine/Colour.h"
+#include "engine/DebugDrawList.h"
 #include "engine/Mat4.h"
 #include "engine/SingleInstance.h"
 #include "engine/Systems.h"
 #include "engine/Vec.h"
+#include "entities/ComponentTable.h"
 #include "graphics/Geometry.h"
 #include "graphics/GlyphCache.h"
 #include "graphics/RenderTarget.h"
 #include "graphics/Shader.h"
-#include "physics/DebugDrawList.h"
 #include "resources/Animation.h"
 
 #include <cstdint>
@@ -49,7 +50,7 @@ public:
     static constexpr uint32_t kInitialTargetWidth = 1080;
     static constexpr uint32_t kInitialTargetHeight = 720;
 
-    using Layer = std::multimap<int32_t, SpriteComponent*>; // owner entity id -> sprite
+    using Layer = ComponentTable<SpriteComponent>; // owner entity id -> sprite
     using LayerMap = std::map<uint32_t, Layer>;
 
     ~GraphicsSys() override;
@@ -130,6 +131,8 @@ public:
     void DrawDebugLine(Vec3 from, Vec3 to, Colour colour, float angleOffset);
     // The outline of a box of `size` about `centre`, turned by `angle` radians.
     void DrawDebugBox(Vec2 centre, Vec2 size, float angle, Colour colour);
+    // Each shape of the list as DrawDebugShape, then each line as DrawDebugLine.
+    void DrawDebugList(const DebugDrawList& list);
 
     // Queues `text` for this frame; it is drawn over the composited picture.
     void DrawScreenText(const ScreenText& text);
@@ -141,6 +144,9 @@ public:
     // entity animates while play is stopped.
     void SetParticleDraw(std::function<void(double dt)> draw) { m_particleDraw = std::move(draw); }
     void SetEditorDraw(std::function<void(double dt)> draw) { m_editorDraw = std::move(draw); }
+    // Drawn every frame after the sprites and the grid, camera or not, so that whoever
+    // records debug lists (physics) can clear them once a frame, headless too.
+    void SetDebugListDraw(std::function<void()> draw) { m_debugListDraw = std::move(draw); }
     void SetEditorSelection(std::function<const Entity*()> selection)
     {
         m_editorSelection = std::move(selection);
@@ -180,8 +186,6 @@ private:
     void DrawGrid(const Camera& camera);
     // The physics system's debug lists: its requested outlines (then cleared), and with
     // debug drawing on every collider's outline and the velocity lines.
-    void DrawPhysicsDebug();
-    void DrawDebugList(const DebugDrawList& list);
     void MaskPass();
     void Composite();
     void DrawQueuedText();
@@ -220,5 +224,6 @@ private:
     std::vector<ScreenText> m_queuedText;
     std::function<void(double)> m_particleDraw;
     std::function<void(double)> m_editorDraw;
+    std::function<void()> m_debugListDraw;
     std::function<const Entity*()> m_editorSelection;
 };

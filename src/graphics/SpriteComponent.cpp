@@ -2,11 +2,12 @@
 
 #include "engine/Globals.h"
 #include "entities/Entity.h"
+#include "entities/SystemLink.h"
 #include "entities/XmlValues.h"
 #include "graphics/GraphicsSys.h"
 #include "resources/ResourceManager.h"
 
-SpriteComponent::SpriteComponent() : GameComponent(ComponentKind::Sprite, kTypeName)
+SpriteComponent::SpriteComponent() : ComponentClass(ComponentKind::Sprite, kTypeName)
 {
     RebuildAnimationNameList();
 }
@@ -19,36 +20,22 @@ SpriteComponent::~SpriteComponent()
         GraphicsSys::Instance()->ForgetSprite(this);
 }
 
-std::unique_ptr<GameComponent> SpriteComponent::Create(Entity* owner, bool registerWithSystem) const
-{
-    auto sprite = std::make_unique<SpriteComponent>();
-    sprite->m_owner = owner;
-    if (registerWithSystem)
-        sprite->Register();
-    return sprite;
-}
-
-std::unique_ptr<GameComponent> SpriteComponent::Clone(Entity* owner, bool registerWithSystem) const
+std::unique_ptr<SpriteComponent> SpriteComponent::MakeCopy() const
 {
     auto sprite = std::make_unique<SpriteComponent>(*this);
-    sprite->m_owner = owner;
     sprite->m_shadeName = "Fading";
     sprite->RebuildAnimationNameList();
-    if (registerWithSystem)
-        sprite->Register();
     return sprite;
 }
 
 void SpriteComponent::Register()
 {
-    if (m_owner)
-        GraphicsSys::Instance()->RegisterSprite(this);
+    EnterSystem(this, &GraphicsSys::RegisterSprite);
 }
 
 void SpriteComponent::Unregister()
 {
-    if (GraphicsSys::HasInstance())
-        GraphicsSys::Instance()->UnregisterSprite(this);
+    LeaveSystem(this, &GraphicsSys::UnregisterSprite);
 }
 
 void SpriteComponent::Deserialize(pugi::xml_node component)

@@ -3,7 +3,7 @@
 #include "engine/Colour.h"
 #include "engine/Mat4.h"
 #include "engine/NameList.h"
-#include "entities/GameComponent.h"
+#include "entities/ComponentClass.h"
 #include "resources/Animation.h"
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 // A textured quad with sprite-sheet animations. Scripts drive it by writing the fields
 // directly (switch animation, restart, flip, stop). Type name "sprite"; registered
 // sprites sit in the renderer's layer map under their layer and owner id.
-class SpriteComponent : public GameComponent
+class SpriteComponent : public ComponentClass<SpriteComponent>
 {
 public:
     static constexpr const char* kTypeName = "sprite";
@@ -24,10 +24,9 @@ public:
     // Leaves the renderer's layer map if it is still there.
     ~SpriteComponent() override;
 
-    // A sprite with the defaults; registered: entered in layer 10.
-    std::unique_ptr<GameComponent> Create(Entity* owner, bool registerWithSystem) const override;
-    // Every field but m_shadeName (the copy's is "Fading"); registered in the copy's layer.
-    std::unique_ptr<GameComponent> Clone(Entity* owner, bool registerWithSystem) const override;
+    // Created: a sprite with the defaults; registered: entered in layer 10. Copied: every
+    // field but m_shadeName (the copy's is "Fading"); registered in the copy's layer.
+    std::unique_ptr<SpriteComponent> MakeCopy() const;
     // Reads "texture" with its "colour" and the "anim0"... elements; a registered sprite
     // is moved to the layer read.
     void Deserialize(pugi::xml_node component) override;
@@ -68,5 +67,6 @@ public:
     std::string m_shadeName = "Fading"; // named shader used while m_customShade is set
 
 private:
+    friend class ComponentClass<SpriteComponent>;
     void Register();
 };

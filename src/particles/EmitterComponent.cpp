@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "entities/Entity.h"
+#include "entities/SystemLink.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"
 #include "particles/ParticleRandom.h"
@@ -76,38 +77,30 @@ int32_t AnimationNameIndex(const std::string& name)
 }
 } // namespace
 
-EmitterComponent::EmitterComponent() : GameComponent(ComponentKind::Emitter, kTypeName) {}
+EmitterComponent::EmitterComponent() : ComponentClass(ComponentKind::Emitter, kTypeName) {}
 
-std::unique_ptr<GameComponent> EmitterComponent::Create(Entity* owner, bool registerWithSystem) const
+std::unique_ptr<EmitterComponent> EmitterComponent::MakeFresh() const
 {
     auto emitter = std::make_unique<EmitterComponent>();
-    emitter->m_owner = owner;
     emitter->SetMaxParticles(m_max_particle);
-    if (registerWithSystem)
-        emitter->Register();
     return emitter;
 }
 
-std::unique_ptr<GameComponent> EmitterComponent::Clone(Entity* owner, bool registerWithSystem) const
+std::unique_ptr<EmitterComponent> EmitterComponent::MakeCopy() const
 {
     auto emitter = std::make_unique<EmitterComponent>(*this);
-    emitter->m_owner = owner;
     emitter->SetMaxParticles(m_max_particle);
-    if (registerWithSystem)
-        emitter->Register();
     return emitter;
 }
 
 void EmitterComponent::Register()
 {
-    if (m_owner)
-        ParticleSys::Instance()->RegisterEmitter(this);
+    EnterSystem(this, &ParticleSys::RegisterEmitter);
 }
 
 void EmitterComponent::Unregister()
 {
-    if (ParticleSys::HasInstance())
-        ParticleSys::Instance()->UnregisterEmitter(this);
+    LeaveSystem(this, &ParticleSys::UnregisterEmitter);
 }
 
 void EmitterComponent::Deserialize(pugi::xml_node component)
@@ -181,8 +174,7 @@ void EmitterComponent::SetMaxParticles(uint32_t n)
 
 Vec2 EmitterComponent::OwnerPosition() const
 {
-    const TransformComponent* transform =
-        m_owner ? m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName) : nullptr;
+    const TransformComponent* transform = m_owner ? m_owner->GetComponent<TransformComponent>() : nullptr;
     return transform ? Vec2{transform->m_position.x, transform->m_position.y} : Vec2{};
 }
 

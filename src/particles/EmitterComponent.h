@@ -2,7 +2,7 @@
 
 #include "engine/Colour.h"
 #include "engine/Vec.h"
-#include "entities/GameComponent.h"
+#include "entities/ComponentClass.h"
 #include "graphics/ParticleRenderer.h"
 #include "particles/Particle.h"
 #include "resources/Animation.h"
@@ -18,7 +18,7 @@ class ParticleRandom;
 // data of the live ones. Every particle shows cell `m_curr_sprite` of `m_animation`.
 // Type name "particle system"; registered emitters sit in the particle system's table
 // under their owner's id. Scripts switch `m_emitting` and change `m_rate` directly.
-class EmitterComponent : public GameComponent
+class EmitterComponent : public ComponentClass<EmitterComponent>
 {
 public:
     static constexpr const char* kTypeName = "particle system";
@@ -27,10 +27,10 @@ public:
 
     EmitterComponent();
 
-    // An emitter with the defaults, its slots built for this prototype's slot count.
-    std::unique_ptr<GameComponent> Create(Entity* owner, bool registerWithSystem) const override;
-    // Every setting copied; the slots are rebuilt fresh for the same count.
-    std::unique_ptr<GameComponent> Clone(Entity* owner, bool registerWithSystem) const override;
+    // Created: an emitter with the defaults, its slots built for this prototype's slot
+    // count. Copied: every setting, the slots rebuilt fresh for the same count.
+    std::unique_ptr<EmitterComponent> MakeFresh() const;
+    std::unique_ptr<EmitterComponent> MakeCopy() const;
     // Reads the attributes and child elements written by Serialize; the animation is
     // copied from the resource named "animation_name", the accumulator starts at 0 and
     // the slots are rebuilt for "max_particle".
@@ -85,11 +85,12 @@ public:
     Vec3 m_offset{}; // spawn centre relative to the entity's position
 
 private:
+    friend class ComponentClass<EmitterComponent>;
     void Register();
     void Spawn(Particle& particle, Vec2 centre, ParticleRandom& random) const;
     Vec2 OwnerPosition() const;
 
-    uint32_t m_max_particle = 0;
+    uint32_t m_max_particle = 0; // the name scripts and tools already use
     int32_t m_liveCount = 0;
     float m_emitAccumulator = 0.0f;
     std::vector<Particle> m_particles;

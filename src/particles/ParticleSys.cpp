@@ -21,26 +21,21 @@ ParticleSys::~ParticleSys()
     if (GraphicsSys::HasInstance())
         GraphicsSys::Instance()->SetParticleDraw(nullptr);
     m_renderer.reset();
-    m_emitters.clear();
+    m_emitters.Clear();
 }
 
 void ParticleSys::RegisterEmitter(EmitterComponent* emitter)
 {
     if (!emitter || !emitter->m_owner)
         return;
-    const auto [first, last] = m_emitters.equal_range(emitter->m_owner->m_uid);
-    if (std::none_of(first, last, [emitter](const auto& entry) { return entry.second == emitter; }))
-        m_emitters.emplace(emitter->m_owner->m_uid, emitter);
+    m_emitters.Add(emitter->m_owner->m_uid, emitter);
 }
 
 void ParticleSys::UnregisterEmitter(EmitterComponent* emitter)
 {
     if (!emitter || !emitter->m_owner)
         return;
-    // Only this emitter's entry: ids restart per level, so a kept entity may share its id.
-    const auto [first, last] = m_emitters.equal_range(emitter->m_owner->m_uid);
-    for (auto entry = first; entry != last;)
-        entry = entry->second == emitter ? m_emitters.erase(entry) : std::next(entry);
+    m_emitters.Remove(emitter->m_owner->m_uid, emitter);
 }
 
 bool ParticleSys::Runs(const EmitterComponent& emitter) const

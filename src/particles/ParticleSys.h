@@ -2,6 +2,7 @@
 
 #include "engine/SingleInstance.h"
 #include "engine/Systems.h"
+#include "entities/ComponentTable.h"
 #include "particles/ParticleRandom.h"
 
 #include <cstdint>
@@ -22,7 +23,7 @@ class ParticleSys : public Systems, public SingleInstance<ParticleSys>
 {
 public:
     // Owner entity id -> emitter, walked in ascending id.
-    using EmitterTable = std::multimap<int32_t, EmitterComponent*>;
+    using EmitterTable = ComponentTable<EmitterComponent>;
 
     static constexpr const char* kVertexShader = "ShaderParticle.vs";
     static constexpr const char* kFragmentShader = "ShaderParticle.fs";

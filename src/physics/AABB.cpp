@@ -4,7 +4,6 @@
 #include "entities/Entity.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"
-#include "physics/AdoptComponent.h"
 #include "physics/Contact.h"
 #include "physics/PhysicsSys.h"
 #include "physics/PhysicsXml.h"
@@ -88,17 +87,7 @@ bool CollideBoxes(const BoxView& a, const BoxView& b, ContactTable& contacts)
     return true;
 }
 
-AABB::AABB() : Collider(ComponentKind::AABB, kTypeName, kBox), corners(CornersOfBounds()) {}
-
-std::unique_ptr<GameComponent> AABB::Create(Entity* owner, bool registerWithSystem) const
-{
-    return AdoptComponent(std::make_unique<AABB>(), owner, registerWithSystem);
-}
-
-std::unique_ptr<GameComponent> AABB::Clone(Entity* owner, bool registerWithSystem) const
-{
-    return AdoptComponent(std::make_unique<AABB>(*this), owner, registerWithSystem);
-}
+AABB::AABB() : ComponentClass(ComponentKind::AABB, kTypeName, kBox), corners(CornersOfBounds()) {}
 
 void AABB::Deserialize(pugi::xml_node component)
 {
@@ -135,8 +124,7 @@ BoxView AABB::View() const
 {
     if (!m_owner)
         return {this, nullptr, nullptr};
-    return {this, m_owner->GetComponent<RigidBody>(RigidBody::kTypeName),
-            m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName)};
+    return {this, m_owner->GetComponent<RigidBody>(), m_owner->GetComponent<TransformComponent>()};
 }
 
 bool AABB::Collide(const Collider& other, ContactTable& contacts) const

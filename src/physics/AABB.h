@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entities/ComponentClass.h"
 #include "physics/Collider.h"
 
 #include <array>
@@ -23,7 +24,7 @@ struct BoxView
 // described by its four `corners` instead and takes part in overlap tests without
 // producing contacts. Type name "AABB collider" (the registry's "collision mesh" makes
 // one too).
-class AABB : public Collider
+class AABB : public ComponentClass<AABB, Collider>
 {
 public:
     static constexpr const char* kTypeName = "AABB collider";
@@ -31,8 +32,6 @@ public:
 
     AABB();
 
-    std::unique_ptr<GameComponent> Create(Entity* owner, bool registerWithSystem) const override;
-    std::unique_ptr<GameComponent> Clone(Entity* owner, bool registerWithSystem) const override;
     // Missing values read as 0 or false; values that are not finite numbers take the defaults.
     void Deserialize(pugi::xml_node component) override;
     void Serialize(pugi::xml_node parent) const override;

@@ -4,7 +4,6 @@
 #include "entities/Entity.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"
-#include "physics/AdoptComponent.h"
 #include "physics/PhysicsSys.h"
 #include "physics/PhysicsXml.h"
 
@@ -14,17 +13,7 @@ const Colour kRadiusColour{255, 255, 0, 255};
 }
 
 // Its type is the circle's, so that a box never mistakes it for another box.
-BC::BC() : Collider(ComponentKind::BC, kTypeName, kCircle) {}
-
-std::unique_ptr<GameComponent> BC::Create(Entity* owner, bool registerWithSystem) const
-{
-    return AdoptComponent(std::make_unique<BC>(), owner, registerWithSystem);
-}
-
-std::unique_ptr<GameComponent> BC::Clone(Entity* owner, bool registerWithSystem) const
-{
-    return AdoptComponent(std::make_unique<BC>(*this), owner, registerWithSystem);
-}
+BC::BC() : ComponentClass(ComponentKind::BC, kTypeName, kCircle) {}
 
 void BC::Deserialize(pugi::xml_node component)
 {
@@ -40,8 +29,7 @@ void BC::Serialize(pugi::xml_node parent) const
 
 void BC::DrawDebug() const
 {
-    const TransformComponent* transform =
-        m_owner ? m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName) : nullptr;
+    const TransformComponent* transform = m_owner ? m_owner->GetComponent<TransformComponent>() : nullptr;
     if (!transform)
         return;
     const Vec3 centre = transform->m_position;

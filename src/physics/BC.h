@@ -1,19 +1,18 @@
 #pragma once
 
+#include "entities/ComponentClass.h"
 #include "physics/Collider.h"
 
 // The circle collider: an inert component with a radius. It loads, saves and draws its
 // outline, but takes part in no collision test (the pair loop only looks for boxes).
 // Type name "BC collider".
-class BC : public Collider
+class BC : public ComponentClass<BC, Collider>
 {
 public:
     static constexpr const char* kTypeName = "BC collider";
 
     BC();
 
-    std::unique_ptr<GameComponent> Create(Entity* owner, bool registerWithSystem) const override;
-    std::unique_ptr<GameComponent> Clone(Entity* owner, bool registerWithSystem) const override;
     // Only the radius is read and written (the "theta" attribute of "radius"); the
     // enabled state is not saved.
     void Deserialize(pugi::xml_node component) override;

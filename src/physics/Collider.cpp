@@ -2,18 +2,17 @@
 
 #include "engine/Log.h"
 #include "entities/Entity.h"
+#include "entities/SystemLink.h"
 #include "physics/PhysicsSys.h"
 
 void Collider::Register()
 {
-    if (m_owner)
-        PhysicsSys::Instance()->AddCollider(this);
+    EnterSystem(this, &PhysicsSys::AddCollider);
 }
 
 void Collider::Unregister()
 {
-    if (m_owner && PhysicsSys::HasInstance())
-        PhysicsSys::Instance()->ForgetCollider(this);
+    LeaveSystem(this, &PhysicsSys::ForgetCollider);
 }
 
 bool Collider::ContainsPoint(const Vec3&) const

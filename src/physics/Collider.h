@@ -36,7 +36,5 @@ protected:
     }
     Collider(const Collider&) = default;
 
-    template <class T>
-    friend std::unique_ptr<GameComponent> AdoptComponent(std::unique_ptr<T>, Entity*, bool);
     void Register();
 };

@@ -19,7 +19,7 @@ float Dot(const Vec3& a, const Vec3& b)
 void MoveOwner(RigidBody& body, TransformComponent* transform, const Vec3& move)
 {
     if (!transform && body.m_owner)
-        transform = body.m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName);
+        transform = body.m_owner->GetComponent<TransformComponent>();
     if (transform)
         transform->TranslateMovable(move);
 }

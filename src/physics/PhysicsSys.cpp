@@ -3,6 +3,7 @@
 #include "engine/Globals.h"
 #include "entities/Entity.h"
 #include "entities/TransformComponent.h"
+#include "graphics/GraphicsSys.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
 
@@ -20,23 +21,7 @@ const Colour kVelocityColour{165, 42, 42, 255};
 
 TransformComponent* TransformOf(const GameComponent& component)
 {
-    return component.m_owner
-               ? component.m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName)
-               : nullptr;
-}
-
-// Removes the one entry of `component`: ids restart with every level, so a kept entity
-// may share its id with an entity of the new level. Looked for under every id when not
-// under the owner's, so that no entry outlives its component.
-template <class T> void EraseEntry(std::multimap<int32_t, T*>& table, const T* component)
-{
-    const auto [first, last] = table.equal_range(component->m_owner->m_uid);
-    const auto isComponent = [component](const auto& entry) { return entry.second == component; };
-    auto found = std::find_if(first, last, isComponent);
-    if (found == last)
-        found = std::find_if(table.begin(), table.end(), isComponent);
-    if (found != table.end())
-        table.erase(found);
+    return component.m_owner ? component.m_owner->GetComponent<TransformComponent>() : nullptr;
 }
 
 bool IsFixed(const RigidBody& body)
@@ -45,9 +30,32 @@ bool IsFixed(const RigidBody& body)
 }
 } // namespace
 
-PhysicsSys::PhysicsSys() : Systems("PhysicsSys"), m_drawVelocities(kDrawVelocities) {}
+PhysicsSys::PhysicsSys() : Systems("PhysicsSys"), m_drawVelocities(kDrawVelocities)
+{
+    if (GraphicsSys::HasInstance())
+        ConnectRenderer();
+}
 
-PhysicsSys::~PhysicsSys() = default;
+PhysicsSys::~PhysicsSys()
+{
+    if (GraphicsSys::HasInstance())
+        GraphicsSys::Instance()->SetDebugListDraw(nullptr);
+}
+
+void PhysicsSys::ConnectRenderer()
+{
+    GraphicsSys::Instance()->SetDebugListDraw(
+        [this]()
+        {
+            GraphicsSys* graphics = GraphicsSys::Instance();
+            if (m_debugDrawing)
+                OutlineColliders();
+            graphics->DrawDebugList(m_debugDraw);
+            if (m_drawVelocities)
+                graphics->DrawDebugList(m_velocityLines);
+            m_debugDraw.Clear();
+        });
+}
 
 void PhysicsSys::Update(double dt)
 {
@@ -80,8 +88,8 @@ void PhysicsSys::RefreshStepBodies()
     for (const auto& [uid, body] : m_bodies)
     {
         const Entity* owner = body->m_owner;
-        m_stepBodies.push_back({body, owner ? TransformOf(*body) : nullptr,
-                                owner ? owner->GetComponent<AABB>(AABB::kTypeName) : nullptr});
+        m_stepBodies.push_back(
+            {body, owner ? TransformOf(*body) : nullptr, owner ? owner->GetComponent<AABB>() : nullptr});
     }
     m_stepBodiesStale = false;
     m_stepBodiesTransforms = m_transforms.size();
@@ -205,19 +213,19 @@ std::vector<RigidBody*> PhysicsSys::GetContacts(const std::string& name) const
 
 void PhysicsSys::AddBody(RigidBody* body)
 {
-    m_bodies.emplace(body->m_owner->m_uid, body);
+    m_bodies.Add(body->m_owner->m_uid, body);
     m_stepBodiesStale = true;
 }
 
 void PhysicsSys::AddCollider(Collider* collider)
 {
-    m_colliders.emplace(collider->m_owner->m_uid, collider);
+    m_colliders.Add(collider->m_owner->m_uid, collider);
     m_stepBodiesStale = true;
 }
 
 void PhysicsSys::ForgetBody(RigidBody* body)
 {
-    EraseEntry(m_bodies, body);
+    m_bodies.Remove(body->m_owner->m_uid, body);
     m_stepBodiesStale = true;
     m_contacts.Forget(body);
     for (PairList* list :
@@ -228,15 +236,15 @@ void PhysicsSys::ForgetBody(RigidBody* body)
 
 void PhysicsSys::ForgetCollider(Collider* collider)
 {
-    EraseEntry(m_colliders, collider);
+    m_colliders.Remove(collider->m_owner->m_uid, collider);
     m_stepBodiesStale = true;
 }
 
 void PhysicsSys::ClearComponentTables()
 {
-    m_transforms.clear();
-    m_bodies.clear();
-    m_colliders.clear();
+    m_transforms.Clear();
+    m_bodies.Clear();
+    m_colliders.Clear();
     m_stepBodiesStale = true;
     m_contacts.Clear();
     for (PairList* list :

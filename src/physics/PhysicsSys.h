@@ -1,13 +1,14 @@
 #pragma once
 
+#include "engine/DebugDrawList.h"
 #include "engine/SingleInstance.h"
 #include "engine/Systems.h"
+#include "entities/ComponentTable.h"
 #include "physics/AABB.h"
 #include "physics/BroadPhase.h"
 #include "physics/CollisionEvents.h"
 #include "physics/Contact.h"
 #include "physics/ContactResolver.h"
-#include "physics/DebugDrawList.h"
 #include "physics/PairList.h"
 
 #include <cstdint>
@@ -53,9 +54,9 @@ public:
     float m_gravity = -100.0f; // added to each integrated body's acceleration.y every step
     // Attached components by owner id; iteration in ascending id (insertion order among
     // equal ids) fixes the order of integration and of pair testing.
-    std::multimap<int32_t, TransformComponent*> m_transforms;
-    std::multimap<int32_t, RigidBody*> m_bodies;
-    std::multimap<int32_t, Collider*> m_colliders;
+    ComponentTable<TransformComponent> m_transforms;
+    ComponentTable<RigidBody> m_bodies;
+    ComponentTable<Collider> m_colliders;
     float m_penetrationShare = 0.8f;   // fraction of a penetration removed per correction
     float m_penetrationEpsilon = 0.2f; // smallest penetration that is corrected
     PairList m_previousCollisions;
@@ -80,6 +81,11 @@ public:
     bool DebugDrawing() const { return m_debugDrawing; }
     // Asks every enabled collider of an active entity for its outline (into m_debugDraw).
     void OutlineColliders() const;
+    // Hands the debug lists to the renderer's debug-list hook, which draws them every frame
+    // (requested outlines, then the velocity lines while they are on) and then clears the
+    // requested ones. Done on creation when the renderer exists, else by the engine once
+    // both exist; undone on destruction.
+    void ConnectRenderer();
 
     // Test every pair of bodies and scan the table for every resolution pick, instead of
     // the broad phase and the indexed passes. Both give the same contacts, order and

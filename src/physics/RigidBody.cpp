@@ -3,9 +3,9 @@
 #include "engine/ConfigValues.h"
 #include "engine/Log.h"
 #include "entities/Entity.h"
+#include "entities/SystemLink.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"
-#include "physics/AdoptComponent.h"
 #include "physics/PhysicsSys.h"
 #include "physics/PhysicsXml.h"
 
@@ -56,30 +56,23 @@ std::string OwnerName(const RigidBody& body)
 }
 } // namespace
 
-RigidBody::RigidBody() : GameComponent(ComponentKind::RigidBody, kTypeName) {}
+RigidBody::RigidBody() : ComponentClass(ComponentKind::RigidBody, kTypeName) {}
 
-std::unique_ptr<GameComponent> RigidBody::Create(Entity* owner, bool registerWithSystem) const
-{
-    return AdoptComponent(std::make_unique<RigidBody>(), owner, registerWithSystem);
-}
-
-std::unique_ptr<GameComponent> RigidBody::Clone(Entity* owner, bool registerWithSystem) const
+std::unique_ptr<RigidBody> RigidBody::MakeCopy() const
 {
     auto body = std::make_unique<RigidBody>(*this);
     body->inWater = false;
-    return AdoptComponent(std::move(body), owner, registerWithSystem);
+    return body;
 }
 
 void RigidBody::Register()
 {
-    if (m_owner)
-        PhysicsSys::Instance()->AddBody(this);
+    EnterSystem(this, &PhysicsSys::AddBody);
 }
 
 void RigidBody::Unregister()
 {
-    if (m_owner && PhysicsSys::HasInstance())
-        PhysicsSys::Instance()->ForgetBody(this);
+    LeaveSystem(this, &PhysicsSys::ForgetBody);
 }
 
 void RigidBody::Deserialize(pugi::xml_node component)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Vec.h"
-#include "entities/GameComponent.h"
+#include "entities/ComponentClass.h"
 
 #include <cstdint>
 
@@ -11,7 +11,7 @@ class TransformComponent;
 // steer it by writing `velocity`, `grounded`, `ghost`, `inWater` and m_enabled directly.
 // Type name "rigidbody"; attached bodies are entered in the physics system's bodies
 // table under their owner's id.
-class RigidBody : public GameComponent
+class RigidBody : public ComponentClass<RigidBody>
 {
 public:
     static constexpr const char* kTypeName = "rigidbody";
@@ -32,9 +32,8 @@ public:
 
     RigidBody();
 
-    std::unique_ptr<GameComponent> Create(Entity* owner, bool registerWithSystem) const override;
     // Copies every field; the copy starts out of water.
-    std::unique_ptr<GameComponent> Clone(Entity* owner, bool registerWithSystem) const override;
+    std::unique_ptr<RigidBody> MakeCopy() const;
     // Missing values read as 0 or false; a mass that is not positive becomes 1 and an
     // unknown state Static, each with a diagnostic.
     void Deserialize(pugi::xml_node component) override;
@@ -67,7 +66,6 @@ public:
     Vec3 offset{};         // box collider centre relative to the transform position
 
 private:
-    template <class T>
-    friend std::unique_ptr<GameComponent> AdoptComponent(std::unique_ptr<T>, Entity*, bool);
+    friend class ComponentClass<RigidBody>;
     void Register();
 };

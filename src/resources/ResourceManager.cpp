@@ -1,7 +1,7 @@
 #include "resources/ResourceManager.h"
 
+#include "engine/BasePath.h"
 #include "engine/ConfigValues.h"
-#include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/Log.h"
 #include "engine/SafeReplace.h"
@@ -55,11 +55,11 @@ void ClearRegistryAndNames(auto& registry, NameList* names)
 
 ResourceManager::ResourceManager()
 {
-    if (!g_engine)
+    if (!EngineConfigured())
         return;
-    const std::string& base = g_engine->m_basePath;
+    const std::string base = BasePath();
     Serializer* serializer = Serializer::Instance();
-    if (!serializer->Load(base + g_engine->m_resourceConfigFile))
+    if (!serializer->Load(ResourceConfigPath()))
         return;
     const pugi::xml_node manager = serializer->Document().child("ResourceConfig").child("Manager");
     const std::vector<std::string> values = ReadPositionalValues(manager, kConfiguredDirectories);
@@ -153,61 +153,32 @@ void ResourceManager::LoadArchetypeFile(const std::string& stem, const std::stri
     serializer->Document().reset();
 }
 
-void ResourceManager::ReloadAudio()
-{
-    // Each new sound rebuilds the list, but an emptied directory makes none: clear it here
-    // so that it never names sounds that are gone.
-    ClearRegistryAndNames(m_audio, &m_audioNames);
-    LoadDirectory(ResourceKind::Audio, m_audioDirectory);
-}
-
-void ResourceManager::ReloadShaders()
-{
-    ClearRegistryAndNames(m_shaders, &m_shaderNames);
-    LoadDirectory(ResourceKind::Shader, m_shaderDirectory);
-}
-
-void ResourceManager::ReloadSprites()
-{
-    ClearRegistryAndNames(m_sprites, &m_spriteNames);
-    LoadDirectory(ResourceKind::Sprite, m_spriteDirectory);
-}
-
-void ResourceManager::ReloadAnimations()
-{
-    ClearRegistryAndNames(m_animations, &m_animationNames);
-    LoadDirectory(ResourceKind::Animation, m_animationDirectory);
-}
-
-void ResourceManager::ReloadArchetypes()
-{
-    ClearRegistryAndNames(m_archetypes, nullptr);
-    LoadDirectory(ResourceKind::Archetype, m_archetypeDirectory);
-}
-
-void ResourceManager::ReloadLevelList()
-{
-    m_levels.clear();
-    LoadDirectory(ResourceKind::LevelFile, m_levelDirectory);
-}
-
 void ResourceManager::Reload(ResourceKind kind)
 {
+    // Each new resource rebuilds its name list, but an emptied directory makes none: the
+    // lists are cleared here too, so that they never name resources that are gone.
     switch (kind)
     {
     case ResourceKind::Audio:
-        return ReloadAudio();
+        ClearRegistryAndNames(m_audio, &m_audioNames);
+        break;
     case ResourceKind::Shader:
-        return ReloadShaders();
+        ClearRegistryAndNames(m_shaders, &m_shaderNames);
+        break;
     case ResourceKind::Sprite:
-        return ReloadSprites();
+        ClearRegistryAndNames(m_sprites, &m_spriteNames);
+        break;
     case ResourceKind::Animation:
-        return ReloadAnimations();
+        ClearRegistryAndNames(m_animations, &m_animationNames);
+        break;
     case ResourceKind::Archetype:
-        return ReloadArchetypes();
+        ClearRegistryAndNames(m_archetypes, nullptr);
+        break;
     case ResourceKind::LevelFile:
-        return ReloadLevelList();
+        m_levels.clear();
+        break;
     }
+    LoadDirectory(kind, Directory(kind));
 }
 
 namespace
@@ -219,6 +190,7 @@ std::shared_ptr<T> Find(const ResourceManager::Registry<T>& registry, const std:
     return found == registry.end() ? nullptr : found->second;
 }
 
+// The log text is matched as it stands, spacing and "fn" included.
 void LogMissing(const std::string& key, const char* lookup)
 {
     Log("resource does not exist : " + key + ", from " + lookup + " fn");

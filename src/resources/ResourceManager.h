@@ -40,12 +40,12 @@ public:
     void LoadDirectory(ResourceKind kind, const std::string& directory);
 
     // Each empties its registry (and name list) and scans the kind's directory again.
-    void ReloadAudio();
-    void ReloadShaders();
-    void ReloadSprites();
-    void ReloadAnimations();
-    void ReloadArchetypes();
-    void ReloadLevelList();
+    void ReloadAudio() { Reload(ResourceKind::Audio); }
+    void ReloadShaders() { Reload(ResourceKind::Shader); }
+    void ReloadSprites() { Reload(ResourceKind::Sprite); }
+    void ReloadAnimations() { Reload(ResourceKind::Animation); }
+    void ReloadArchetypes() { Reload(ResourceKind::Archetype); }
+    void ReloadLevelList() { Reload(ResourceKind::LevelFile); }
 
     // Lookups never load anything; a missing key gives an empty result.
     // Key is the file name with extension ("Shader.fs"); logs a missing key.

@@ -1,7 +1,7 @@
 #include "scripts/GameLogic.h"
 
 #include "audio/SoundSys.h"
-#include "engine/Engine.h"
+#include "engine/BasePath.h"
 #include "engine/Globals.h"
 #include "engine/Log.h"
 #include "engine/Serializer.h"
@@ -32,29 +32,19 @@ bool IsLive(const Script& script)
     return script.m_enabled && script.m_owner && script.m_owner->m_active;
 }
 
-// While paused only the menus run, and the few scripts that handle the paused state
-// themselves run whatever their state.
+// While paused only the kinds listed beside the kinds run (ScriptKind.h).
 bool RunsThisFrame(const Script& script)
 {
     if (!g_paused)
         return IsLive(script);
-    switch (script.m_scriptKind)
-    {
-    case ScriptKind::WildBoarBehaviour:
-    case ScriptKind::ChaseBossBehaviour:
-    case ScriptKind::VineBridgeBehaviour:
+    if (ScriptKind::Lists(ScriptKind::kRunWhilePausedAlways, script.m_scriptKind))
         return true;
-    case ScriptKind::PauseMenuScript:
-    case ScriptKind::Button:
-        return IsLive(script);
-    default:
-        return false;
-    }
+    return ScriptKind::Lists(ScriptKind::kRunWhilePausedIfLive, script.m_scriptKind) && IsLive(script);
 }
 
 TransformComponent* TransformOf(const Entity* entity)
 {
-    return entity ? entity->GetComponent<TransformComponent>(TransformComponent::kTypeName) : nullptr;
+    return entity ? entity->GetComponent<TransformComponent>() : nullptr;
 }
 } // namespace
 
@@ -121,7 +111,7 @@ void GameLogic::Init()
 {
     m_activeCamera = nullptr;
     for (const auto& entity : FactorySys::Instance()->m_entities)
-        if (auto* camera = entity->GetComponent<Camera>(Camera::kTypeName))
+        if (auto* camera = entity->GetComponent<Camera>())
         {
             m_activeCamera = camera;
             break;
@@ -180,7 +170,7 @@ void GameLogic::UnloadLevel()
 void GameLogic::ChangeLevel(const std::string& fileName)
 {
     m_changePending = true;
-    m_nextLevelPath = (g_engine ? g_engine->m_basePath : std::string()) + kLevelFolder + fileName;
+    m_nextLevelPath = BasePath() + kLevelFolder + fileName;
     m_levelName = fileName;
     g_paused = false;
 }
@@ -224,7 +214,7 @@ Camera* GameLogic::FindCameraComponent() const
 {
     for (const auto& entity : FactorySys::Instance()->m_entities)
         if (entity->m_tag == kCameraTag)
-            return entity->GetComponent<Camera>(Camera::kTypeName);
+            return entity->GetComponent<Camera>();
     return nullptr;
 }
 

@@ -169,6 +169,6 @@ void Script::MoveEntityTo(Entity* entity, const Vec3& point)
 {
     if (!entity)
         return;
-    if (auto* transform = entity->GetComponent<TransformComponent>(TransformComponent::kTypeName))
+    if (auto* transform = entity->GetComponent<TransformComponent>())
         transform->SetPosition(point.x, point.y, point.z);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Kind number of every script class. The registry's unregister and the pause rule go
@@ -42,4 +43,19 @@ inline constexpr int32_t PlayerCutScene = 42;
 inline constexpr int32_t Cinematic_Ending = 43;
 inline constexpr int32_t SplashScreen = 44;
 inline constexpr int32_t LoadLevelEnd = 45;
+
+// While the game is paused only these kinds are updated: the menus when they are live
+// (enabled, owner active), and the scripts that handle the paused state themselves
+// whatever their state. A new kind that must run while paused goes into one of them.
+inline constexpr int32_t kRunWhilePausedIfLive[] = {PauseMenuScript, Button};
+inline constexpr int32_t kRunWhilePausedAlways[] = {WildBoarBehaviour, ChaseBossBehaviour,
+                                                    VineBridgeBehaviour};
+
+template <size_t N> constexpr bool Lists(const int32_t (&kinds)[N], int32_t kind)
+{
+    for (int32_t listed : kinds)
+        if (listed == kind)
+            return true;
+    return false;
+}
 } // namespace ScriptKind

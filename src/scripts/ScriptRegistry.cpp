@@ -6,7 +6,7 @@
 
 void ScriptRegistry::Add(int32_t ownerId, Script* script)
 {
-    m_entries.emplace(ownerId, script);
+    m_entries.Add(ownerId, script);
 }
 
 void ScriptRegistry::Remove(int32_t ownerId, const Script& script)
@@ -16,36 +16,26 @@ void ScriptRegistry::Remove(int32_t ownerId, const Script& script)
         std::find_if(first, last,
                      [&script](const auto& entry)
                      { return entry.second && entry.second->m_scriptKind == script.m_scriptKind; });
-    const auto own =
-        std::find_if(first, last, [&script](const auto& entry) { return entry.second == &script; });
-    if (sameKind == last || own == last)
+    const bool listed =
+        std::any_of(first, last, [&script](const auto& entry) { return entry.second == &script; });
+    if (sameKind == last || !listed)
         return;
-    if (own != sameKind)
-        own->second = sameKind->second;
-    Erase(sameKind);
+    // The first entry of the kind goes; when it was another script's, that script takes
+    // over this one's place.
+    Script* const firstOfKind = sameKind->second;
+    if (firstOfKind != &script)
+        m_entries.Replace(ownerId, &script, firstOfKind);
+    m_entries.Remove(ownerId, firstOfKind);
 }
 
 void ScriptRegistry::Clear()
 {
-    if (m_walkDepth == 0)
-    {
-        m_entries.clear();
-        return;
-    }
-    for (auto& entry : m_entries)
-        entry.second = nullptr;
+    m_entries.Clear();
 }
 
 void ScriptRegistry::ForEach(const std::function<void(Script&)>& visit)
 {
-    // Iterators of a multimap survive insertions, and removals only null entries while
-    // a walk is running, so the iterator below stays valid whatever `visit` does.
-    ++m_walkDepth;
-    for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry)
-        if (entry->second)
-            visit(*entry->second);
-    if (--m_walkDepth == 0)
-        DropRemovedEntries();
+    m_entries.ForEach(visit);
 }
 
 std::vector<std::pair<int32_t, Script*>> ScriptRegistry::Entries() const
@@ -59,19 +49,5 @@ std::vector<std::pair<int32_t, Script*>> ScriptRegistry::Entries() const
 
 size_t ScriptRegistry::Size() const
 {
-    return static_cast<size_t>(
-        std::count_if(m_entries.begin(), m_entries.end(), [](const auto& entry) { return entry.second; }));
-}
-
-void ScriptRegistry::Erase(Table::iterator entry)
-{
-    if (m_walkDepth == 0)
-        m_entries.erase(entry);
-    else
-        entry->second = nullptr;
-}
-
-void ScriptRegistry::DropRemovedEntries()
-{
-    std::erase_if(m_entries, [](const auto& entry) { return entry.second == nullptr; });
+    return m_entries.size();
 }

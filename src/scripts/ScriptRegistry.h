@@ -1,8 +1,9 @@
 #pragma once
 
+#include "entities/ComponentTable.h"
+
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <vector>
 
 class Script;
@@ -30,10 +31,5 @@ public:
     size_t Size() const;
 
 private:
-    using Table = std::multimap<int32_t, Script*>;
-    void Erase(Table::iterator entry);
-    void DropRemovedEntries();
-
-    Table m_entries; // a null script marks an entry removed during a walk
-    int m_walkDepth = 0;
+    ComponentTable<Script> m_entries;
 };

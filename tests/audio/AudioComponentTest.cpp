@@ -209,7 +209,7 @@ TEST_F(AudioComponentTest, LevelFileEntityGetsARegisteredAudioComponentWithItsOw
     ASSERT_TRUE(FactorySys::Instance()->ReadScene(Serializer::Instance()->Document().child("scene")));
     Entity* speaker = FactorySys::Instance()->FindEntityByName("Speaker");
     ASSERT_NE(speaker, nullptr);
-    auto* audio = speaker->GetComponent<AudioComponent>(AudioComponent::kTypeName);
+    auto* audio = speaker->GetComponent<AudioComponent>();
     ASSERT_NE(audio, nullptr);
     ASSERT_EQ(audio->m_sounds.size(), 2u);
     const std::shared_ptr<AudioResource> registered =

@@ -49,8 +49,8 @@ TEST_F(AudioPlayerTest, LoopsTheSelectedSoundFromLevelStartUntilPlayStops)
         Audio(R"(<sound0 soundName="wind" volume="1"/><sound1 soundName="birds" volume="0.5"/>)", 1) +
         kPlayer);
     ASSERT_NE(speaker, nullptr);
-    auto* audio = speaker->GetComponent<AudioComponent>(AudioComponent::kTypeName);
-    auto* player = speaker->GetComponent<AudioPlayer>(AudioPlayer::kTypeName);
+    auto* audio = speaker->GetComponent<AudioComponent>();
+    auto* player = speaker->GetComponent<AudioPlayer>();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->m_audio, audio);
     EXPECT_FALSE(audio->m_channels[0]->IsPlaying());
@@ -76,7 +76,7 @@ TEST_F(AudioPlayerTest, EntityWithoutAPlayableSoundPlaysNothing)
     {
         SCOPED_TRACE(components);
         Entity* speaker = StartLevel(components);
-        ASSERT_NE(speaker->GetComponent<AudioPlayer>(AudioPlayer::kTypeName), nullptr);
+        ASSERT_NE(speaker->GetComponent<AudioPlayer>(), nullptr);
         EXPECT_TRUE(Continues(Render(100), {}, 0)) << "silence";
         GameLogic::Instance()->ExitScripts();
     }
@@ -92,8 +92,7 @@ TEST_F(AudioPlayerTest, OutlivingItsAudioComponentIsSafe)
     EXPECT_EQ(speaker->GetComponent(AudioPlayer::kTypeName), nullptr);
 
     Entity* again = StartLevel(Audio(R"(<sound0 soundName="wind" volume="1"/>)") + kPlayer);
-    const sound::Channel channel =
-        again->GetComponent<AudioComponent>(AudioComponent::kTypeName)->m_channels[0]->channel;
+    const sound::Channel channel = again->GetComponent<AudioComponent>()->m_channels[0]->channel;
     FactorySys::Instance()->DestroyEntity(again);
     bool playing = true;
     channel.isPlaying(&playing);

@@ -48,7 +48,7 @@ AudioComponent* AudioWorld::SpawnAudio(const std::string& name)
 {
     Entity* entity = FactorySys::Instance()->CreateEntity(name);
     EXPECT_EQ(entity->AddComponent(AudioComponent::kTypeName), Entity::kAdded);
-    return entity->GetComponent<AudioComponent>(AudioComponent::kTypeName);
+    return entity->GetComponent<AudioComponent>();
 }
 
 SoundChannel& AudioWorld::AddSound(AudioComponent& audio, const std::vector<float>& mono)

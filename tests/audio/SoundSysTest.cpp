@@ -114,12 +114,12 @@ TEST_F(SoundSysTest, AttenuationFollowsTheActiveCameraAndStopsWhilePaused)
     Entity* viewer = FactorySys::Instance()->CreateEntity("Viewer");
     viewer->AddComponent(TransformComponent::kTypeName);
     ASSERT_EQ(viewer->AddComponent(Camera::kTypeName), Entity::kAdded);
-    GraphicsSys::Instance()->SetActiveCamera(viewer->GetComponent<Camera>(Camera::kTypeName));
-    auto* cameraPosition = viewer->GetComponent<TransformComponent>(TransformComponent::kTypeName);
+    GraphicsSys::Instance()->SetActiveCamera(viewer->GetComponent<Camera>());
+    auto* cameraPosition = viewer->GetComponent<TransformComponent>();
 
     AudioComponent* audio = SpawnAudio();
     audio->m_owner->AddComponent(TransformComponent::kTypeName);
-    audio->m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName)->SetPosition(100, 50, 0);
+    audio->m_owner->GetComponent<TransformComponent>()->SetPosition(100, 50, 0);
     const std::vector<float> ramp = Ramp(4000);
     SoundChannel& near = AddSound(*audio, ramp);
     near.affectByDistance = true;
@@ -333,7 +333,7 @@ TEST(SoundSysWithoutDevice, StaysOffAndSaysWhy)
     audio.m_channels.back()->fadeState = SoundChannel::kFadeRising;
     audio.m_channels.back()->rate = 0.25f;
     audio.m_channels.back()->volumeMax = 2.0f;
-    sound->m_audioComponents.emplace(0, &audio);
+    sound->m_audioComponents.Add(0, &audio);
     sound->Update(0.1);
     sound->Play(&audio, 0);
     sound->ScaleVolumes(true);

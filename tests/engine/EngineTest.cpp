@@ -110,12 +110,12 @@ TEST_F(EngineTest, PhysicsTimeLeavesTheFixedStepsOut)
         Entity* entity = FactorySys::Instance()->CreateEntity(name);
         entity->AddComponent(TransformComponent::kTypeName);
         entity->AddComponent(AABB::kTypeName);
-        entity->GetComponent<TransformComponent>(TransformComponent::kTypeName)->SetPosition(0.0f, y, 0.0f);
-        AABB* box = entity->GetComponent<AABB>(AABB::kTypeName);
+        entity->GetComponent<TransformComponent>()->SetPosition(0.0f, y, 0.0f);
+        AABB* box = entity->GetComponent<AABB>();
         box->minPos = {-10.0f, -10.0f, 0.0f};
         box->maxPos = {10.0f, 10.0f, 0.0f};
         box->corners = box->CornersOfBounds();
-        entity->GetComponent<RigidBody>(RigidBody::kTypeName)->state = state;
+        entity->GetComponent<RigidBody>()->state = state;
     };
     addBox("Ground", 0.0f, RigidBody::Static);
     addBox("Crate", 15.0f, RigidBody::Dynamic);

@@ -164,9 +164,9 @@ TEST_F(TransformTest, AttachedTransformsAreInThePhysicsTableUnderTheirOwnersId)
 
     // Ids repeat after a level change: only the destroyed entity's own entry goes.
     Entity* sameId = Spawn("SameId");
-    table.clear();
-    table.emplace(7, TransformOf(first));
-    table.emplace(7, TransformOf(sameId));
+    table.Clear();
+    table.Add(7, TransformOf(first));
+    table.Add(7, TransformOf(sameId));
     sameId->m_uid = first->m_uid = 7;
     Factory()->DestroyEntity(sameId);
     ASSERT_EQ(table.size(), 1u);

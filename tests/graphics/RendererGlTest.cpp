@@ -257,10 +257,10 @@ TEST_F(RendererGl, PhysicsDebugDrawingOutlinesCollidersAndVelocitiesEachFrame)
     // Centred on a pixel centre, so that the outline's edges and the lines fall on pixel rows.
     Entity* entity = Spawn("Box", {0.5f, 0.5f, 0.0f});
     entity->AddComponent(AABB::kTypeName);
-    AABB* box = entity->GetComponent<AABB>(AABB::kTypeName);
+    AABB* box = entity->GetComponent<AABB>();
     box->minPos = {-100.0f, -50.0f, 0.0f};
     box->maxPos = {100.0f, 50.0f, 0.0f};
-    entity->GetComponent<RigidBody>(RigidBody::kTypeName)->velocity = {300.0f, 0.0f, 0.0f}; // static: stays
+    entity->GetComponent<RigidBody>()->velocity = {300.0f, 0.0f, 0.0f}; // static: stays
     PhysicsSys* physics = PhysicsSys::Instance();
     const Colour velocityBrown{165, 42, 42, 255};
 

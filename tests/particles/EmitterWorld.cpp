@@ -40,7 +40,7 @@ Entity* EmitterWorld::SpawnEntity(const std::string& name, float x, float y, uin
 
 EmitterComponent* EmitterWorld::EmitterOf(const Entity* entity)
 {
-    return entity->GetComponent<EmitterComponent>(EmitterComponent::kTypeName);
+    return entity->GetComponent<EmitterComponent>();
 }
 
 void EmitterWorld::AddAnimation(const std::string& name, const std::string& sheet, uint32_t u, uint32_t uMax,

@@ -57,7 +57,7 @@ TEST_F(LevelEmitter, SpawnsInTheThirdFrameAndIsDrawnFromTheNext)
     ASSERT_TRUE(StartEngine());
     Entity* fountain = FactorySys::Instance()->FindEntityByName("Fountain");
     ASSERT_NE(fountain, nullptr);
-    const auto* emitter = fountain->GetComponent<EmitterComponent>(EmitterComponent::kTypeName);
+    const auto* emitter = fountain->GetComponent<EmitterComponent>();
     ASSERT_NE(emitter, nullptr);
     EXPECT_EQ(emitter->m_animation.m_sheetName, "Sparks");
     EXPECT_EQ(ParticleSys::Instance()->Emitters().size(), 1u);

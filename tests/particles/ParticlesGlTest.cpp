@@ -36,7 +36,7 @@ protected:
     {
         Entity* entity = Spawn("Fountain", {x, y, 0.0f});
         entity->AddComponent(EmitterComponent::kTypeName);
-        auto* emitter = entity->GetComponent<EmitterComponent>(EmitterComponent::kTypeName);
+        auto* emitter = entity->GetComponent<EmitterComponent>();
         emitter->m_animation = ResourceManager::Instance()->CopyAnimationResource("GreenOverWhite");
         emitter->SetMaxParticles(static_cast<uint32_t>(count));
         emitter->m_scale = size;

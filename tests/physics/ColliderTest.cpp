@@ -139,7 +139,7 @@ TEST_F(ColliderTest, CirclesNeverOverlap)
     Entity other(true, "Circle");
     other.AddComponent("transform");
     ASSERT_EQ(other.AddComponent(BC::kTypeName), Entity::kAdded);
-    const BC& circle = *other.GetComponent<BC>(BC::kTypeName);
+    const BC& circle = *other.GetComponent<BC>();
     ContactTable contacts;
     EXPECT_FALSE(Box(box).Collide(circle, contacts));
     EXPECT_FALSE(circle.Collide(Box(box), contacts));
@@ -261,7 +261,7 @@ TEST_F(ColliderTest, DebugDrawingListsOutlinesAndAxes)
     other.AddComponent("transform");
     other.GetComponent<TransformComponent>("transform")->SetPosition(-5.0f, 0.0f, 0.0f);
     other.AddComponent(BC::kTypeName);
-    BC& circle = *other.GetComponent<BC>(BC::kTypeName);
+    BC& circle = *other.GetComponent<BC>();
     circle.radius = 3.0f;
     circle.DrawDebug();
     ASSERT_EQ(list.shapes.size(), 2u);

@@ -30,14 +30,11 @@ protected:
     void Destroy(Entity* entity);
     void Step(int times = 1);
 
-    static RigidBody& Body(const Entity* entity)
-    {
-        return *entity->GetComponent<RigidBody>(RigidBody::kTypeName);
-    }
-    static AABB& Box(const Entity* entity) { return *entity->GetComponent<AABB>(AABB::kTypeName); }
+    static RigidBody& Body(const Entity* entity) { return *entity->GetComponent<RigidBody>(); }
+    static AABB& Box(const Entity* entity) { return *entity->GetComponent<AABB>(); }
     static TransformComponent& Transform(const Entity* entity)
     {
-        return *entity->GetComponent<TransformComponent>(TransformComponent::kTypeName);
+        return *entity->GetComponent<TransformComponent>();
     }
     static PhysicsSys& Physics() { return *PhysicsSys::Instance(); }
 

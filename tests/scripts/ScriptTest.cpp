@@ -1,8 +1,8 @@
 #include "engine/Globals.h"
 #include "entities/TransformComponent.h"
-#include "scripts/BWPbehaviour.h"
 #include "scripts/TestScripts.h"
 #include "scripts/creatures/AI_Behaviour.h"
+#include "scripts/mechanisms/BWPbehaviour.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

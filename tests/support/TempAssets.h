@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/EngineState.h"
+
 #include <filesystem>
 #include <string>
 
@@ -26,7 +28,9 @@ private:
     std::filesystem::path m_previous;
 };
 
-// Destroys every single instance and puts every global table and flag back, so that
-// the next test starts from a fresh process state.
-void ResetEngineState();
+// The engine's own reset (engine/EngineState.h), under the name the tests use.
+inline void ResetEngineState()
+{
+    ::ResetEngineState();
+}
 } // namespace test

@@ -65,7 +65,7 @@ protected:
     }
     static TransformComponent& TransformOf(const GameComponent* component)
     {
-        return *component->m_owner->GetComponent<TransformComponent>(TransformComponent::kTypeName);
+        return *component->m_owner->GetComponent<TransformComponent>();
     }
 };
 
@@ -87,7 +87,7 @@ TEST_F(Showcase, CratesFallAndComeToRestOnTheGround)
     std::vector<Box> fixedBoxes;
     for (RigidBody* body : All<RigidBody>(RigidBody::kTypeName))
     {
-        const AABB* box = body->m_owner->GetComponent<AABB>(AABB::kTypeName);
+        const AABB* box = body->m_owner->GetComponent<AABB>();
         ASSERT_NE(box, nullptr) << body->m_owner->m_name;
         if (body->state == RigidBody::Dynamic)
             crates.push_back(body);
@@ -108,8 +108,7 @@ TEST_F(Showcase, CratesFallAndComeToRestOnTheGround)
 
     std::vector<Box> finalBoxes;
     for (const RigidBody* crate : crates)
-        finalBoxes.push_back(
-            BoxOf(*crate->m_owner->GetComponent<AABB>(AABB::kTypeName), TransformOf(crate).m_position));
+        finalBoxes.push_back(BoxOf(*crate->m_owner->GetComponent<AABB>(), TransformOf(crate).m_position));
     for (size_t i = 0; i < crates.size(); ++i)
     {
         const std::string& name = crates[i]->m_owner->m_name;

@@ -11,7 +11,7 @@
 #include "physics/AABB.h"
 #include "physics/BC.h"
 #include "physics/RigidBody.h"
-#include "scripts/BWPbehaviour.h"
+#include "scripts/mechanisms/BWPbehaviour.h"
 
 #include <cstring>
 #include <imgui.h>

@@ -62,7 +62,7 @@ public:
         if (parent)
             parent->AddChild(entity);
         entity->AddComponent(TransformComponent::kTypeName);
-        auto* transform = entity->GetComponent<TransformComponent>(TransformComponent::kTypeName);
+        auto* transform = entity->GetComponent<TransformComponent>();
         transform->m_position = position;
         transform->m_scale = scale;
         transform->UpdateMatrix();
@@ -74,7 +74,7 @@ public:
     {
         Entity* entity = Add(name, position, scale, parent);
         entity->AddComponent(SpriteComponent::kTypeName);
-        auto* sprite = entity->GetComponent<SpriteComponent>(SpriteComponent::kTypeName);
+        auto* sprite = entity->GetComponent<SpriteComponent>();
         sprite->m_layer = look.layer;
         for (const std::string& animation : look.animations)
         {
@@ -95,11 +95,11 @@ public:
     void AddBox(Entity* entity, int32_t state, Vec3 halfSize, float restitution)
     {
         entity->AddComponent(AABB::kTypeName);
-        auto* box = entity->GetComponent<AABB>(AABB::kTypeName);
+        auto* box = entity->GetComponent<AABB>();
         box->minPos = {-halfSize.x, -halfSize.y, 0.0f};
         box->maxPos = halfSize;
         box->corners = box->CornersOfBounds();
-        auto* body = entity->GetComponent<RigidBody>(RigidBody::kTypeName);
+        auto* body = entity->GetComponent<RigidBody>();
         body->state = state;
         body->restitution = restitution;
     }
@@ -108,7 +108,7 @@ public:
     void AddLoop(Entity* entity, const std::string& sound, float volume)
     {
         entity->AddComponent(AudioComponent::kTypeName);
-        auto* audio = entity->GetComponent<AudioComponent>(AudioComponent::kTypeName);
+        auto* audio = entity->GetComponent<AudioComponent>();
         audio->AddSound(sound);
         SoundChannel& record = *audio->m_channels.back();
         record.volume = volume;
@@ -121,7 +121,7 @@ public:
     EmitterComponent& AddEmitter(Entity* entity, const std::string& animation, uint32_t maxParticles)
     {
         entity->AddComponent(EmitterComponent::kTypeName);
-        auto* emitter = entity->GetComponent<EmitterComponent>(EmitterComponent::kTypeName);
+        auto* emitter = entity->GetComponent<EmitterComponent>();
         emitter->m_animation = Animation{animation, {}, {}, 0};
         emitter->SetMaxParticles(maxParticles);
         m_animations.insert(animation);

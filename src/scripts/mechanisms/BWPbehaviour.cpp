@@ -1,4 +1,4 @@
-#include "scripts/BWPbehaviour.h"
+#include "scripts/mechanisms/BWPbehaviour.h"
 
 BWPbehaviour::BWPbehaviour() : ScriptClass(kTypeName, ScriptKind::BWPbehaviour) {}
 
