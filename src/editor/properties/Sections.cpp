@@ -21,14 +21,14 @@ const std::vector<SectionEntry>& Sections()
     static const std::vector<SectionEntry> sections = {
         // Engine components.
         {TransformComponent::kTypeName, "Transform", nullptr, &TransformSection},
-        {SpriteComponent::kTypeName, "Sprite data", "##activespritedata", nullptr},
-        {Camera::kTypeName, "Camera", "##activecamera", nullptr},
-        {EmitterComponent::kTypeName, "Particle System", "##activeparticlesys", nullptr},
-        {AudioComponent::kTypeName, "Audio", "##activeaudiocomp", nullptr},
+        {SpriteComponent::kTypeName, "Sprite data", "##activespritedata", &SpriteSection},
+        {Camera::kTypeName, "Camera", "##activecamera", &CameraSection},
+        {EmitterComponent::kTypeName, "Particle System", "##activeparticlesys", &EmitterSection},
+        {AudioComponent::kTypeName, "Audio", "##activeaudiocomp", &AudioSection},
         // Physics.
-        {AABB::kTypeName, "AABB Collider", "##activeaabbmesh", nullptr},
-        {BC::kTypeName, "BC Collider", "##activebcmesh", nullptr},
-        {RigidBody::kTypeName, "Rigidbody", "##activerigidbody", nullptr},
+        {AABB::kTypeName, "AABB Collider", "##activeaabbmesh", &AabbSection},
+        {BC::kTypeName, "BC Collider", "##activebcmesh", &BcSection},
+        {RigidBody::kTypeName, "Rigidbody", "##activerigidbody", &RigidBodySection},
         // Player.
         // Camera and backgrounds.
         // Creatures.

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "editor/PropertyRows.h"
+#include "engine/NameList.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+// Small pieces shared by the sections: combo rows over an unsigned or enum-like field,
+// and the chosen entry of a combo that picks an item for a button (kept between frames).
+namespace sections
+{
+// A combo bound to an integer field; entries past the list's end show as none.
+template <class Int> bool ComboField(const char* label, const char* id, Int& field, const char* items)
+{
+    int index = static_cast<int>(field);
+    if (!rows::Combo(label, id, index, items) || index < 0)
+        return false;
+    field = static_cast<Int>(index);
+    return true;
+}
+
+// The remembered entry of a picker combo, by widget id; reset to 0 once it is not below
+// the number of entries its list has now (a list that shrank).
+inline int& Picked(const char* id, size_t count)
+{
+    static std::map<std::string, int> picked;
+    int& index = picked[id];
+    if (index < 0 || static_cast<size_t>(index) >= count)
+        index = 0;
+    return index;
+}
+
+// The name at `index` of a list, or empty.
+inline std::string NameAt(const NameList& names, int index)
+{
+    return index >= 0 && static_cast<size_t>(index) < names.m_names.size() ? names.m_names[index]
+                                                                           : std::string();
+}
+
+// A colour button row bound to a Colour.
+template <class ColourT>
+bool ColourField(const char* label, const char* buttonId, const char* popupId, ColourT& colour)
+{
+    uint8_t rgba[4] = {colour.r, colour.g, colour.b, colour.a};
+    if (!rows::Colour(label, buttonId, popupId, rgba))
+        return false;
+    colour = {rgba[0], rgba[1], rgba[2], rgba[3]};
+    return true;
+}
+} // namespace sections
