@@ -88,6 +88,8 @@ void HierarchyWindow::Draw(LevelEditor& editor)
         ImGui::SameLine();
         char text[kSearchChars] = {};
         m_search.copy(text, kSearchChars - 1);
+        ImGui::SetNextItemWidth(-ImGui::CalcTextSize("Go!").x - ImGui::GetStyle().FramePadding.x * 2.0f -
+                                ImGui::GetStyle().ItemSpacing.x);
         bool search = ImGui::InputText("##search", text, sizeof text, ImGuiInputTextFlags_EnterReturnsTrue);
         m_search = text;
         ImGui::SameLine();
