@@ -87,10 +87,14 @@ void PropertiesPanel::Draw(LevelEditor& editor)
     if (ImGui::Begin("Object Properties", nullptr, flags) && editor.Selected())
     {
         Entity& entity = *editor.Selected();
+        // Each entity's rows have ids of their own: a field being typed in when another
+        // entity gets selected must not write its text into the other entity's field.
+        ImGui::PushID(entity.m_uid);
         EntityRows(editor, entity);
         DrawSections(entity, SectionContext{editor.Selection(), editor.m_modifyAllTransforms});
         ImGui::Separator();
         AddRemoveRows(editor, entity);
+        ImGui::PopID();
     }
     DrawPopup();
     ImGui::End();
