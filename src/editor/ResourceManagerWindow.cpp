@@ -2,6 +2,7 @@
 
 #include "editor/LevelEditor.h"
 #include "engine/Log.h"
+#include "engine/WinSys.h"
 #include "entities/Entity.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
@@ -39,9 +40,17 @@ void ResourceManagerWindow::Draw(LevelEditor& editor)
     if (editor.m_showResources)
     {
         ResourceManager* resources = ResourceManager::Instance();
+        // The level files are read afresh each time the window opens: levels saved or
+        // copied in since show up.
+        if (!m_wasShown)
+            resources->ReloadLevelList();
+        const float width = static_cast<float>(WinSys::Instance()->m_width);
+        ImGui::SetNextWindowPos(ImVec2(0.2f * width + 10.0f, 30.0f), ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowSize(ImVec2(320.0f, 480.0f), ImGuiCond_FirstUseEver);
         if (ImGui::Begin("Resource Manager", &editor.m_showResources))
         {
-            ImGui::SetNextItemOpen(true, editor.m_resourcesFocusLevels ? ImGuiCond_Always : ImGuiCond_Once);
+            if (editor.m_resourcesFocusLevels)
+                ImGui::SetNextItemOpen(true, ImGuiCond_Always);
             if (ImGui::CollapsingHeader("Level Files"))
                 if (const std::string name = ItemButtons(resources->LevelList()); !name.empty())
                     OpenLevel(editor, name);
@@ -65,6 +74,7 @@ void ResourceManagerWindow::Draw(LevelEditor& editor)
         }
         ImGui::End();
     }
+    m_wasShown = editor.m_showResources;
     m_tools.Draw(editor);
 }
 

@@ -23,4 +23,5 @@ public:
 
 private:
     AnimationTools m_tools;
+    bool m_wasShown = false;
 };
