@@ -122,6 +122,8 @@ bool FileBrowser::Draw(std::string& chosenPath)
         char name[256] = {};
         m_saveName.copy(name, sizeof name - 1);
         ImGui::SetNextItemWidth(200.0f);
+        if (ImGui::IsWindowAppearing())
+            ImGui::SetKeyboardFocusHere();
         if (ImGui::InputText("##filename", name, sizeof name))
             m_saveName = name;
         ImGui::SameLine();
