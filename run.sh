@@ -69,9 +69,14 @@ fuzz_one() {
     local extra
     extra=$(asset_seeds "$name")
     [ -n "$extra" ] && [ -d "$extra" ] && seeds+=("$PWD/$extra")
+    local dictionary=()
+    case "$name" in
+        engine_config | window_config | tags | resource_config | level | archetype | animation)
+            dictionary=(-dict="$PWD/fuzz/xml.dict") ;;
+    esac
     mkdir -p "$work" build-fuzz/artifacts build-fuzz/logs
     # New inputs go to the first folder, the working corpus; the committed seeds stay as they are.
-    if build-fuzz/fuzz/fuzz_"$name" -max_total_time="$seconds" -runs=1000000 -timeout=10 \
+    if build-fuzz/fuzz/fuzz_"$name" "${dictionary[@]}" -max_total_time="$seconds" -runs=1000000 -timeout=10 \
         -rss_limit_mb=2048 -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$PWD/build-fuzz/artifacts/$name-" \
         "$work" "${seeds[@]}" >"$log" 2>&1; then
         echo "fuzz_$name: $(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') executions," \

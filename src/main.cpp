@@ -20,6 +20,11 @@ int main(int argc, char** argv)
         std::fputs(LaunchOptionsHelp().c_str(), stdout);
         return 0;
     }
+    if (!CheckLaunchFiles(g_launchOptions, error))
+    {
+        LogError("tolvara: " + error);
+        return 1;
+    }
     g_headless = g_launchOptions.headless;
     if (g_launchOptions.fixedDt > 0.0)
         platform::UseVirtualClock(g_launchOptions.fixedDt);

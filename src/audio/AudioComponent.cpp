@@ -48,7 +48,12 @@ std::unique_ptr<AudioComponent> AudioComponent::MakeCopy() const
     audio->m_enabled = m_enabled;
     audio->m_sounds = m_sounds;
     for (const std::unique_ptr<SoundChannel>& record : m_channels)
-        audio->m_channels.push_back(std::make_unique<SoundChannel>(*record));
+    {
+        auto copy = std::make_unique<SoundChannel>(*record);
+        // The copy has not played anything: destroying it must not stop this one's plays.
+        copy->channel = sound::Channel{};
+        audio->m_channels.push_back(std::move(copy));
+    }
     audio->m_curSound = m_curSound;
     audio->m_soundNames = m_soundNames;
     return audio;

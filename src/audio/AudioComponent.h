@@ -30,8 +30,8 @@ public:
     // Stops every sound of this component that is still playing.
     ~AudioComponent() override;
 
-    // Copied: shares the sounds and copies every record, channel included: the copy and this
-    // component then act on the same plays.
+    // Copied: shares the sounds and copies every record's settings; the copy starts with
+    // channels of its own, so stopping or destroying it leaves this component's plays alone.
     std::unique_ptr<AudioComponent> MakeCopy() const;
     // Replaces the sounds with those of the "sound0" element and its later siblings in the
     // container after "audio". A sound that is not registered gives an empty entry that keeps

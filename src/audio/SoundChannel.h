@@ -7,7 +7,7 @@
 #include <string>
 
 // The playback settings of one sound of an audio component, and the channel of its last play.
-// Copies share the channel: stopping either stops the same play.
+// A plain copy shares the channel; AudioComponent::Clone gives its copy fresh channels.
 struct SoundChannel
 {
     static constexpr int32_t kNoFade = 0;

@@ -2,6 +2,8 @@
 
 #include "audio/SoundSys.h"
 #include "editor/ImGuiBinding.h"
+#include "editor/PropertyRows.h"
+#include "engine/BasePath.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/Log.h"
@@ -12,6 +14,7 @@
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsSys.h"
+#include "particles/ParticleSys.h"
 #include "platform/Cursor.h"
 #include "platform/Window.h"
 #include "resources/Archetype.h"
@@ -28,11 +31,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-std::string BasePath()
-{
-    return g_engine ? g_engine->m_basePath : std::string();
-}
-
 std::string JoinPath(const std::string& directory, const std::string& name)
 {
     if (directory.empty())
@@ -107,6 +105,8 @@ LevelEditor::LevelEditor()
         graphics->SetEditorDraw([this](double dt) { Frame(dt); });
         graphics->SetEditorSelection([this]() -> const Entity* { return m_selected; });
     }
+    if (ParticleSys::HasInstance())
+        ParticleSys::Instance()->SetEditorSelection([this]() -> const Entity* { return m_selected; });
     if (WinSys::HasInstance())
         WinSys::Instance()->SetQuitGuard(
             [this]
@@ -134,9 +134,12 @@ LevelEditor::~LevelEditor()
             graphics->SetActiveCamera(nullptr);
         graphics->SetEditorCamera(nullptr);
     }
+    if (ParticleSys::HasInstance())
+        ParticleSys::Instance()->SetEditorSelection(nullptr);
     if (WinSys::HasInstance())
         WinSys::Instance()->SetQuitGuard(nullptr);
     m_editorCamera.reset();
+    rows::ForgetState();
     imgui_binding::Shutdown();
 }
 
@@ -560,9 +563,9 @@ LevelEditor::LevelState LevelEditor::CurrentLevel() const
     std::ostringstream text;
     document.save(text);
     state.text = text.str();
-    // The selected entity's sprite steps through its frames while play is stopped: the frame
-    // it shows is no edit of the level.
-    for (const pugi::xpath_node& node : document.select_nodes("//texture[@curr_sprite]"))
+    // The selected entity's sprite and emitter step through their frames while play is
+    // stopped: the frame shown is no edit of the level.
+    for (const pugi::xpath_node& node : document.select_nodes("//*[@curr_sprite]"))
         node.node().remove_attribute("curr_sprite");
     std::ostringstream edited;
     document.save(edited);
@@ -598,6 +601,9 @@ void LevelEditor::StartHistory()
     m_committed = CurrentLevel();
     m_saved = m_committed.edited;
     m_changeCheck = false;
+    // Taken again after the next draw, which puts out-of-range sprite frames right: that
+    // correction is part of the level as opened, not an edit.
+    m_baselinePending = true;
     UpdateTitle();
 }
 
@@ -611,6 +617,15 @@ void LevelEditor::MarkSaved()
 bool LevelEditor::HasUnsavedChanges() const
 {
     return m_committed.edited != m_saved;
+}
+
+void LevelEditor::TakePendingBaseline()
+{
+    if (!m_baselinePending)
+        return;
+    m_baselinePending = false;
+    m_committed = CurrentLevel();
+    m_saved = m_committed.edited;
 }
 
 void LevelEditor::TrackChanges(bool now)

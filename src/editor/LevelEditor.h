@@ -179,6 +179,7 @@ private:
     void MarkChanged() { m_changeCheck = true; }
     // The level as it is now is the level of the file (after opening or saving).
     void StartHistory();
+    void TakePendingBaseline();
     void MarkSaved();
     void UpdateTitle();
     int LevelCameraCount() const;
@@ -218,6 +219,7 @@ private:
     LevelState m_committed; // the level as of the last recorded step
     std::string m_saved;    // the edited form of the level as it is in its file
     bool m_changeCheck = false;
+    bool m_baselinePending = false;
     std::string m_shownTitle;
     std::function<void()> m_pendingAction; // waits for the answer about unsaved changes
     bool m_f6Down = false;

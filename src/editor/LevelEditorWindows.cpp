@@ -4,7 +4,7 @@
 #include "editor/LevelEditor.h"
 #include "editor/PropertyRows.h"
 #include "editor/properties/Sections.h"
-#include "engine/Engine.h"
+#include "engine/BasePath.h"
 #include "engine/Globals.h"
 #include "engine/WinSys.h"
 #include "entities/FactorySys.h"
@@ -63,6 +63,7 @@ void LevelEditor::Frame(double dt)
     imgui_binding::BeginFrame(dt, static_cast<float>(win->m_width), static_cast<float>(win->m_height),
                               graphics->HasGL());
     UpdateMouseWorld();
+    TakePendingBaseline();
     if (ImGui::IsAnyMouseDown() || ImGui::GetIO().MouseWheel != 0.0f)
         MarkChanged();
     for (int vk = 0; vk < 256; ++vk)

@@ -34,10 +34,12 @@ uint8_t ToByte(float v)
 }
 
 // The colour each picker showed when it opened, for its "Previous" swatch.
+std::map<std::string, ImVec4> s_previousColours;
+std::map<std::string, FileBrowser> s_browsers;
+
 std::map<std::string, ImVec4>& PreviousColours()
 {
-    static std::map<std::string, ImVec4> previous;
-    return previous;
+    return s_previousColours;
 }
 
 const std::vector<ImVec4>& Palette()
@@ -204,9 +206,8 @@ bool Slider(const char* label, const char* id, float& value, float min, float ma
 bool FilePick(const char* label, const char* id, std::string& path, const std::string& directory,
               const std::string& extension)
 {
-    static std::map<std::string, FileBrowser> browsers;
     Label(label);
-    FileBrowser& browser = browsers[id];
+    FileBrowser& browser = s_browsers[id];
     const size_t slash = path.find_last_of("/\\");
     const std::string shown =
         path.empty() ? "(choose)" : path.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -219,5 +220,10 @@ bool FilePick(const char* label, const char* id, std::string& path, const std::s
     if (picked)
         path = chosen;
     return picked;
+}
+void ForgetState()
+{
+    s_previousColours.clear();
+    s_browsers.clear();
 }
 } // namespace rows

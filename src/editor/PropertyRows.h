@@ -37,4 +37,7 @@ bool Slider(const char* label, const char* id, float& value, float min, float ma
 // files ending in `extension`; `path` becomes the chosen file's path.
 bool FilePick(const char* label, const char* id, std::string& path, const std::string& directory,
               const std::string& extension);
+// Drops what rows keep between frames (colours as their pickers opened, open file
+// browsers); the editor calls it with its UI.
+void ForgetState();
 } // namespace rows

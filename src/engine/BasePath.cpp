@@ -15,7 +15,9 @@ std::string BasePath()
 
 std::string TagFilePath()
 {
-    return g_engine ? g_engine->m_basePath + g_engine->m_tagFile : std::string();
+    // No tag file configured means none: not a file named after the base folder.
+    return g_engine && !g_engine->m_tagFile.empty() ? g_engine->m_basePath + g_engine->m_tagFile
+                                                    : std::string();
 }
 
 std::string ResourceConfigPath()

@@ -11,7 +11,8 @@
 bool EngineConfigured();
 // The working directory at start, with a trailing '/': the base of every path.
 std::string BasePath();
-// The files the engine configuration names, below the base path.
+// The files the engine configuration names, below the base path; the tag file's is empty
+// when the configuration names none.
 std::string TagFilePath();
 std::string ResourceConfigPath();
 std::string WindowConfigPath();

@@ -1,5 +1,7 @@
 #include "engine/ConfigValues.h"
 
+#include "engine/Log.h"
+
 #include <charconv>
 
 std::vector<std::string> ReadPositionalValues(const pugi::xml_node& parent, size_t count)
@@ -13,6 +15,36 @@ std::vector<std::string> ReadPositionalValues(const pugi::xml_node& parent, size
         values[index++] = child.first_attribute().value();
     }
     return values;
+}
+
+void ReportUnexpectedEntries(const pugi::xml_node& parent, const std::vector<const char*>& expected,
+                             const std::string& file)
+{
+    size_t index = 0;
+    for (pugi::xml_node child = parent.first_child(); child && index < expected.size();
+         child = child.next_sibling())
+    {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (std::string_view(child.name()) != expected[index])
+            LogError(file + ": entry " + std::to_string(index + 1) + " of \"" + parent.name() + "\" is \"" +
+                     child.name() + "\" where \"" + expected[index] +
+                     "\" was expected; it is read as the \"" + expected[index] + "\" entry");
+        ++index;
+    }
+    for (; index < expected.size(); ++index)
+        LogError(file + ": entry " + std::to_string(index + 1) + " (\"" + expected[index] + "\") of \"" +
+                 parent.name() + "\" is missing");
+}
+
+bool ParseConfigInteger(std::string_view text, long long& out)
+{
+    constexpr std::string_view kSpace = " \t\r\n\f\v";
+    const size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos)
+        return false;
+    text = text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+    return ParseDecimal(text, out);
 }
 
 bool ParseDecimal(std::string_view text, long long& out)

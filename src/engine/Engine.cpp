@@ -45,9 +45,11 @@ bool Engine::ReadEngineConfig()
         return false;
     }
     const pugi::xml_node system = serializer->Document().child("EngineConfig").child("System");
+    ReportUnexpectedEntries(system,
+                            {"Reserved", "WindowConfig", "ResourceConfig", "EntityTags", "StartLevel"}, path);
     const std::vector<std::string> values = ReadPositionalValues(system, 5);
     long long reserved = 0;
-    if (!ParseDecimal(values[0], reserved))
+    if (!ParseConfigInteger(values[0], reserved))
     {
         FailStartup("Engine configuration '" + path +
                     "': the first entry of \"System\" must be a decimal integer, not '" + values[0] + "'");
@@ -143,14 +145,21 @@ void Engine::RunFrame()
     m_dt = m_frameTimer->Tick();
     m_accumulator += m_dt;
 
+    // The physics entry times the frame's fixed steps: PhysicsSys has no frame update of its own.
     PhysicsSys* physics = PhysicsSys::Instance();
+    TimerImplementation stepTimer;
     RunFixedSteps(m_accumulator, [physics](double step) { physics->Update(step); });
+    const double stepMilliseconds = stepTimer.TotalSeconds() * 1000.0;
 
     for (Systems* system : m_systems)
     {
+        if (system == physics)
+        {
+            m_systemTimes[system->m_name] = stepMilliseconds;
+            continue;
+        }
         TimerImplementation timer;
-        if (system->m_name != "PhysicsSys")
-            system->Update(m_dt);
+        system->Update(m_dt);
         m_systemTimes[system->m_name] = timer.TotalSeconds() * 1000.0;
     }
 }

@@ -9,6 +9,7 @@ bool g_inMainMenu = false;
 bool g_editorActive = true;
 bool g_verbose = false;
 bool g_developerMode = false;
+bool g_pauseFromFocusLoss = false;
 bool g_headless = false;
 
 Engine* g_engine = nullptr;
@@ -24,5 +25,6 @@ void ResetEngineFlags()
     g_editorActive = true;
     g_verbose = false;
     g_developerMode = false;
+    g_pauseFromFocusLoss = false;
     g_headless = false;
 }

@@ -15,7 +15,8 @@
 //   headless activation and mouse capture, virtual clock (platform/PlatformReset.h,
 //   platform/Clock.h); the headless clipboard is kept across resets;
 // - the single instances (engine/SingleInstance.h): FactorySys, SoundSys, ParticleSys,
-//   GraphicsSys, PhysicsSys, GameLogic, WinSys, LevelEditor, Serializer, ResourceManager.
+//   GraphicsSys, PhysicsSys, GameLogic, WinSys, LevelEditor, Serializer, ResourceManager;
+//   the editor's UI context and the state of its rows go with LevelEditor.
 
 class Engine;
 
@@ -29,6 +30,9 @@ extern bool g_inMainMenu;
 extern bool g_editorActive;
 extern bool g_verbose;
 extern bool g_developerMode;
+// Set when losing the focus paused the game: regaining it lifts that pause. A script
+// that takes the pause over (the pause menu showing itself) clears it.
+extern bool g_pauseFromFocusLoss;
 
 // No window, no GL, null audio output: every system runs its logic only.
 extern bool g_headless;

@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string_view>
 
 LaunchOptions g_launchOptions;
@@ -112,4 +114,38 @@ std::string LaunchOptionsHelp()
            "  --input FILE    scripted input, one event a line stamped with its frame\n"
            "                  (the format is in README.md)\n"
            "  --help          this text\n";
+}
+
+namespace
+{
+// Empty when `path` is a regular file that opens for reading; else why not.
+std::string UnreadableBecause(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status))
+        return "it does not exist";
+    if (!std::filesystem::is_regular_file(status))
+        return "it is not a regular file";
+    if (!std::ifstream(path, std::ios::binary))
+        return "it cannot be opened for reading";
+    return {};
+}
+} // namespace
+
+bool CheckLaunchFiles(const LaunchOptions& options, std::string& error)
+{
+    const std::pair<const char*, const std::string*> files[] = {{"level", &options.level},
+                                                                {"input", &options.inputFile}};
+    for (const auto& [what, path] : files)
+    {
+        if (path->empty())
+            continue;
+        if (const std::string reason = UnreadableBecause(*path); !reason.empty())
+        {
+            error = std::string("the ") + what + " file '" + *path + "' cannot be read: " + reason;
+            return false;
+        }
+    }
+    return true;
 }

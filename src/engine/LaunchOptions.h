@@ -26,5 +26,10 @@ extern LaunchOptions g_launchOptions;
 // Fills `options` from the arguments; false with `error` set when an argument is wrong.
 bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& options, std::string& error);
 
+// False with `error` naming the file and the reason when the --level or --input file
+// given is missing, not a regular file, or cannot be opened: such a run would otherwise
+// play an empty scene or no input and still end as a success.
+bool CheckLaunchFiles(const LaunchOptions& options, std::string& error);
+
 // The text --help prints.
 std::string LaunchOptionsHelp();

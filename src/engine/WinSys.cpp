@@ -54,7 +54,7 @@ int32_t Truncate(double value)
 bool ParseSide(const std::string& text, const char* entry, const std::string& path, uint32_t& out)
 {
     long long value = 0;
-    if (ParseDecimal(text, value) && value >= 1 && value <= WinSys::kLargestSide)
+    if (ParseConfigInteger(text, value) && value >= 1 && value <= WinSys::kLargestSide)
     {
         out = static_cast<uint32_t>(value);
         return true;
@@ -105,6 +105,7 @@ bool WinSys::ReadWindowConfig()
         return true;
     }
     const pugi::xml_node system = serializer->Document().child("WinConfig").child("System");
+    ReportUnexpectedEntries(system, {"Height", "Width", "KeepAspect", "Fullscreen"}, path);
     const std::vector<std::string> values = ReadPositionalValues(system, 4);
     if (!ParseSide(values[0], "height (first)", path, m_height) ||
         !ParseSide(values[1], "width (second)", path, m_width))
@@ -277,11 +278,20 @@ void WinSys::OnActivate(bool active)
 {
     g_windowActive = active;
     if (active)
+    {
+        // Only the pause the focus loss made is lifted; one the player or a script set stays.
+        if (g_pauseFromFocusLoss && g_paused)
+            g_paused = false;
+        g_pauseFromFocusLoss = false;
         return;
+    }
     const std::string level =
         GameLogic::HasInstance() ? GameLogic::Instance()->GetLevelName() : std::string();
-    if (g_playing && FocusLossPauses(level))
+    if (g_playing && !g_paused && FocusLossPauses(level))
+    {
         g_paused = true;
+        g_pauseFromFocusLoss = true;
+    }
 }
 
 void WinSys::OnKeyDown(int vk)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <unordered_set>
 
 // A system's table of components: owner entity id -> component, walked in ascending id,
 // entries of one id in the order they were added. Every system keeps its components in
@@ -15,9 +16,10 @@
 //   entry outlives its component.
 // - Forget(c): every entry of c, whatever its id (destructors, where the owner may be gone).
 // - Clear(), ForEach(visit).
-// Changes during a ForEach are safe: additions are met or not, removed entries are never
-// visited and are dropped when the outermost walk ends. The read access below (begin/end,
-// size, count, find) is container-like; outside a walk it shows live entries only.
+// Changes during a ForEach are safe: entries added during a walk are not visited by it (a
+// level loaded by a script must not see its scripts updated before they are started),
+// removed entries are never visited and are dropped when the outermost walk ends. The read access below
+// (begin/end, size, count, find) is container-like; outside a walk it shows live entries only.
 template <class T> class ComponentTable
 {
 public:
@@ -29,6 +31,8 @@ public:
         if (!component || Under(ownerId, component) != m_entries.end())
             return false;
         m_entries.emplace(ownerId, component);
+        if (m_walkDepth > 0)
+            m_addedInWalk.insert(component);
         return true;
     }
 
@@ -81,9 +85,12 @@ public:
         // walk runs, so the iterator below stays valid whatever `visit` does.
         ++m_walkDepth;
         for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry)
-            if (entry->second)
+            if (entry->second && (m_addedInWalk.empty() || !m_addedInWalk.count(entry->second)))
                 visit(*entry->second);
-        if (--m_walkDepth == 0 && m_removedInWalk > 0)
+        if (--m_walkDepth > 0)
+            return;
+        m_addedInWalk.clear();
+        if (m_removedInWalk > 0)
         {
             std::erase_if(m_entries, [](const auto& entry) { return entry.second == nullptr; });
             m_removedInWalk = 0;
@@ -138,5 +145,6 @@ private:
 
     Map m_entries; // a null component marks an entry removed during a walk
     int m_walkDepth = 0;
-    size_t m_removedInWalk = 0; // entries nulled by the running walk
+    size_t m_removedInWalk = 0;                 // entries nulled by the running walk
+    std::unordered_set<const T*> m_addedInWalk; // entered while a walk runs: that walk skips them
 };

@@ -60,7 +60,8 @@ Entity::Entity(bool attach, const std::string& name) : m_uid(g_nextUid++), m_att
 Entity::Entity(const Entity& source, bool attach, bool copyChildren, bool listChildren)
     : m_uid(g_nextUid++), m_tag(source.m_tag), m_respawnPoint(source.m_respawnPoint), m_attached(attach),
       m_active(source.m_active), m_player(source.m_player), m_hasScripts(source.m_hasScripts),
-      m_hasCollider(source.m_hasCollider), m_persistant(source.m_persistant)
+      m_hasCollider(source.m_hasCollider), m_persistant(source.m_persistant),
+      m_unknownComponents(source.m_unknownComponents)
 {
     if (attach)
         SetName(source.m_name);
@@ -264,9 +265,9 @@ int Entity::SubtreeHeight() const
 
 bool Entity::AddChild(Entity* child)
 {
+    // A child's parent link and its parent's list always agree, so the link alone tells
+    // whether it is linked here (a scan of the list made wide families quadratic).
     if (!child || child == this || child->m_parent == this || child == m_parent)
-        return false;
-    if (std::find(m_children.begin(), m_children.end(), child) != m_children.end())
         return false;
     for (const Entity* ancestor = m_parent; ancestor; ancestor = ancestor->m_parent)
         if (ancestor == child)

@@ -141,11 +141,21 @@ public:
     std::map<std::string, std::unique_ptr<GameComponent>> m_components;
     std::map<std::string, std::unique_ptr<GameComponent>> m_scripts;
 
+    // A "component" element of a type this build does not know (a newer build's, a typo),
+    // kept exactly as read and written back after the known element it followed (or
+    // first), so that saving the level loses nothing.
+    struct UnknownComponent
+    {
+        std::string after; // type name of the known element before it; empty: first
+        std::shared_ptr<const pugi::xml_document> element;
+    };
+    std::vector<UnknownComponent> m_unknownComponents;
+
 private:
     void WriteElement(pugi::xml_node parent, const char* containerName) const;
     // Name, flags and components; returns the children's container element (or null).
     pugi::xml_node ReadHeaderAndComponents(pugi::xml_node element);
-    void ReadElement(pugi::xml_node element, bool attach, int depth);
+    void ReadElement(pugi::xml_node element, bool attach, int depth, bool unlisted);
     void ReadChildren(pugi::xml_node container, bool attach, int depth);
     void JoinFactoryList();
     int SubtreeHeight() const;

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/SafeReplace.h"
 #include "engine/Serializer.h"
+#include "entities/ComponentRegistry.h"
 #include "entities/Entity.h"
 #include "entities/FactorySys.h"
 #include "entities/XmlValues.h"
@@ -27,12 +28,33 @@ void WriteEntityAttributes(pugi::xml_node element, const Entity& entity)
     WriteBool(element.append_attribute("persistant"), entity.m_persistant);
 }
 
+void WriteUnknownAfter(pugi::xml_node element, const Entity& entity, const std::string& after)
+{
+    for (const Entity::UnknownComponent& unknown : entity.m_unknownComponents)
+        if (unknown.after == after)
+            element.append_copy(unknown.element->document_element());
+}
+
 void WriteComponents(pugi::xml_node element, const Entity& entity)
 {
+    WriteUnknownAfter(element, entity, "");
     for (const auto& [typeName, component] : entity.m_components)
+    {
         component->Serialize(element);
+        WriteUnknownAfter(element, entity, typeName);
+    }
     for (const auto& [typeName, script] : entity.m_scripts)
+    {
         script->Serialize(element);
+        WriteUnknownAfter(element, entity, typeName);
+    }
+}
+
+std::shared_ptr<const pugi::xml_document> CopyOf(pugi::xml_node element)
+{
+    auto copy = std::make_shared<pugi::xml_document>();
+    copy->append_copy(element);
+    return copy;
 }
 } // namespace
 
@@ -98,7 +120,13 @@ pugi::xml_node Entity::ReadHeaderAndComponents(pugi::xml_node element)
     // A collider brings its rigid body before the body's own element is reached (the
     // names sort that way), so a body already present but not yet read still takes
     // its saved values; a second element of the same type is skipped.
+    // What the entity holds already (a second element of an archetype file) keeps its
+    // values: only components this element brings are read.
     std::set<std::string> read;
+    for (const auto* held : {&m_components, &m_scripts})
+        for (const auto& [typeName, component] : *held)
+            read.insert(typeName);
+    std::string lastKnown;
     for (pugi::xml_node child : element.children())
     {
         if (child.type() != pugi::node_element)
@@ -107,27 +135,47 @@ pugi::xml_node Entity::ReadHeaderAndComponents(pugi::xml_node element)
         if (!type)
             return child; // the children's container; anything after it is ignored
         const std::string typeName = type.value();
-        const int32_t result = AddComponent(typeName);
-        if ((result == kAdded || result == kAlreadyPresent) && read.insert(typeName).second)
+        if (!FindPrototype(typeName))
+        {
+            LogError("Entity \"" + name + "\": component type \"" + typeName +
+                     "\" is not known to this build; it is kept as read and saved back");
+            m_unknownComponents.push_back({lastKnown, CopyOf(child)});
+            continue;
+        }
+        lastKnown = typeName;
+        if (read.count(typeName))
+        {
+            Log("Component already exists within this entity.");
+            continue;
+        }
+        // A body brought by its collider is present already and only needs its values.
+        if (GetComponent(typeName) || AddComponent(typeName) == kAdded)
+        {
+            read.insert(typeName);
             GetComponent(typeName)->Deserialize(child);
+        }
     }
     return {};
 }
 
 void Entity::ReadEntity(pugi::xml_node element)
 {
-    ReadElement(element, true, Depth());
+    ReadElement(element, true, Depth(), false);
 }
 
 void Entity::ReadChild(pugi::xml_node element, bool attach)
 {
-    ReadElement(element, attach, Depth());
+    ReadElement(element, attach, Depth(), false);
 }
 
-void Entity::ReadElement(pugi::xml_node element, bool attach, int depth)
+void Entity::ReadElement(pugi::xml_node element, bool attach, int depth, bool unlisted)
 {
     const pugi::xml_node container = ReadHeaderAndComponents(element);
-    if (attach)
+    // A child made by the reader is known not to be listed: asking the factory would
+    // scan its whole list for every child, quadratic in a wide family.
+    if (attach && unlisted)
+        FactorySys::Instance()->AddEntity(std::unique_ptr<Entity>(this));
+    else if (attach)
         JoinFactoryList();
     if (container)
         ReadChildren(container, attach, depth);
@@ -152,7 +200,7 @@ void Entity::ReadChildren(pugi::xml_node container, bool attach, int depth)
             delete child;
             continue;
         }
-        child->ReadElement(element, attach, depth + 1);
+        child->ReadElement(element, attach, depth + 1, true);
     }
 }
 
@@ -202,6 +250,6 @@ bool Entity::LoadArchetype(const std::string& path)
         }
     for (pugi::xml_node element : root.children())
         if (element.type() == pugi::node_element)
-            ReadElement(element, false, Depth());
+            ReadElement(element, false, Depth(), false);
     return true;
 }

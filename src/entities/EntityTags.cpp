@@ -6,15 +6,45 @@
 
 #include <array>
 
+#include <filesystem>
+
 std::map<std::string, TagRecord> g_tags;
 std::string g_tagList;
+bool g_tagsChanged = false;
+TagFileState g_tagFileState = TagFileState::Absent;
+
+namespace
+{
+constexpr const char* kRootName = "EntityTags";
+
+bool InsertTag(const std::string& name, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
+{
+    const int32_t id = static_cast<int32_t>(g_tags.size());
+    return g_tags.try_emplace(name, TagRecord{red, green, blue, alpha, id}).second;
+}
+
+// Whether the file at `path` may be replaced by a tag table: absent, unparsable (the
+// exit guards those through g_tagFileState), or a tag document.
+bool HoldsNoOtherDocument(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return true;
+    pugi::xml_document existing;
+    if (!existing.load_file(path.c_str()))
+        return true;
+    return std::string_view(existing.document_element().name()) == kRootName;
+}
+} // namespace
 
 bool AddTagRecord(const std::string& name, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
 {
-    const int32_t id = static_cast<int32_t>(g_tags.size());
-    const bool added = g_tags.try_emplace(name, TagRecord{red, green, blue, alpha, id}).second;
+    const bool added = InsertTag(name, red, green, blue, alpha);
     if (added)
+    {
+        g_tagsChanged = true;
         RebuildTagList();
+    }
     return added;
 }
 
@@ -25,6 +55,7 @@ void RemoveTagRecord(const std::string& name)
         return;
     const int32_t removedId = found->second.id;
     g_tags.erase(found);
+    g_tagsChanged = true;
     // Keeps ids 0..n-1, so the next tag added does not share an id.
     for (auto& [tagName, record] : g_tags)
         if (record.id > removedId)
@@ -46,20 +77,37 @@ void ResetTagTable()
 {
     g_tags.clear();
     g_tagList.clear();
+    g_tagsChanged = false;
+    g_tagFileState = TagFileState::Absent;
 }
 
 void ReadTagFile(const std::string& path)
 {
+    std::error_code error;
+    g_tagFileState = std::filesystem::exists(path, error) ? TagFileState::Whole : TagFileState::Absent;
+    if (g_tagFileState == TagFileState::Absent)
+        return;
     Serializer* serializer = Serializer::Instance();
     if (!serializer->Load(path))
+    {
+        g_tagFileState = TagFileState::Unreadable;
+        LogError("Tag file '" + path + "' could not be read (" + serializer->Result().description() +
+                 "); it will not be written back");
         return;
+    }
     for (pugi::xml_node element : serializer->Document().document_element().children())
     {
         if (element.type() != pugi::node_element)
             continue;
         pugi::xml_attribute attribute = element.first_attribute();
         if (!attribute)
+        {
+            g_tagFileState = TagFileState::Unreadable;
+            LogError("Tag file '" + path + "': element \"" + element.name() +
+                     "\" has no attributes; the tags after it are not read and the file will not be "
+                     "written back");
             break;
+        }
         const std::string name = attribute.value();
         // Red, green, blue, alpha by position; decimal or 0x hexadecimal, low 8 bits kept.
         std::array<uint8_t, 4> colour{};
@@ -68,15 +116,25 @@ void ReadTagFile(const std::string& path)
             attribute = attribute.next_attribute();
             channel = static_cast<uint8_t>(attribute.as_uint() & 0xFFu);
         }
-        AddTagRecord(name, colour[0], colour[1], colour[2], colour[3]);
+        InsertTag(name, colour[0], colour[1], colour[2], colour[3]);
     }
+    // Once for the whole file: rebuilding after every tag made large files quadratic.
+    RebuildTagList();
+    g_tagsChanged = false;
 }
 
 bool WriteTagFile(const std::string& path)
 {
+    const std::string target = WithXmlExtension(path);
+    if (!HoldsNoOtherDocument(target))
+    {
+        LogError("Tag file '" + target +
+                 "' holds another kind of document; the tags were not written over it");
+        return false;
+    }
     pugi::xml_document& document = Serializer::Instance()->Document();
     document.reset();
-    pugi::xml_node root = document.append_child("EntityTags");
+    pugi::xml_node root = document.append_child(kRootName);
     for (const auto& [name, record] : g_tags)
     {
         if (name.empty())
@@ -88,7 +146,6 @@ bool WriteTagFile(const std::string& path)
         tag.append_attribute("blue").set_value(static_cast<unsigned>(record.blue));
         tag.append_attribute("alpha").set_value(static_cast<unsigned>(record.alpha));
     }
-    const std::string target = WithXmlExtension(path);
     Log("saving");
     return SaveDocumentReplacing(document, target);
 }

@@ -26,7 +26,7 @@ FactorySys::~FactorySys()
 {
     Clear(false);
     ClearComponentRegistry();
-    SaveTags();
+    SaveChangedTags();
     Log("FactorySys::Dtor::Success");
 }
 
@@ -136,6 +136,19 @@ bool FactorySys::SaveTags() const
 {
     // Without a configured path there is nowhere sensible to write.
     return !m_tagFilePath.empty() && WriteTagFile(m_tagFilePath);
+}
+
+void FactorySys::SaveChangedTags() const
+{
+    if (!g_tagsChanged || m_tagFilePath.empty())
+        return;
+    if (g_tagFileState == TagFileState::Unreadable)
+    {
+        LogError("Tag changes not saved: '" + m_tagFilePath +
+                 "' could not be read whole and is left as it was");
+        return;
+    }
+    SaveTags();
 }
 
 bool FactorySys::ValidateScene(pugi::xml_node scene) const

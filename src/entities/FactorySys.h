@@ -51,6 +51,9 @@ public:
     void LoadTags();
     // Writes the tag table to m_tagFilePath (replace protocol).
     bool SaveTags() const;
+    // The exit's save: only when the table changed since it was read, and never over a
+    // tag file that could not be read whole.
+    void SaveChangedTags() const;
 
     // False (with a diagnostic) when `scene` holds an entity family deeper than
     // Entity::kMaxDepth; such a file must be refused as a whole.

@@ -23,7 +23,8 @@ float ReadFloat(const pugi::xml_attribute& attribute)
 
 void WriteFloat(pugi::xml_attribute attribute, float value)
 {
-    attribute.set_value(value, 9);
+    // "inf" and "nan" would come back as numbers nobody asked for; a level keeps 0 instead.
+    attribute.set_value(std::isfinite(value) ? value : 0.0f, 9);
 }
 
 uint32_t ReadUnsigned(const pugi::xml_attribute& attribute, uint32_t max)

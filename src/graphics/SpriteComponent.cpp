@@ -67,7 +67,8 @@ void SpriteComponent::Deserialize(pugi::xml_node component)
     const ResourceManager* resources = ResourceManager::Instance();
     for (pugi::xml_node anim = texture.child("anim0"); anim; anim = anim.next_sibling())
         if (anim.type() == pugi::node_element)
-            m_animations.push_back(resources->CopyAnimationResource(anim.attribute("animationName").value()));
+            m_animations.push_back(
+                resources->CopyAnimationKeepingName(anim.attribute("animationName").value()));
     RebuildAnimationNameList();
 }
 

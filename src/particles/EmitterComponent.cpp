@@ -114,10 +114,7 @@ void EmitterComponent::Deserialize(pugi::xml_node component)
     m_emitting = ReadBool(component.attribute("emitting"));
     m_animating = ReadBool(component.attribute("animating"));
     const std::string animationName = component.attribute("animation_name").value();
-    m_animation = ResourceManager::Instance()->CopyAnimationResource(animationName);
-    // A missing animation keeps the name it was read with, so saving the level keeps the reference.
-    if (m_animation.m_name.empty())
-        m_animation.m_name = animationName;
+    m_animation = ResourceManager::Instance()->CopyAnimationKeepingName(animationName);
     m_animationIndex = AnimationNameIndex(m_animation.m_name);
     m_rate = ReadFloat(component.attribute("rate"));
     m_colour = ReadColour(component, kColourNames);

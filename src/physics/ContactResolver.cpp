@@ -293,12 +293,14 @@ void ContactResolver::IndexedVelocities(ContactTable& contacts, float dt)
     m_separating.resize(contacts.Count());
     for (uint32_t i = 0; i < contacts.Count(); ++i)
         m_separating[i] = contacts[i].trigger ? 0.0f : SeparatingVelocity(contacts[i]);
-    const auto entered = [&](uint32_t i) { return TakesVelocityPass(contacts[i], m_separating[i]); };
+    m_leftOut.assign(contacts.Count(), false);
+    const auto entered = [&](uint32_t i)
+    { return !m_leftOut[i] && TakesVelocityPass(contacts[i], m_separating[i]); };
     // The faster closing wins; among equals the earlier record.
     const auto earlierWins = [&](uint32_t a, uint32_t b) { return !(m_separating[b] < m_separating[a]); };
     m_tournament.Build(contacts.Count(), entered, earlierWins);
     const uint32_t limit = kPassesPerContact * contacts.Count();
-    for (uint32_t iterations = 0; iterations < limit; ++iterations)
+    for (uint32_t iterations = 0; iterations < limit;)
     {
         const int32_t worst = m_tournament.Winner();
         if (worst < 0)
@@ -306,9 +308,15 @@ void ContactResolver::IndexedVelocities(ContactTable& contacts, float dt)
         const Contact& contact = contacts[worst];
         const Vec3 firstBefore = contact.first->velocity;
         const Vec3 secondBefore = contact.second->velocity;
-        // Nothing changed means the same contact would be picked again until the limit.
+        // A pair that cannot take an impulse (a Kinematic body on Static ground) would be
+        // picked again and again and starve every other contact: it leaves this pass.
         if (!CorrectVelocity(contacts[worst], dt))
-            return;
+        {
+            m_leftOut[worst] = true;
+            m_tournament.Update(uint32_t(worst), false, earlierWins);
+            continue;
+        }
+        ++iterations;
         ForEachNeighbour(contacts, uint32_t(worst), !SameBits(firstBefore, contact.first->velocity),
                          !SameBits(secondBefore, contact.second->velocity),
                          [&](uint32_t i)
@@ -322,13 +330,14 @@ void ContactResolver::IndexedVelocities(ContactTable& contacts, float dt)
 void ContactResolver::ScanVelocities(ContactTable& contacts, float dt)
 {
     const uint32_t limit = kPassesPerContact * contacts.Count();
-    for (uint32_t iterations = 0; iterations < limit; ++iterations)
+    m_leftOut.assign(contacts.Count(), false);
+    for (uint32_t iterations = 0; iterations < limit;)
     {
         int32_t worst = -1;
         float worstSeparating = 0.0f;
         for (uint32_t i = 0; i < contacts.Count(); ++i)
         {
-            if (contacts[i].trigger)
+            if (contacts[i].trigger || m_leftOut[i])
                 continue;
             const float separating = SeparatingVelocity(contacts[i]);
             if (TakesVelocityPass(contacts[i], separating) && (worst < 0 || separating < worstSeparating))
@@ -337,7 +346,13 @@ void ContactResolver::ScanVelocities(ContactTable& contacts, float dt)
                 worstSeparating = separating;
             }
         }
-        if (worst < 0 || !CorrectVelocity(contacts[worst], dt))
+        if (worst < 0)
             return;
+        if (!CorrectVelocity(contacts[worst], dt))
+        {
+            m_leftOut[worst] = true;
+            continue;
+        }
+        ++iterations;
     }
 }

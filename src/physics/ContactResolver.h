@@ -21,7 +21,8 @@ bool CorrectVelocity(Contact& contact, float dt);
 // deepest penetration of at least `epsilon` (ties: the later record), then the most
 // negative separating velocity (ties: the earlier record); trigger contacts are
 // skipped. The position pass makes at most 5 × count + 1 corrections, the velocity
-// pass at most 5 × count.
+// pass at most 5 × count. A contact that can take no impulse (neither body Dynamic)
+// leaves the velocity pass when picked; it still counts as touching.
 //
 // Two implementations make exactly the same choices with the same arithmetic: the
 // plain one scans the table for every pick; the indexed one keeps the contacts of each
@@ -81,5 +82,6 @@ private:
     std::vector<std::pair<uintptr_t, uint32_t>> m_links; // (body address, contact index), sorted
     std::vector<LinkRanges> m_ranges;                    // by contact index
     std::vector<float> m_separating;
+    std::vector<bool> m_leftOut; // velocity pass: contacts that could take no impulse
     Tournament m_tournament;
 };

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -21,10 +22,12 @@ int32_t ReadState(const pugi::xml_attribute& attribute)
 {
     if (!attribute)
         return RigidBody::Static;
-    long long state = 0;
-    if (ParseDecimal(attribute.value(), state) && state >= RigidBody::Static && state <= RigidBody::Kinematic)
+    // As the C conversion reads it: white space, a sign and digits, the rest ignored ("1.0" is 1).
+    const long long state = std::strtoll(attribute.value(), nullptr, 10);
+    if (state >= RigidBody::Static && state <= RigidBody::Kinematic)
         return static_cast<int32_t>(state);
-    Log(std::string(kReadContext) + "::State \"" + attribute.value() + "\" is unknown, using Static");
+    LogError(std::string(kReadContext) + "::State \"" + attribute.value() +
+             "\" is not 0, 1 or 2, using Static");
     return RigidBody::Static;
 }
 

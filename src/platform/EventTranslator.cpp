@@ -6,6 +6,8 @@
 #include "platform/VirtualKeys.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <cstdint>
 
 namespace platform
 {
@@ -79,9 +81,12 @@ void EventTranslator::Translate(const SDL_Event& event, bool userSizing)
         // Sideways scrolling is another message on the desktop this game was made for.
         if (event.wheel.y != 0)
         {
-            const int notches =
-                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-            PostWindowMessage(WindowMessage::Wheel(notches * kWheelNotch));
+            // The delta travels as a signed 16-bit value; a runaway device count is clamped.
+            const int64_t notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
+                                        ? -static_cast<int64_t>(event.wheel.y)
+                                        : static_cast<int64_t>(event.wheel.y);
+            const int64_t delta = std::clamp<int64_t>(notches * kWheelNotch, INT16_MIN, INT16_MAX);
+            PostWindowMessage(WindowMessage::Wheel(static_cast<int>(delta)));
         }
         break;
     case SDL_WINDOWEVENT:

@@ -3,10 +3,12 @@
 #include "engine/ConfigValues.h"
 #include "engine/Log.h"
 #include "platform/MessageQueue.h"
+#include "platform/Unicode.h"
 #include "platform/VirtualKeys.h"
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +20,7 @@ namespace
 constexpr long long kSmallest16 = -32768;
 constexpr long long kLargest16 = 32767;
 constexpr size_t kReportedErrors = 100;
+constexpr uintmax_t kLargestScript = 64u * 1024 * 1024;
 
 std::vector<std::string_view> SplitWords(std::string_view line)
 {
@@ -45,7 +48,8 @@ bool SameWord(std::string_view a, std::string_view b)
                                               });
 }
 
-// A word as it goes into a diagnostic: cut short, control bytes shown as '?'.
+// A word as it goes into a diagnostic: cut short, control bytes shown as '?', bytes
+// that are not UTF-8 as \xNN.
 std::string Quoted(std::string_view word)
 {
     constexpr size_t kShown = 40;
@@ -53,7 +57,7 @@ std::string Quoted(std::string_view word)
     for (char& c : shown)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             c = '?';
-    return "'" + shown + (word.size() > kShown ? "...'" : "'");
+    return "'" + EscapeInvalidUtf8(shown) + (word.size() > kShown ? "...'" : "'");
 }
 
 // Reads one event line (without its frame number) into `message`; the error text otherwise.
@@ -212,7 +216,9 @@ InputScriptParse ParseInputScript(std::string_view text)
 {
     InputScriptParse result;
     int lineNumber = 0;
-    size_t start = 0;
+    // A byte order mark some editors write is not part of the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    size_t start = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (start <= text.size())
     {
         size_t end = text.find('\n', start);
@@ -239,10 +245,26 @@ InputScriptParse ParseInputScript(std::string_view text)
 
 bool InputScript::Load(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Regular files of a sane size only: /dev/zero would be read until memory runs out and a
+    // pipe with no writer would hold start-up forever.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    std::string refusal;
+    if (!std::filesystem::is_regular_file(status))
+        refusal = std::filesystem::exists(status) ? "it is not a regular file" : "it does not exist";
+    else if (std::filesystem::file_size(path, error) > kLargestScript)
+        refusal = "it is larger than " + std::to_string(kLargestScript / (1024 * 1024)) + " MB";
+    std::ifstream in;
+    if (refusal.empty())
     {
-        LogError("Input script '" + path + "' could not be read; the run goes on without it.");
+        in.open(path, std::ios::binary);
+        if (!in)
+            refusal = "it cannot be opened";
+    }
+    if (!refusal.empty())
+    {
+        LogError("Input script '" + path + "' could not be read (" + refusal +
+                 "); the run goes on without it.");
         return false;
     }
     std::ostringstream text;

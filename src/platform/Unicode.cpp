@@ -67,6 +67,32 @@ std::u32string DecodeUtf8(std::string_view text)
     return out;
 }
 
+std::string EscapeInvalidUtf8(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size())
+    {
+        const size_t start = i;
+        const std::string_view literalReplacement = "\xEF\xBF\xBD";
+        if (DecodeOne(text, i) != kReplacementCharacter || text.substr(start, 3) == literalReplacement)
+        {
+            out.append(text.substr(start, i - start));
+            continue;
+        }
+        for (size_t k = start; k < i; ++k)
+        {
+            const auto byte = static_cast<unsigned char>(text[k]);
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        }
+    }
+    return out;
+}
+
 std::string EncodeUtf8(std::u32string_view text)
 {
     std::string out;

@@ -62,6 +62,9 @@ ResourceManager::ResourceManager()
     if (!serializer->Load(ResourceConfigPath()))
         return;
     const pugi::xml_node manager = serializer->Document().child("ResourceConfig").child("Manager");
+    ReportUnexpectedEntries(manager,
+                            {"Archetypes", "Audio", "Sprites", "Animations", "Extra", "Shaders", "Levels"},
+                            ResourceConfigPath());
     const std::vector<std::string> values = ReadPositionalValues(manager, kConfiguredDirectories);
     std::string* const directories[kConfiguredDirectories] = {
         &m_archetypeDirectory, &m_audioDirectory,  &m_spriteDirectory, &m_animationDirectory,
@@ -224,6 +227,14 @@ Animation ResourceManager::CopyAnimationResource(const std::string& stem) const
         return {};
     }
     return animation->Copy();
+}
+
+Animation ResourceManager::CopyAnimationKeepingName(const std::string& stem) const
+{
+    Animation animation = CopyAnimationResource(stem);
+    if (animation.m_name.empty())
+        animation.m_name = stem;
+    return animation;
 }
 
 std::shared_ptr<AudioResource> ResourceManager::GetAudioResource(const std::string& stem)

@@ -54,6 +54,9 @@ public:
     std::shared_ptr<AnimationResource> GetAnimationResource(const std::string& stem) const;
     // The animation by value; for a missing key an empty one (logged).
     Animation CopyAnimationResource(const std::string& stem) const;
+    // The same, but a missing animation keeps `stem` as its name, so that a component
+    // saved again still names what it was read with.
+    Animation CopyAnimationKeepingName(const std::string& stem) const;
     // A new clone of the registered sound, sharing its sound handle; null (logged) when missing.
     std::shared_ptr<AudioResource> GetAudioResource(const std::string& stem);
 

@@ -92,19 +92,22 @@ void GameLogic::StepLevelChange(double dt)
     if (graphics->Fade(m_transitionTimer, true))
     {
         m_transitionPhase = 0;
-        m_changePending = false;
         m_transitionTimer = 0.0f;
+        m_changePending = !m_queuedLevelPath.empty();
+        m_nextLevelPath = std::move(m_queuedLevelPath);
+        m_queuedLevelPath.clear();
     }
 }
 
 void GameLogic::FinishFadeOut()
 {
     m_transitionTimer = 0.0f;
+    // In the fade-in from here on, so that a change asked for by a script's Init is queued.
+    m_transitionPhase = 1;
     if (LoadLevel(m_nextLevelPath))
         Init();
-    else
+    else if (m_queuedLevelPath.empty())
         m_levelName = FileNameOf(m_levelPath); // the old level fades back in
-    m_transitionPhase = 1;
 }
 
 void GameLogic::Init()
@@ -169,8 +172,14 @@ void GameLogic::UnloadLevel()
 
 void GameLogic::ChangeLevel(const std::string& fileName)
 {
+    const std::string path = BasePath() + kLevelFolder + fileName;
+    // A request during the fade-in (a level exit or an intro timer in the new level's
+    // first second) waits for the fade-in to end instead of being lost.
+    if (m_changePending && m_transitionPhase == 1)
+        m_queuedLevelPath = path;
+    else
+        m_nextLevelPath = path;
     m_changePending = true;
-    m_nextLevelPath = BasePath() + kLevelFolder + fileName;
     m_levelName = fileName;
     g_paused = false;
 }

@@ -49,8 +49,9 @@ public:
     void UnloadLevel();
     // Asks for a faded change to `fileName` in the levels folder: 2.0 s of fade-out on
     // the old level, then the load and Init, then about 1.0 s of fade-in. The level name
-    // changes at once and g_paused is cleared; a second request while one is pending
-    // only changes the target.
+    // changes at once (it names the level loaded or being changed to) and g_paused is
+    // cleared. A second request during the fade-out only changes the target; one during
+    // the fade-in is kept and starts its fade-out once the fade-in ends.
     void ChangeLevel(const std::string& fileName);
     // Exit on every live script, in registry order (play stops).
     void ExitScripts();
@@ -107,6 +108,7 @@ private:
     Camera* m_activeCamera = nullptr;
     bool m_changePending = false;
     std::string m_nextLevelPath;
+    std::string m_queuedLevelPath; // asked for during the fade-in; empty when none
     uint8_t m_weather = Weather::Clear;
     uint8_t m_previousWeather = Weather::Clear;
     double m_menuClickCooldown = 0.0;

@@ -150,7 +150,7 @@ TEST_F(AudioComponentTest, SavingWritesNumberedSoundsUnderOneElementAndKeepsName
     EXPECT_EQ(back.volumeInit, 1.0f) << "the defaults of an added sound were saved";
 }
 
-TEST_F(AudioComponentTest, CloneSharesSoundsAndPlaysAndIsRegisteredLikeCreate)
+TEST_F(AudioComponentTest, CloneSharesSoundsButNotPlaysAndIsRegisteredLikeCreate)
 {
     AudioComponent* source = SpawnAudio("Source");
     SoundChannel& record = AddSound(*source, Ramp(1000));
@@ -167,10 +167,12 @@ TEST_F(AudioComponentTest, CloneSharesSoundsAndPlaysAndIsRegisteredLikeCreate)
     EXPECT_EQ(copy->m_soundNames.m_names, source->m_soundNames.m_names);
     EXPECT_EQ(SoundSys::Instance()->m_audioComponents.count(other->m_uid), 1u);
 
-    ASSERT_TRUE(copy->m_channels[0]->IsPlaying()) << "the copy holds the source's play";
+    // The copy has plays of its own: stopping or destroying it leaves the source playing.
+    EXPECT_FALSE(copy->m_channels[0]->IsPlaying());
     copy->m_channels[0]->Stop();
-    EXPECT_FALSE(record.IsPlaying());
     copy->Unregister();
+    made.reset();
+    EXPECT_TRUE(record.IsPlaying());
 }
 
 TEST_F(AudioComponentTest, UnregisterRemovesOnlyThisComponentAndDestructionStopsItsSounds)

@@ -401,7 +401,7 @@ TEST_F(LevelEditorTest, UndoAndRedoWalkThroughEveryKindOfChange)
     EXPECT_FALSE(m_editor->History().CanRedo());
 }
 
-TEST_F(LevelEditorTest, TheSelectedSpriteAnimatingIsNoChange)
+TEST_F(LevelEditorTest, TheSelectedSpriteAnimatingAndWhatTheFirstDrawPutsRightAreNoChanges)
 {
     test::WriteSheet(*m_assets, "Spin", 4, 1, 8, {test::kRed, test::kGreen, test::kBlue, test::kWhite});
     test::WriteAnimation(*m_assets, "Spin", "Spin", {{0, 0, 4, 1}, {1, 0, 4, 1}, {2, 0, 4, 1}, {3, 0, 4, 1}});
@@ -416,6 +416,12 @@ TEST_F(LevelEditorTest, TheSelectedSpriteAnimatingIsNoChange)
         level.find(low), low.size(),
         "<texture layer=\"10\" curr_anim=\"0\" curr_sprite=\"0\" time_per_frame=\"0.1\" animating=\"true\"");
     level.replace(level.find("</texture>"), 0, "<anim0 animationName=\"Spin\" />");
+    // An animation past the end, which the first draw puts back to 0: part of the level as opened.
+    const std::string high = "<texture layer=\"20\" curr_anim=\"0\" curr_sprite=\"0\"";
+    ASSERT_NE(level.find(high), std::string::npos);
+    level.replace(level.find(high), high.size(), "<texture layer=\"20\" curr_anim=\"3\" curr_sprite=\"0\"");
+    level.replace(level.find("</texture>", level.find("layer=\"20\"")), 0,
+                  "<anim0 animationName=\"Spin\" />");
     m_assets->Write("Assets/Data/Levels/Anim.xml", level);
     m_editor->OpenLevel("Assets/Data/Levels/Anim.xml", false);
 
@@ -428,6 +434,7 @@ TEST_F(LevelEditorTest, TheSelectedSpriteAnimatingIsNoChange)
     Frames(3);
     Click(-300, 250);
     EXPECT_NE(sprite->m_currSprite, 0u) << "the sprite did not animate";
+    EXPECT_EQ(Named("High")->GetComponent<SpriteComponent>()->m_currAnim, 0u);
     EXPECT_FALSE(m_editor->History().CanUndo());
     EXPECT_FALSE(m_editor->HasUnsavedChanges());
 }

@@ -100,9 +100,9 @@ TEST_F(EngineTest, FrameTimeAndRateRefresh)
     EXPECT_EQ(m_engine->m_frameCount, 0u);
 }
 
-// The fixed steps are not part of the "PhysicsSys" timing: here every collision event
-// costs 10 ms of clock time, and the entry still reads 0.
-TEST_F(EngineTest, PhysicsTimeLeavesTheFixedStepsOut)
+// The "PhysicsSys" entry times the frame's fixed steps: here every collision event costs
+// 10 ms of clock time, and the entry counts them all.
+TEST_F(EngineTest, PhysicsTimeIsTheTimeOfTheFixedSteps)
 {
     ASSERT_TRUE(StartEngine());
     auto addBox = [](const char* name, float y, int32_t state)
@@ -131,7 +131,7 @@ TEST_F(EngineTest, PhysicsTimeLeavesTheFixedStepsOut)
 
     m_engine->RunFrame();
     ASSERT_GT(events, 0);
-    EXPECT_EQ(m_engine->m_systemTimes.at("PhysicsSys"), 0.0);
+    EXPECT_NEAR(m_engine->m_systemTimes.at("PhysicsSys"), 10.0 * events, 1e-6);
 }
 
 TEST_F(EngineTest, ShutdownDestroysEverySystem)

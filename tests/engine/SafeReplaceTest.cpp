@@ -55,8 +55,9 @@ TEST_F(SafeReplaceTest, TemporaryThatCannotBeCreatedLeavesTheOldFile)
 
 TEST_F(SafeReplaceTest, WriteFailingHalfwayLeavesTheOldFileAndRemovesThePartialTemporary)
 {
-    // A file size limit makes the write fail part way, as a full disk would.
-    std::signal(SIGXFSZ, SIG_IGN);
+    // A file size limit makes the write fail part way, as a full disk would; the signal
+    // it raises must not end the program (the save ignores it).
+    std::signal(SIGXFSZ, SIG_DFL);
     rlimit previous{};
     getrlimit(RLIMIT_FSIZE, &previous);
     rlimit limited = previous;
@@ -70,11 +71,41 @@ TEST_F(SafeReplaceTest, WriteFailingHalfwayLeavesTheOldFileAndRemovesThePartialT
     EXPECT_FALSE(fs::exists(m_path + "1"));
 }
 
+TEST_F(SafeReplaceTest, TheReplacedFileKeepsItsModeAndALinkStaysALink)
+{
+    fs::permissions(m_path, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(SaveDocumentReplacing(m_document, m_path));
+    EXPECT_EQ(fs::status(m_path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    fs::create_directory(m_assets->Root() / "real");
+    m_assets->Write("real/target.xml", "old target");
+    const fs::path link = m_assets->Root() / "link.xml";
+    fs::create_symlink("real/target.xml", link);
+    ASSERT_TRUE(SaveDocumentReplacing(m_document, link.string()));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(m_assets->Read("real/target.xml").find("<scene>"), std::string::npos);
+    EXPECT_FALSE(fs::exists(m_assets->Root() / "real/target.xml1"));
+    EXPECT_FALSE(fs::exists(m_assets->Root() / "link.xml1"));
+}
+
+TEST_F(SafeReplaceTest, AReadOnlyFileIsNotReplaced)
+{
+    fs::permissions(m_path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(SaveDocumentReplacing(m_document, m_path));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("read-only"), std::string::npos);
+    EXPECT_EQ(m_assets->Read("level.xml"), "old content");
+    EXPECT_FALSE(fs::exists(m_path + "1"));
+}
+
 TEST_F(SafeReplaceTest, RenameFailureKeepsTheNewContentInTheTemporaryFile)
 {
     const std::string directory = (m_assets->Root() / "occupied").string();
     fs::create_directories(directory + "/inside");
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(SaveDocumentReplacing(m_document, directory));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("unable to be renamed"), std::string::npos);
     EXPECT_TRUE(fs::is_directory(directory + "/inside"));
     pugi::xml_document temporary;
     EXPECT_TRUE(temporary.load_file((directory + "1").c_str()));

@@ -165,6 +165,33 @@ TEST_F(WinSysTest, MousePositionInPixelsAndWorldUnits)
     EXPECT_EQ(m_win->m_mouseWorldPos[1], -130.0f);
 }
 
+TEST_F(WinSysTest, RegainingTheFocusLiftsOnlyThePauseItsLossMade)
+{
+    g_playing = true;
+    struct Case
+    {
+        const char* name;
+        bool pausedBefore;    // the player's pause, set before the focus went
+        bool scriptTakesOver; // the pause menu takes the focus pause over while away
+        bool pausedAfter;
+    };
+    const Case cases[] = {
+        {"focus pause only", false, false, false},
+        {"the player's pause", true, false, true},
+        {"taken over by the pause menu", false, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        g_paused = c.pausedBefore;
+        Send(WindowMessage::Activation(false));
+        EXPECT_TRUE(g_paused) << c.name;
+        if (c.scriptTakesOver)
+            g_pauseFromFocusLoss = false;
+        Send(WindowMessage::Activation(true));
+        EXPECT_EQ(g_paused, c.pausedAfter) << c.name;
+    }
+}
+
 TEST(FocusLossPauses, EveryLevelButTheMenuAndTheStoryLevels)
 {
     for (const char* level :
@@ -188,8 +215,6 @@ TEST_F(WinSysTest, LosingFocusWhilePlayingPauses)
     g_playing = true; // in a level that is not exempt (no level name yet)
     Send(WindowMessage::Activation(false));
     EXPECT_TRUE(g_paused);
-    Send(WindowMessage::Activation(true));
-    EXPECT_TRUE(g_paused); // coming back does not unpause
 }
 
 TEST_F(WinSysTest, HeadlessWindowIsActiveAfterItsFirstPump)

@@ -56,14 +56,17 @@ TEST(ComponentTableTest, ChangesDuringAWalkNeverReachARemovedEntry)
             if (part.label == 1)
             {
                 table.Remove(2, &b); // b is destroyed by a's update
-                table.Add(4, &late); // met later in the same walk
+                table.Add(4, &late); // entered now, visited from the next walk on
                 EXPECT_EQ(table.size(), 3u);
                 EXPECT_EQ(table.count(2), 0u);
                 EXPECT_EQ(table.find(2), table.end());
             }
         });
-    EXPECT_EQ(visited, (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(visited, (std::vector<int>{1, 3}));
     EXPECT_EQ(Labels(table), (std::vector<int>{1, 3, 4}));
+    visited.clear();
+    table.ForEach([&](Part& part) { visited.push_back(part.label); });
+    EXPECT_EQ(visited, (std::vector<int>{1, 3, 4}));
 
     // Clearing from inside a walk (a level loaded by a script) ends the walk's visits.
     visited.clear();

@@ -103,6 +103,27 @@ TEST_F(FactoryTest, TagFileWriterLeavesOutTheEmptyName)
               "</EntityTags>\n");
 }
 
+TEST_F(FactoryTest, TheExitWritesTagsOnlyWhenChangedAndNeverOverAnotherDocument)
+{
+    const std::string tags =
+        "<EntityTags><Tag_ID id=\"A\" red=\"1\" green=\"2\" blue=\"3\" alpha=\"4\"/></EntityTags>";
+    m_assets->Write("Tags.xml", tags);
+    Factory()->m_tagFilePath = (m_assets->Root() / "Tags.xml").string();
+    Factory()->LoadTags();
+    Factory()->SaveChangedTags();
+    EXPECT_EQ(m_assets->Read("Tags.xml"), tags);
+
+    Factory()->AddTag("B", 5, 6, 7, 8);
+    Factory()->SaveChangedTags();
+    EXPECT_NE(m_assets->Read("Tags.xml").find("id=\"B\""), std::string::npos);
+
+    const std::string level = "<scene><entity_name name=\"Rock\"/></scene>";
+    m_assets->Write("Level.xml", level);
+    Factory()->m_tagFilePath = (m_assets->Root() / "Level.xml").string();
+    EXPECT_FALSE(Factory()->SaveTags());
+    EXPECT_EQ(m_assets->Read("Level.xml"), level);
+}
+
 TEST_F(FactoryTest, RemovingATagKeepsIdsDense)
 {
     for (const char* name : {"A", "B", "C"})
@@ -183,6 +204,21 @@ TEST_F(ArchetypeTest, LoadedTemplateIsDetachedAndInstancesJoinTheLiveList)
     // The editor places an instance by moving its root: the family follows.
     instance->GetComponent<TransformComponent>("transform")->SetPosition(0, 0, 0);
     EXPECT_EQ(bulb->GetComponent<TransformComponent>("transform")->GetPosition(), (Vec3{11, 12, 0}));
+}
+
+TEST_F(ArchetypeTest, ASecondEntityElementAddsButNeverOverwrites)
+{
+    m_assets->Write("Two.xml", "<archetype>"
+                               "<archetype_ID name='Rock'><component comp_type='transform'>"
+                               "<position x='1' y='2' z='3'/></component></archetype_ID>"
+                               "<archetype_ID name='Rock'><component comp_type='transform'>"
+                               "<position x='7' y='8' z='9'/></component>"
+                               "<component comp_type='sprite'/></archetype_ID>"
+                               "</archetype>");
+    Entity templ(false, "Rock");
+    ASSERT_TRUE(templ.LoadArchetype((m_assets->Root() / "Two.xml").string()));
+    EXPECT_EQ(templ.GetComponent<TransformComponent>()->GetPosition(), (Vec3{1, 2, 3}));
+    EXPECT_NE(templ.GetComponent("sprite"), nullptr);
 }
 
 TEST_F(ArchetypeTest, UnreadableArchetypeLeavesTheTemplateAsItWas)

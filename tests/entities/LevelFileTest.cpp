@@ -66,6 +66,38 @@ TEST_F(LevelFileTest, LevelSavesReloadsAndSavesAgainByteForByte)
     EXPECT_EQ(SaveLevelText("second.xml"), first);
 }
 
+TEST_F(LevelFileTest, UnknownComponentsAreKeptWhereTheyStoodAndSavedBack)
+{
+    BuildSampleLevel();
+    SaveLevelText("first.xml");
+    // The same level as a newer build might write it: two types this build lacks on the
+    // player, one before every known element and one after its transform.
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file((m_assets->Root() / "first.xml").string().c_str()));
+    pugi::xml_node player = document.child("scene").find_child_by_attribute("entity_name", "name", "Player");
+    pugi::xml_node hover = player.insert_child_before("component", player.child("component"));
+    hover.append_attribute("comp_type") = "hoverboard";
+    hover.append_child("Hover").append_attribute("height") = "3";
+    pugi::xml_node transform = player.find_child_by_attribute("component", "comp_type", "transform");
+    player.insert_child_after("component", transform).append_attribute("comp_type") = "jetpack";
+    ASSERT_TRUE(document.save_file((m_assets->Root() / "newer.xml").string().c_str()));
+    const std::string newer = m_assets->Read("newer.xml");
+
+    Factory()->Clear(false);
+    g_nameCounts.clear();
+    ASSERT_TRUE(Serializer::Instance()->Load((m_assets->Root() / "newer.xml").string()));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Factory()->ReadScene(Serializer::Instance()->Document().child("scene")));
+    const std::string reports = testing::internal::GetCapturedStderr();
+    EXPECT_NE(reports.find("\"Player\": component type \"hoverboard\" is not known"), std::string::npos);
+    EXPECT_NE(reports.find("\"jetpack\""), std::string::npos);
+    EXPECT_EQ(SaveLevelText("second.xml"), newer);
+
+    // A copy of the entity (an editor duplicate, an archetype instance) keeps them too.
+    Entity copy(*Factory()->FindEntityByName("Player"), false, false, false);
+    EXPECT_EQ(copy.m_unknownComponents.size(), 2u);
+}
+
 TEST_F(LevelFileTest, ChildrenAreWrittenOnceInsideTheirParent)
 {
     BuildSampleLevel();

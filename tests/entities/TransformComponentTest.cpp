@@ -5,6 +5,7 @@
 
 #include <array>
 #include <gtest/gtest.h>
+#include <limits>
 #include <pugixml.hpp>
 
 namespace
@@ -66,6 +67,16 @@ TEST_F(TransformTest, WritesItsElementsInOrderWithNineDigits)
               "<?xml version=\"1.0\"?><component comp_type=\"transform\"><enabled comp_enabled=\"false\"/>"
               "<position x=\"0.100000001\" y=\"-2.5\" z=\"3\"/><rotation theta=\"0.333333343\"/>"
               "<scale x=\"128\" y=\"128\"/><immovable is_immovable=\"true\"/></component>");
+
+    // A value that is not finite never reaches the file.
+    transform->SetPosition(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
+                           1.0f);
+    pugi::xml_document screened;
+    transform->Serialize(screened);
+    const pugi::xml_node position = screened.child("component").child("position");
+    EXPECT_STREQ(position.attribute("x").value(), "0");
+    EXPECT_STREQ(position.attribute("y").value(), "0");
+    EXPECT_STREQ(position.attribute("z").value(), "1");
 }
 
 TEST_F(TransformTest, MissingOrUnparsableValuesReadAsZero)

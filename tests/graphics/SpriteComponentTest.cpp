@@ -262,7 +262,8 @@ TEST_F(SpriteTest, XmlRoundTripMovesTheSpriteToItsLayer)
     ASSERT_EQ(sprite->m_animations.size(), 3u);
     EXPECT_EQ(sprite->m_animations[1].m_name, "Jump");
     EXPECT_EQ(sprite->m_animations[2].m_frameCount, 0u);
-    EXPECT_EQ(sprite->m_animationNameList.m_names, (std::vector<std::string>{"Walk", "Jump", ""}));
+    // A missing animation keeps its name, in the editor's list and in the saved level.
+    EXPECT_EQ(sprite->m_animationNameList.m_names, (std::vector<std::string>{"Walk", "Jump", "Missing"}));
 
     pugi::xml_document saved;
     sprite->Serialize(saved);
@@ -271,6 +272,7 @@ TEST_F(SpriteTest, XmlRoundTripMovesTheSpriteToItsLayer)
     EXPECT_STREQ(texture.attribute("flipped").value(), "true");
     EXPECT_STREQ(texture.child("colour").attribute("blue").value(), "255");
     EXPECT_STREQ(texture.child("anim1").attribute("animationName").value(), "Jump");
+    EXPECT_STREQ(texture.child("anim2").attribute("animationName").value(), "Missing");
     EXPECT_FALSE(texture.attribute("shadeName"));
 
     Entity* other = Spawn("Other");

@@ -90,6 +90,23 @@ TEST_P(ContactResolutionTest, SeparatingContactRecordsNoImpulse)
     EXPECT_EQ(Body(body).velocity, (Vec3{0.0f, 20.0f, 0.0f}));
 }
 
+TEST_P(ContactResolutionTest, APairThatTakesNoImpulseLeavesThePassToTheOthers)
+{
+    // A Kinematic body closing fastest on Static ground can take no impulse; the crate
+    // beside it on the same ground must still be stopped.
+    Entity* floor = AddBox("Floor", {0.0f, 0.0f, 0.0f}, {10.0f, 0.5f}, RigidBody::Static);
+    Entity* lift = AddBox("Lift", {-3.0f, 0.95f, 0.0f}, {0.5f, 0.5f}, RigidBody::Kinematic);
+    Entity* crate = AddBox("Crate", {3.0f, 0.95f, 0.0f});
+    Body(lift).velocity = {0.0f, -20.0f, 0.0f};
+    Body(crate).velocity = {0.0f, -10.0f, 0.0f};
+    ContactTable contacts;
+    ASSERT_TRUE(Box(lift).Collide(Box(floor), contacts));
+    ASSERT_TRUE(Box(crate).Collide(Box(floor), contacts));
+    m_resolver.ResolveVelocities(contacts, kDt);
+    EXPECT_EQ(Body(lift).velocity.y, -20.0f);
+    EXPECT_GE(Body(crate).velocity.y, 0.0f);
+}
+
 TEST_P(ContactResolutionTest, OnlyDynamicBodiesWeighInTheImpulse)
 {
     struct Case

@@ -252,6 +252,15 @@ TEST_F(RigidBodyTest, BadValuesReadAsDefinedValues)
         {"unknown state", R"(<component><states rigidbody_state="7"/></component>)", 1.0f, 0.0f, 0.0f, 0},
         {"state not a number", R"(<component><states rigidbody_state="dynamic"/></component>)", 1.0f, 0.0f,
          0.0f, 0},
+        // Read as the C conversion reads a number: what follows the digits is ignored.
+        {"state with a fraction", R"(<component><states rigidbody_state="1.0"/></component>)", 1.0f, 0.0f,
+         0.0f, 1},
+        {"state after white space", R"(<component><states rigidbody_state=" 1"/></component>)", 1.0f, 0.0f,
+         0.0f, 1},
+        {"state before white space", R"(<component><states rigidbody_state="2 "/></component>)", 1.0f, 0.0f,
+         0.0f, 2},
+        {"state with a plus sign", R"(<component><states rigidbody_state="+1"/></component>)", 1.0f, 0.0f,
+         0.0f, 1},
     };
     for (const Case& c : cases)
     {

@@ -113,7 +113,8 @@ TEST_F(EventTranslatorTest, MouseButtonsAndWheel)
     Translate(event);
     event.button.button = SDL_BUTTON_X1; // no message for extra buttons
     Translate(event);
-    for (auto [y, flipped] : {std::pair{1, false}, {-2, false}, {1, true}, {0, false}})
+    for (auto [y, flipped] :
+         {std::pair{1, false}, {-2, false}, {1, true}, {0, false}, {INT32_MIN, true}, {1 << 30, false}})
     {
         event = SDL_Event{};
         event.type = SDL_MOUSEWHEEL;
@@ -124,7 +125,7 @@ TEST_F(EventTranslatorTest, MouseButtonsAndWheel)
     }
 
     const std::vector<WindowMessage> messages = Drain();
-    ASSERT_EQ(messages.size(), 5u);
+    ASSERT_EQ(messages.size(), 7u);
     EXPECT_EQ(messages[0].kind, MessageKind::MouseMove);
     EXPECT_EQ(messages[0].x, -5);
     EXPECT_EQ(messages[0].y, 40);
@@ -132,7 +133,9 @@ TEST_F(EventTranslatorTest, MouseButtonsAndWheel)
     EXPECT_EQ(messages[1].button, platform::MouseButton::Middle);
     EXPECT_EQ(messages[2].wheelDelta, 120);
     EXPECT_EQ(messages[3].wheelDelta, -240);
-    EXPECT_EQ(messages[4].wheelDelta, -120); // sideways scrolling (y 0) sent nothing
+    EXPECT_EQ(messages[4].wheelDelta, -120);  // sideways scrolling (y 0) sent nothing
+    EXPECT_EQ(messages[5].wheelDelta, 32767); // a runaway count is clamped, not overflowed
+    EXPECT_EQ(messages[6].wheelDelta, 32767);
 }
 
 TEST_F(EventTranslatorTest, WindowEvents)

@@ -93,6 +93,7 @@ TEST(InputScriptParse, MalformedLinesAreReportedByNumberAndSkipped)
         {"1 wheel", "too few words"},
         {"1 wheel 1.5", "wheel delta"},
         {"1 quit now", "unexpected 'now'"},
+        {"1 jump\xFF\xC3\xA9", "unknown event 'jump\\xFF\xC3\xA9'"}, // a stray byte escaped, UTF-8 kept
     };
     for (const Case& c : cases)
     {
@@ -103,6 +104,14 @@ TEST(InputScriptParse, MalformedLinesAreReportedByNumberAndSkipped)
         EXPECT_NE(parse.errors[0].find(c.error), std::string::npos) << c.line << " -> " << parse.errors[0];
         EXPECT_EQ(parse.events.size(), 2u) << c.line;
     }
+}
+
+TEST(InputScriptParse, AByteOrderMarkIsNotPartOfTheFirstLine)
+{
+    const auto parse = ParseInputScript("\xEF\xBB\xBF"
+                                        "1 key down A\n2 quit\n");
+    EXPECT_TRUE(parse.errors.empty());
+    EXPECT_EQ(parse.events.size(), 2u);
 }
 
 TEST(InputScriptParse, ArbitraryBytesNeverBreakTheReader)
@@ -166,12 +175,22 @@ TEST_F(InputScriptPlayback, PostsEachFramesEventsWhenThatFrameIsPumped)
     EXPECT_TRUE(script.Finished());
 }
 
-TEST_F(InputScriptPlayback, MissingFileIsReportedAndLeavesNoEvents)
+TEST_F(InputScriptPlayback, OnlyRegularFilesAreReadAndTheRefusalSaysWhy)
 {
-    platform::InputScript script;
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(script.Load("no/such/input.txt"));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("no/such/input.txt"), std::string::npos);
-    EXPECT_TRUE(script.Finished());
+    const std::pair<const char*, const char*> cases[] = {
+        {"no/such/input.txt", "does not exist"},
+        {"/dev/zero", "not a regular file"}, // would be read until memory runs out
+        {".", "not a regular file"},
+    };
+    for (const auto& [path, reason] : cases)
+    {
+        platform::InputScript script;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(script.Load(path)) << path;
+        const std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_NE(report.find(path), std::string::npos) << report;
+        EXPECT_NE(report.find(reason), std::string::npos) << report;
+        EXPECT_TRUE(script.Finished()) << path;
+    }
 }
 } // namespace

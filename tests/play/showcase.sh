@@ -18,3 +18,8 @@ for line in 'AudioPlayer::Init::Looping "DayLoop"' 'AudioPlayer::Stop::"DayLoop"
         exit 1
     }
 done
+# Every collider's body is read from its own element: nothing is refused.
+if grep -qF "Component already exists" "$out"; then
+    echo "a component was reported refused although every element was read"
+    exit 1
+fi

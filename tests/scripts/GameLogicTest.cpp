@@ -143,6 +143,39 @@ TEST_F(GameLogicTest, ChangeLevelRenamesAtOnceAndUnpauses)
     EXPECT_EQ(Logic()->TransitionTimer(), 0.5f) << "a second request keeps the fade going";
 }
 
+TEST_F(GameLogicTest, ALevelLoadedByAScriptIsNotUpdatedBeforeItStarts)
+{
+    const std::string next = WriteLevel("Gold_Level2.xml", EntityXml("Newcomer", {"recorder"}));
+    test::RegisterRecordingScript("loader", ScriptKind::PlayerController,
+                                  [next](RecordingScript&) { GameLogic::Instance()->LoadLevel(next); });
+    ASSERT_TRUE(Logic()->LoadLevel(WriteLevel("Gold_Level1.xml", EntityXml("Loader", {"loader"}))));
+    Logic()->Init();
+    RecordingScript::s_log.clear();
+    Logic()->Update(0.1); // the loader's update replaces the level
+    EXPECT_EQ(std::count(RecordingScript::s_log.begin(), RecordingScript::s_log.end(), "Newcomer:update"), 0);
+    Logic()->Init();
+    Logic()->Update(0.1);
+    EXPECT_EQ(RecordingScript::s_log,
+              (std::vector<std::string>{"Loader:update", "Newcomer:init", "Newcomer:update"}));
+}
+
+TEST_F(GameLogicTest, AChangeAskedForDuringTheFadeInFollowsIt)
+{
+    ASSERT_TRUE(Logic()->LoadLevel(WriteLevel("Gold_Level1.xml", "")));
+    WriteLevel("Gold_Level2.xml", EntityXml("Second", {"recorder"}));
+    WriteLevel("Gold_Level3.xml", EntityXml("Third", {"recorder"}));
+    Logic()->ChangeLevel("Gold_Level2.xml");
+    while (Logic()->TransitionPhase() == 0)
+        Logic()->Update(0.25);
+    ASSERT_EQ(Logic()->GetLevelName(), "Gold_Level2.xml");
+
+    Logic()->ChangeLevel("Gold_Level3.xml"); // in the new level's first second
+    EXPECT_EQ(Logic()->GetLevelName(), "Gold_Level3.xml");
+    EXPECT_EQ(FramesUntilChangeIsOver(0.25), 4 + 8 + 4); // the fade-in, then a whole change
+    EXPECT_EQ(LiveNames(), std::vector<std::string>{"Third"});
+    EXPECT_EQ(Logic()->GetLevelName(), "Gold_Level3.xml");
+}
+
 TEST_F(GameLogicTest, AChangeToAMissingLevelFadesBackIntoTheCurrentOne)
 {
     ASSERT_TRUE(Logic()->LoadLevel(WriteLevel("Gold_Level2.xml", EntityXml("Stay", {"recorder"}))));
