@@ -10,7 +10,28 @@
 #include "physics/AABB.h"
 #include "physics/BC.h"
 #include "physics/RigidBody.h"
+#include "scripts/camera/Background.h"
+#include "scripts/camera/CameraBehaviour.h"
+#include "scripts/creatures/BirdBehaviour.h"
+#include "scripts/creatures/WildBoarBehaviour.h"
+#include "scripts/cutscenes/ChaseBossBehaviour.h"
+#include "scripts/cutscenes/Cinematic_Ending.h"
+#include "scripts/cutscenes/CutScene.h"
+#include "scripts/cutscenes/PanToBossDeath.h"
+#include "scripts/cutscenes/PlayerCutScene.h"
+#include "scripts/levelflow/CheckpointBehaviour.h"
+#include "scripts/levelflow/LevelExitScript.h"
 #include "scripts/mechanisms/BWPbehaviour.h"
+#include "scripts/mechanisms/FrozenWaterBehaviour.h"
+#include "scripts/mechanisms/MovingSpikes.h"
+#include "scripts/mechanisms/PlantBehaviour.h"
+#include "scripts/mechanisms/PressurePlateBehaviour.h"
+#include "scripts/mechanisms/TotemBehaviour.h"
+#include "scripts/mechanisms/VineBridgeBehaviour.h"
+#include "scripts/mechanisms/WaterBehaviour.h"
+#include "scripts/player/HitBoxBehaviour.h"
+#include "scripts/player/JumpCheckBehaviour.h"
+#include "scripts/player/PlayerController.h"
 
 void RegisterAllComponents()
 {
@@ -28,21 +49,46 @@ void RegisterAllComponents()
     RegisterComponent<AABB>(AABB::kAliasTypeName);
 
     // Player.
+    RegisterComponent<PlayerController>(PlayerController::kTypeName);
+    RegisterComponent<HitBoxBehaviour>(HitBoxBehaviour::kTypeName);
+    RegisterComponent<JumpCheckBehaviour>(JumpCheckBehaviour::kTypeName);
 
     // Camera and backgrounds.
+    RegisterComponent<CameraBehaviour>(CameraBehaviour::kTypeName);
+    RegisterComponent<Background>(Background::kTypeName);
 
     // Creatures.
+    RegisterComponent<WildBoarBehaviour>(WildBoarBehaviour::kTypeName);
+    RegisterComponent<BirdBehaviour>(BirdBehaviour::kTypeName);
 
     // Menus.
 
     // Level flow: exits, checkpoints, sound players.
     RegisterComponent<AudioPlayer>(AudioPlayer::kTypeName);
+    RegisterComponent<LoadLevel1Script>(LoadLevel1Script::kTypeName);
+    RegisterComponent<LoadLevel2Script>(LoadLevel2Script::kTypeName);
+    RegisterComponent<LoadLevel3Script>(LoadLevel3Script::kTypeName);
+    RegisterComponent<LoadLevel4Script>(LoadLevel4Script::kTypeName);
+    RegisterComponent<LoadLevelEnd>(LoadLevelEnd::kTypeName);
+    RegisterComponent<CheckpointBehaviour>(CheckpointBehaviour::kTypeName);
 
     // Cutscenes.
+    RegisterComponent<CutScene>(CutScene::kTypeName);
+    RegisterComponent<PlayerCutScene>(PlayerCutScene::kTypeName);
+    RegisterComponent<Cinematic_Ending>(Cinematic_Ending::kTypeName);
+    RegisterComponent<ChaseBossBehaviour>(ChaseBossBehaviour::kTypeName);
+    RegisterComponent<PanToBossDeath>(PanToBossDeath::kTypeName);
 
     // Weather.
 
     // Mechanisms.
+    RegisterComponent<WaterBehaviour>(WaterBehaviour::kTypeName);
+    RegisterComponent<FrozenWaterBehaviour>(FrozenWaterBehaviour::kTypeName);
+    RegisterComponent<VineBridgeBehaviour>(VineBridgeBehaviour::kTypeName);
+    RegisterComponent<PlantBehaviour>(PlantBehaviour::kTypeName);
+    RegisterComponent<MovingSpikes>(MovingSpikes::kTypeName);
+    RegisterComponent<PressurePlateBehaviour>(PressurePlateBehaviour::kTypeName);
+    RegisterComponent<TotemBehaviour>(TotemBehaviour::kTypeName);
 
     // Inert: levels may name it; it does nothing.
     RegisterComponent<BWPbehaviour>(BWPbehaviour::kTypeName);

@@ -211,6 +211,9 @@ void Entity::DestroyComponents()
         for (auto& [typeName, component] : *table)
             if (m_attached)
                 component->Unregister();
+        // Destroyed out of a table of their own: a destructor that looks up its owner's
+        // components then finds an empty table rather than nodes already freed.
+        auto doomed = std::move(*table);
         table->clear();
     }
     m_hasScripts = false;

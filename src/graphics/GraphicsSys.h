@@ -98,6 +98,8 @@ public:
     Camera* ActiveCamera() const { return m_activeCamera; }
     // The camera that SetActiveCamera(nullptr) falls back to.
     void SetEditorCamera(Camera* camera) { m_editorCamera = camera; }
+    // The editor's own camera, which stands in while a level has none; game scripts leave it alone.
+    bool IsEditorCamera(const Camera* camera) const { return camera && camera == m_editorCamera; }
 
     // The mask animation, copied from the animation resource `name`.
     void SetMask(const std::string& name);

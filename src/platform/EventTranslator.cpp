@@ -1,5 +1,7 @@
 #include "platform/EventTranslator.h"
 
+#include "platform/SdlGamepads.h"
+
 #include "platform/MessageQueue.h"
 #include "platform/SdlKeyMap.h"
 #include "platform/Unicode.h"
@@ -91,6 +93,13 @@ void EventTranslator::Translate(const SDL_Event& event, bool userSizing)
         break;
     case SDL_WINDOWEVENT:
         TranslateWindowEvent(event, userSizing);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+        TranslateGamepadEvent(event);
         break;
     case SDL_DROPBEGIN:
         m_droppedFiles.clear();

@@ -2,6 +2,7 @@
 
 #include "engine/ConfigValues.h"
 #include "engine/Log.h"
+#include "platform/Gamepad.h"
 #include "platform/MessageQueue.h"
 #include "platform/Unicode.h"
 #include "platform/VirtualKeys.h"
@@ -77,6 +78,8 @@ public:
             return ReadButton(message, error);
         if (SameWord(verb, "wheel"))
             return ReadWheel(message, error);
+        if (SameWord(verb, "pad"))
+            return ReadPad(message, error);
         if (SameWord(verb, "activate") || SameWord(verb, "deactivate"))
             return Exactly(2, error) && Set(message, WindowMessage::Activation(SameWord(verb, "activate")));
         if (SameWord(verb, "quit"))
@@ -184,6 +187,50 @@ private:
         int delta = 0;
         return Exactly(3, error) && Number16(2, "the wheel delta", delta, error) &&
                Set(message, WindowMessage::Wheel(delta));
+    }
+
+    // "pad button down|up NAME" or "pad axis NAME VALUE", on the first pad (id 0).
+    bool ReadPad(WindowMessage& message, std::string& error) const
+    {
+        if (SameWord(Word(2), "button"))
+        {
+            bool down = false;
+            PadButton button{};
+            if (!Exactly(5, error) || !UpOrDown3(down, error))
+                return false;
+            if (!PadButtonFromName(Word(4), button))
+            {
+                error = "unknown pad button " + Quoted(Word(4)) +
+                        " (a b x y dpup dpdown dpleft dpright start back)";
+                return false;
+            }
+            return Set(message, WindowMessage::PadButtonChange(0, static_cast<int>(button), down));
+        }
+        if (SameWord(Word(2), "axis"))
+        {
+            PadAxis axis{};
+            int value = 0;
+            if (!Exactly(5, error))
+                return false;
+            if (!PadAxisFromName(Word(3), axis))
+            {
+                error = "unknown pad axis " + Quoted(Word(3)) + " (leftx or lefty)";
+                return false;
+            }
+            return Number16(4, "the axis value", value, error) &&
+                   Set(message, WindowMessage::PadAxisChange(0, static_cast<int>(axis), value));
+        }
+        error = "expected 'button' or 'axis' after 'pad', not " + Quoted(Word(2));
+        return false;
+    }
+
+    bool UpOrDown3(bool& down, std::string& error) const
+    {
+        down = SameWord(Word(3), "down");
+        if (down || SameWord(Word(3), "up"))
+            return true;
+        error = "expected 'down' or 'up' after 'button', not " + Quoted(Word(3));
+        return false;
     }
 
     const std::vector<std::string_view>& m_words;

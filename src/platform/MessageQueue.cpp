@@ -1,5 +1,6 @@
 #include "platform/MessageQueue.h"
 
+#include "platform/Gamepad.h"
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
 
@@ -35,6 +36,17 @@ void NoteInput(const WindowMessage& message)
 
 void PostWindowMessage(WindowMessage message)
 {
+    // Pad input reaches the window procedure as the keys it stands for.
+    if (message.kind == MessageKind::PadButton)
+    {
+        PadKeys().Button(message.pad, static_cast<PadButton>(message.padControl), message.active);
+        return;
+    }
+    if (message.kind == MessageKind::PadAxis)
+    {
+        PadKeys().Axis(message.pad, static_cast<PadAxis>(message.padControl), message.padValue);
+        return;
+    }
     NoteInput(message);
     s_queue.push_back(std::move(message));
 }

@@ -1,6 +1,7 @@
 #include "platform/PlatformReset.h"
 
 #include "platform/Cursor.h"
+#include "platform/Gamepad.h"
 #include "platform/Keyboard.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
@@ -11,6 +12,7 @@ namespace platform
 void ResetPlatformState()
 {
     ResetKeyboard();
+    PadKeys().Reset();
     ClearMessageQueue();
     SetMessageBoxHook(nullptr);
     ResetCursor();

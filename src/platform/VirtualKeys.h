@@ -64,6 +64,17 @@ constexpr int VK_OEM_4 = 0xDB; // [{
 constexpr int VK_OEM_5 = 0xDC; // \|
 constexpr int VK_OEM_6 = 0xDD; // ]}
 constexpr int VK_OEM_7 = 0xDE; // '"
+// Game-pad controls (platform/Gamepad.h), by the position of the button.
+constexpr int VK_GAMEPAD_A = 0xC3; // south
+constexpr int VK_GAMEPAD_B = 0xC4; // east
+constexpr int VK_GAMEPAD_X = 0xC5; // west
+constexpr int VK_GAMEPAD_Y = 0xC6; // north
+constexpr int VK_GAMEPAD_DPAD_UP = 0xCB;
+constexpr int VK_GAMEPAD_DPAD_DOWN = 0xCC;
+constexpr int VK_GAMEPAD_DPAD_LEFT = 0xCD;
+constexpr int VK_GAMEPAD_DPAD_RIGHT = 0xCE;
+constexpr int VK_GAMEPAD_MENU = 0xCF; // start
+constexpr int VK_GAMEPAD_VIEW = 0xD0; // back
 
 // Key tables are indexed by code; every valid code is below this.
 constexpr int kVirtualKeyCount = 256;

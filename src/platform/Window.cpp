@@ -1,5 +1,7 @@
 #include "platform/Window.h"
 
+#include "platform/SdlGamepads.h"
+
 #include "platform/EventTranslator.h"
 #include "platform/MessageQueue.h"
 
@@ -47,6 +49,7 @@ bool StartVideo(std::string& error)
         return false;
     }
     SetDropEventState(SDL_DISABLE);
+    StartGamepads();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -60,6 +63,7 @@ bool StartVideo(std::string& error)
 // also lets go of its desktop-bus connection).
 void StopVideo()
 {
+    StopGamepads();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
         SDL_Quit();

@@ -70,4 +70,22 @@ WindowMessage WindowMessage::Character(uint32_t codeUnit)
     message.character = codeUnit;
     return message;
 }
+
+WindowMessage WindowMessage::PadButtonChange(int32_t pad, int button, bool down)
+{
+    WindowMessage message = Of(MessageKind::PadButton);
+    message.pad = pad;
+    message.padControl = button;
+    message.active = down;
+    return message;
+}
+
+WindowMessage WindowMessage::PadAxisChange(int32_t pad, int axis, int value)
+{
+    WindowMessage message = Of(MessageKind::PadAxis);
+    message.pad = pad;
+    message.padControl = axis;
+    message.padValue = value;
+    return message;
+}
 } // namespace platform

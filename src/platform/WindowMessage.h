@@ -25,6 +25,8 @@ enum class MessageKind
     Size,       // `width`, `height`: the new client size
     DropFiles,  // `files`
     Quit,       // `exitCode`; never reaches the window procedure
+    PadButton,  // `pad`, `padControl` (a PadButton), `active` (down); posted as key messages
+    PadAxis,    // `pad`, `padControl` (a PadAxis), `padValue` -32768..32767; posted as key messages
 };
 
 enum class MouseButton
@@ -76,6 +78,9 @@ struct WindowMessage
     int height = 0;
     std::vector<std::string> files;
     int exitCode = 0;
+    int32_t pad = 0; // the pad's instance id
+    int padControl = 0;
+    int padValue = 0;
 
     static WindowMessage Of(MessageKind kind)
     {
@@ -92,5 +97,7 @@ struct WindowMessage
     static WindowMessage Size(int width, int height);
     static WindowMessage Drop(std::vector<std::string> files);
     static WindowMessage Character(uint32_t codeUnit);
+    static WindowMessage PadButtonChange(int32_t pad, int button, bool down);
+    static WindowMessage PadAxisChange(int32_t pad, int axis, int value);
 };
 } // namespace platform

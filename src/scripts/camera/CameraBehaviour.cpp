@@ -1,0 +1,190 @@
+#include "scripts/camera/CameraBehaviour.h"
+
+#include "entities/FactorySys.h"
+#include "entities/TransformComponent.h"
+#include "entities/XmlValues.h"
+#include "graphics/GraphicsSys.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace
+{
+// Keeps a view of half extent `half` centred at `centre` within [low, high]. When the
+// range is narrower than the view (or inverted) no centre fits both ends; the nearer
+// end wins, so the camera settles instead of flipping between them every frame.
+float ClampAxis(float centre, float half, float low, float high)
+{
+    const float lowest = low + half;
+    const float highest = high - half;
+    if (lowest <= highest)
+    {
+        if (centre + half > high)
+            return highest;
+        if (centre - half < low)
+            return lowest;
+        return centre;
+    }
+    return std::fabs(centre - highest) <= std::fabs(centre - lowest) ? highest : lowest;
+}
+
+// A C-library draw in 0 .. 32767 whatever RAND_MAX is, so a shake stays within 5 units.
+int ShakeDraw()
+{
+    return std::rand() % 32768;
+}
+} // namespace
+
+CameraBehaviour::CameraBehaviour() : ScriptClass(kTypeName, ScriptKind::CameraBehaviour) {}
+
+void CameraBehaviour::Init()
+{
+    m_target = FindPlayer();
+    if (m_smartcap)
+        ComputeSmartLimits();
+}
+
+void CameraBehaviour::Update(double dt)
+{
+    GraphicsSys* graphics = GraphicsSys::Instance();
+    Camera* active = graphics->ActiveCamera();
+    TransformComponent* c = active && !graphics->IsEditorCamera(active) ? active->Transform() : nullptr;
+    if (!c)
+    {
+        ReportMissing("has no active camera with a transform to move");
+        return;
+    }
+    if (!m_target)
+        m_target = FindPlayer();
+
+    Vec3 aim;
+    TransformComponent* targetTransform = m_target ? m_target->GetComponent<TransformComponent>() : nullptr;
+    if (m_follow && targetTransform)
+        aim = targetTransform->GetPosition();
+    else if (m_panToPoint)
+        aim = m_panPoint;
+    else
+        return;
+
+    const Vec3 from = c->GetPosition();
+    const float step = static_cast<float>(dt) * m_maxSpeed;
+    c->Translate({(aim.x - from.x) * step, (aim.y - from.y) * step, (aim.z - from.z) * step});
+
+    if (m_enablelimits)
+    {
+        if (auto* own = Owner<Camera>(); own && own->Transform())
+        {
+            const Vec3 p = own->Position();
+            const Vec2 clamped = ClampCentre({p.x, p.y}, own->m_width, own->m_height, own->m_Scale);
+            own->SetPosition(clamped.x, clamped.y, p.z);
+        }
+        else
+            ReportMissing("has limits on but no camera component of its own");
+    }
+
+    if (m_shaking)
+    {
+        m_shakeTimer -= static_cast<float>(dt);
+        if (m_shakeTimer <= 0.0f)
+            m_shaking = false;
+        const int r1 = ShakeDraw();
+        const int r2 = ShakeDraw();
+        Camera* shaken = Owner<Camera>() ? Owner<Camera>() : active;
+        const Vec3 p = shaken->Position();
+        shaken->SetPosition(p.x + r2 / 3276.7f - 5.0f, p.y + r1 / 3276.7f - 5.0f, p.z);
+    }
+    active->UpdateMatrices();
+}
+
+Vec2 CameraBehaviour::ClampCentre(Vec2 centre, float width, float height, float zoom) const
+{
+    return {ClampAxis(centre.x, width * kLimitFactor * zoom, m_clamp_0, m_clamp_2),
+            ClampAxis(centre.y, height * kLimitFactor * zoom, m_clamp_1, m_clamp_3)};
+}
+
+void CameraBehaviour::PanTo(const Vec3& point)
+{
+    m_panPoint = point;
+    SetMode(kModePan);
+}
+
+void CameraBehaviour::SetMode(uint16_t mode)
+{
+    m_follow = (mode & 0xFF) != 0;
+    m_panToPoint = (mode >> 8) != 0;
+}
+
+uint16_t CameraBehaviour::Mode() const
+{
+    return static_cast<uint16_t>((m_panToPoint ? kModePan : 0) | (m_follow ? kModeFollow : 0));
+}
+
+void CameraBehaviour::Shake(float seconds)
+{
+    m_shakeTimer = seconds;
+    m_shaking = seconds > 0.0f;
+}
+
+void CameraBehaviour::SetLimits(float minX, float minY, float maxX, float maxY)
+{
+    m_clamp_0 = minX;
+    m_clamp_1 = minY;
+    m_clamp_2 = maxX;
+    m_clamp_3 = maxY;
+}
+
+CameraLimits CameraBehaviour::GetCameraLimits() const
+{
+    return {m_clamp_0, m_clamp_1, m_clamp_2, m_clamp_3};
+}
+
+void CameraBehaviour::ComputeSmartLimits()
+{
+    constexpr float kHighest = std::numeric_limits<float>::max();
+    float left = kHighest, bottom = kHighest, right = -kHighest, top = -kHighest;
+    bool any = false;
+    for (const auto& entity : FactorySys::Instance()->m_entities)
+    {
+        const auto* t = entity->GetComponent<TransformComponent>();
+        if (!t)
+            continue;
+        any = true;
+        const Vec3 p = t->GetPosition();
+        left = std::min(left, p.x - kLimitFactor * t->m_scale.x);
+        right = std::max(right, p.x + kLimitFactor * t->m_scale.x);
+        bottom = std::min(bottom, p.y - kLimitFactor * t->m_scale.y);
+        top = std::max(top, p.y + kLimitFactor * t->m_scale.y);
+    }
+    if (!any)
+    {
+        ReportMissing("finds no entity to compute its limits from; the file's limits stay");
+        return;
+    }
+    SetLimits(left, bottom, right, top);
+}
+
+void CameraBehaviour::Deserialize(pugi::xml_node component)
+{
+    Script::Deserialize(component);
+    const pugi::xml_node element = component.child("cameraBehaviour");
+    m_follow = ReadBool(element.attribute("follow"));
+    m_enablelimits = ReadBool(element.attribute("enablelimits"));
+    m_smartcap = ReadBool(element.attribute("smartcap"));
+    m_clamp_0 = ReadFloat(element.attribute("clamp_0"));
+    m_clamp_1 = ReadFloat(element.attribute("clamp_1"));
+    m_clamp_2 = ReadFloat(element.attribute("clamp_2"));
+    m_clamp_3 = ReadFloat(element.attribute("clamp_3"));
+}
+
+void CameraBehaviour::Serialize(pugi::xml_node parent) const
+{
+    pugi::xml_node element = AppendComponentElement(parent).append_child("cameraBehaviour");
+    WriteBool(element.append_attribute("follow"), m_follow);
+    WriteBool(element.append_attribute("enablelimits"), m_enablelimits);
+    WriteBool(element.append_attribute("smartcap"), m_smartcap);
+    WriteFloat(element.append_attribute("clamp_0"), m_clamp_0);
+    WriteFloat(element.append_attribute("clamp_1"), m_clamp_1);
+    WriteFloat(element.append_attribute("clamp_2"), m_clamp_2);
+    WriteFloat(element.append_attribute("clamp_3"), m_clamp_3);
+}

@@ -1,0 +1,146 @@
+#include "scripts/cutscenes/CutScene.h"
+
+#include "entities/TransformComponent.h"
+#include "entities/XmlValues.h"
+#include "graphics/SpriteComponent.h"
+#include "platform/Cursor.h"
+
+#include <algorithm>
+
+namespace
+{
+// Whether `value` has reached `end` coming from `start`; an axis that does not change
+// never decides.
+bool Reached(float value, float start, float end)
+{
+    if (end > start)
+        return value >= end;
+    if (end < start)
+        return value <= end;
+    return false;
+}
+
+Vec3 ReadScale(const pugi::xml_node& element, const Vec3& fallback)
+{
+    return element ? ReadVec3(element) : fallback;
+}
+} // namespace
+
+CutScene::CutScene() : ScriptClass(kTypeName, ScriptKind::CutScene) {}
+
+void CutScene::Init()
+{
+    if (auto* transform = OwnerTransform())
+        transform->m_scale = m_startScale;
+    else
+        ReportMissing("has no transform: its image cannot grow");
+    if (!OwnerSprite())
+        ReportMissing("has no sprite: nothing to show");
+    m_phase = Delay;
+    m_timer = m_delayTime;
+    m_alpha = 0.0f;
+    ApplyAlpha();
+    platform::ShowCursor(false);
+}
+
+void CutScene::Update(double dt)
+{
+    const float fdt = static_cast<float>(dt);
+    switch (m_phase)
+    {
+    case Delay:
+        StepDelay();
+        break;
+    case Grow:
+        StepGrow(fdt);
+        break;
+    case Stay:
+        if (m_timer <= 0.0f)
+        {
+            m_phase = FadeOut;
+            m_timer = m_outTime;
+        }
+        break;
+    case FadeOut:
+        StepFadeOut(fdt);
+        break;
+    default:
+        break;
+    }
+    m_timer -= fdt;
+}
+
+void CutScene::StepDelay()
+{
+    m_alpha = m_delayTime - m_timer < 4.0f ? 4.0f - m_timer : 0.0f;
+    ApplyAlpha();
+    if (m_timer <= 0.0f)
+    {
+        m_timer = m_inTime;
+        m_phase = Grow;
+        m_alpha = 255.0f;
+        ApplyAlpha();
+    }
+}
+
+void CutScene::StepGrow(float dt)
+{
+    TransformComponent* transform = OwnerTransform();
+    if (!transform || m_inTime <= 0.0f)
+    {
+        FinishGrow();
+        return;
+    }
+    Vec3& scale = transform->m_scale;
+    scale = scale + (m_endScale - m_startScale) * (dt / m_inTime);
+    const bool grown = Reached(scale.x, m_startScale.x, m_endScale.x) ||
+                       Reached(scale.y, m_startScale.y, m_endScale.y) ||
+                       (m_startScale.x == m_endScale.x && m_startScale.y == m_endScale.y);
+    if (grown)
+        FinishGrow();
+}
+
+void CutScene::FinishGrow()
+{
+    if (auto* transform = OwnerTransform())
+        transform->m_scale = m_endScale;
+    m_phase = Stay;
+    m_timer = m_stayTime;
+}
+
+void CutScene::StepFadeOut(float dt)
+{
+    m_alpha = m_outTime > 0.0f ? std::max(0.0f, m_alpha - 255.0f / m_outTime * dt) : 0.0f;
+    ApplyAlpha();
+}
+
+void CutScene::ApplyAlpha()
+{
+    // Clamped so that an early delay value below 0 cannot wrap round to full opacity.
+    if (auto* sprite = OwnerSprite())
+        sprite->m_colour.a = static_cast<uint8_t>(std::clamp(m_alpha, 0.0f, 255.0f));
+}
+
+void CutScene::Deserialize(pugi::xml_node component)
+{
+    Script::Deserialize(component);
+    const CutScene defaults;
+    const pugi::xml_node element = component.child("CutScene");
+    m_delayTime = ReadFloat(element.attribute("delayTime"));
+    m_inTime = ReadFloat(element.attribute("inTime"));
+    m_stayTime = ReadFloat(element.attribute("stayTime"));
+    m_outTime = ReadFloat(element.attribute("outTime"));
+    m_startScale = ReadScale(element.child("startScale"), defaults.m_startScale);
+    m_endScale = ReadScale(element.child("endScale"), defaults.m_endScale);
+}
+
+void CutScene::Serialize(pugi::xml_node parent) const
+{
+    pugi::xml_node element = AppendComponentElement(parent).append_child("CutScene");
+    WriteFloat(element.append_attribute("delayTime"), m_delayTime);
+    WriteFloat(element.append_attribute("inTime"), m_inTime);
+    WriteFloat(element.append_attribute("stayTime"), m_stayTime);
+    WriteFloat(element.append_attribute("outTime"), m_outTime);
+    WriteVec3(element.append_child("startScale"), m_startScale);
+    WriteVec3(element.append_child("endScale"), m_endScale);
+}
