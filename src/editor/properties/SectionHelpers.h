@@ -39,6 +39,16 @@ inline std::string NameAt(const NameList& names, int index)
                                                                            : std::string();
 }
 
+// A vector field row bound to a Vec3.
+template <class Vec3T> bool Vector3Field(const char* label, const char* id, Vec3T& v, int decimals)
+{
+    float values[3] = {v.x, v.y, v.z};
+    if (!rows::VectorField(label, id, values, 3, decimals))
+        return false;
+    v = {values[0], values[1], values[2]};
+    return true;
+}
+
 // A colour button row bound to a Colour.
 template <class ColourT>
 bool ColourField(const char* label, const char* buttonId, const char* popupId, ColourT& colour)

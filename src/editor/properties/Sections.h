@@ -41,3 +41,10 @@ void AudioSection(Entity& entity, GameComponent& component, const SectionContext
 void AabbSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void BcSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void RigidBodySection(Entity& entity, GameComponent& component, const SectionContext& context);
+void PlayerControllerSection(Entity& entity, GameComponent& component, const SectionContext& context);
+void CameraBehaviourSection(Entity& entity, GameComponent& component, const SectionContext& context);
+void BackgroundSection(Entity& entity, GameComponent& component, const SectionContext& context);
+void WildBoarSection(Entity& entity, GameComponent& component, const SectionContext& context);
+void BirdSection(Entity& entity, GameComponent& component, const SectionContext& context);
+void WaterSection(Entity& entity, GameComponent& component, const SectionContext& context);
+void VineBridgeSection(Entity& entity, GameComponent& component, const SectionContext& context);
