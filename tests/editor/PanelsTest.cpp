@@ -263,3 +263,67 @@ TEST_F(AnimationToolsTest, TheAnimationEditorWorksOnACopyAndPlacedArchetypesGoTo
     EXPECT_FLOAT_EQ(at.z, 2.0f);
     EXPECT_EQ(m_editor->m_resourceWindow.PlaceArchetype(*m_editor, "NoSuchArchetype"), nullptr);
 }
+
+// A level made in the editor from nothing, through the panels' own operations, plays and
+// comes back as it was, and saving it and the reopened file give the same bytes.
+TEST_F(PanelsTest, ALevelBuiltFromNothingPlaysSavesAndReloadsIdentically)
+{
+    m_assets->Write("Assets/Archetypes/Ground.xml", R"(<?xml version="1.0"?>
+<archetype>
+	<archetype_ID name="Ground" player="false" tag="None" persistant="false">
+		<component comp_type="transform">
+			<enabled comp_enabled="true" />
+			<position x="0" y="0" z="0" />
+			<rotation theta="0" />
+			<scale x="1024" y="64" />
+			<immovable is_immovable="false" />
+		</component>
+		<component comp_type="rigidbody">
+			<enabled comp_enabled="true" />
+		</component>
+		<component comp_type="AABB collider">
+			<enabled comp_enabled="true" />
+		</component>
+	</archetype_ID>
+</archetype>
+)");
+    ResourceManager::Instance()->ReloadArchetypes();
+    m_editor->NewLevel();
+    Frames(1);
+
+    Entity* ground = m_editor->m_resourceWindow.PlaceArchetype(*m_editor, "Ground");
+    ASSERT_NE(ground, nullptr);
+    ground->GetComponent<TransformComponent>()->SetPosition(0.0f, -200.0f, 0.0f);
+    auto make = [&](const char* name, std::initializer_list<const char*> classes, float x)
+    {
+        Entity* entity = m_editor->InsertEntity();
+        entity->SetName(name);
+        m_editor->Select(entity);
+        for (const char* typeName : classes)
+            EXPECT_EQ(PropertiesPanel::AddToAll({entity}, typeName), 0) << name << " " << typeName;
+        entity->GetComponent<TransformComponent>()->SetPosition(x, -100.0f, 0.0f);
+        return entity;
+    };
+    Entity* player = make("Player", {"rigidbody", "AABB collider", "playercontroller"}, -300.0f);
+    player->m_player = true;
+    player->GetComponent<RigidBody>()->state = RigidBody::Dynamic;
+    make("Checkpoint", {"AABB collider", "checkpointbehaviour"}, 0.0f);
+    make("Exit", {"AABB collider", "loadlevel1script"}, 400.0f);
+    Frames(2);
+
+    ASSERT_TRUE(m_editor->SaveLevelAs("Built"));
+    Frames(1);
+    const std::string saved = ReadFile("Assets/Data/Levels/Built.xml");
+    ASSERT_NE(saved.find("playercontroller"), std::string::npos);
+    ASSERT_NE(saved.find("loadlevel1script"), std::string::npos);
+
+    m_editor->BeginGame();
+    Frames(20);
+    m_editor->StopGame();
+    Frames(1);
+    EXPECT_EQ(LevelFile(), saved) << "play changed the level";
+
+    m_editor->OpenLevel("Assets/Data/Levels/Built.xml", false);
+    Frames(1);
+    EXPECT_EQ(LevelFile(), saved);
+}
