@@ -173,7 +173,8 @@ void AnimationTools::AnimationEditorWindow(LevelEditor& editor)
     Animation& animation = editor.m_editedAnimation;
     const auto sheet = FindSheet(animation.m_sheetName);
     const Size size = SheetSize(sheet.get());
-    static int shownColumns = 1, shownRows = 1; // the previous values, for an animation without frames
+    int& shownColumns = m_editColumns;
+    int& shownRows = m_editRows;
     shownColumns = FirstFrameCells(animation, true, shownColumns);
     shownRows = FirstFrameCells(animation, false, shownRows);
     ImGui::SetNextWindowSize(

@@ -52,6 +52,9 @@ private:
     bool m_creating = false;
     int m_columns = 1;
     int m_rows = 1;
+    // The animation editor's grid; kept for an animation without frames.
+    int m_editColumns = 1;
+    int m_editRows = 1;
     animation_grid::Playback m_playback;
     FileBrowser m_saveDialog;
     Animation m_toSave;

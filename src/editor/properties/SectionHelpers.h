@@ -4,7 +4,6 @@
 #include "engine/NameList.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 
 // Small pieces shared by the sections: combo rows over an unsigned or enum-like field,
@@ -21,15 +20,9 @@ template <class Int> bool ComboField(const char* label, const char* id, Int& fie
     return true;
 }
 
-// The remembered entry of a picker combo, by widget id; reset to 0 once it is not below
-// the number of entries its list has now (a list that shrank).
 inline int& Picked(const char* id, size_t count)
 {
-    static std::map<std::string, int> picked;
-    int& index = picked[id];
-    if (index < 0 || static_cast<size_t>(index) >= count)
-        index = 0;
-    return index;
+    return rows::PickedEntry(id, count);
 }
 
 // The name at `index` of a list, or empty.
