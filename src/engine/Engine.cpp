@@ -6,6 +6,7 @@
 #include "engine/Globals.h"
 #include "engine/LaunchOptions.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 #include "engine/Serializer.h"
 #include "engine/TimerImplementation.h"
 #include "engine/WinSys.h"
@@ -93,6 +94,7 @@ void Engine::Initialize()
         return;
 
     WinSys::Instance()->OnStartupComplete();
+    settings::ApplyStored();
     if (g_launchOptions.physicsDebug)
         PhysicsSys::Instance()->SetDebugDrawing(true);
     ResourceManager::Instance()->LoadResources();

@@ -29,9 +29,17 @@
 #include "scripts/mechanisms/TotemBehaviour.h"
 #include "scripts/mechanisms/VineBridgeBehaviour.h"
 #include "scripts/mechanisms/WaterBehaviour.h"
+#include "scripts/menus/Button.h"
+#include "scripts/menus/IntroScript.h"
+#include "scripts/menus/MainMenuScript.h"
+#include "scripts/menus/PauseMenuScript.h"
+#include "scripts/menus/SplashScreen.h"
 #include "scripts/player/HitBoxBehaviour.h"
 #include "scripts/player/JumpCheckBehaviour.h"
 #include "scripts/player/PlayerController.h"
+#include "scripts/weather/CaveTilesBehaviour.h"
+#include "scripts/weather/UIBehaviour.h"
+#include "scripts/weather/WeatherBehaviour.h"
 
 void RegisterAllComponents()
 {
@@ -62,6 +70,11 @@ void RegisterAllComponents()
     RegisterComponent<BirdBehaviour>(BirdBehaviour::kTypeName);
 
     // Menus.
+    RegisterComponent<Button>(Button::kTypeName);
+    RegisterComponent<MainMenuScript>(MainMenuScript::kTypeName);
+    RegisterComponent<PauseMenuScript>(PauseMenuScript::kTypeName);
+    RegisterComponent<SplashScreen>(SplashScreen::kTypeName);
+    RegisterComponent<IntroScript>(IntroScript::kTypeName);
 
     // Level flow: exits, checkpoints, sound players.
     RegisterComponent<AudioPlayer>(AudioPlayer::kTypeName);
@@ -80,6 +93,9 @@ void RegisterAllComponents()
     RegisterComponent<PanToBossDeath>(PanToBossDeath::kTypeName);
 
     // Weather.
+    RegisterComponent<WeatherBehaviour>(WeatherBehaviour::kTypeName);
+    RegisterComponent<UIBehaviour>(UIBehaviour::kTypeName);
+    RegisterComponent<CaveTilesBehaviour>(CaveTilesBehaviour::kTypeName);
 
     // Mechanisms.
     RegisterComponent<WaterBehaviour>(WaterBehaviour::kTypeName);

@@ -215,6 +215,7 @@ void Entity::DestroyComponents()
         // components then finds an empty table rather than nodes already freed.
         auto doomed = std::move(*table);
         table->clear();
+        doomed.clear();
     }
     m_hasScripts = false;
 }
