@@ -30,9 +30,17 @@
 #include "scripts/mechanisms/TotemBehaviour.h"
 #include "scripts/mechanisms/VineBridgeBehaviour.h"
 #include "scripts/mechanisms/WaterBehaviour.h"
+#include "scripts/menus/Button.h"
+#include "scripts/menus/IntroScript.h"
+#include "scripts/menus/MainMenuScript.h"
+#include "scripts/menus/PauseMenuScript.h"
+#include "scripts/menus/SplashScreen.h"
 #include "scripts/player/HitBoxBehaviour.h"
 #include "scripts/player/JumpCheckBehaviour.h"
 #include "scripts/player/PlayerController.h"
+#include "scripts/weather/CaveTilesBehaviour.h"
+#include "scripts/weather/UIBehaviour.h"
+#include "scripts/weather/WeatherBehaviour.h"
 
 #include <cstring>
 #include <imgui.h>
@@ -64,6 +72,11 @@ const std::vector<SectionEntry>& Sections()
          &WildBoarSection},
         {BirdBehaviour::kTypeName, "BirdBehaviour", "##activebirdbehaviourcomp", &BirdSection},
         // Menus.
+        {Button::kTypeName, "Button", "##activebuttoncomp", &ButtonSection},
+        {MainMenuScript::kTypeName, "MainMenuScript", "##activemainmenuscriptcomp", nullptr},
+        {PauseMenuScript::kTypeName, "PauseMenuScript", "##activepausemenuscriptcomp", nullptr},
+        {SplashScreen::kTypeName, "SplashScreen", "##activesplashscreencomp", nullptr},
+        {IntroScript::kTypeName, "IntroScript", "##activeintroscriptcomp", nullptr},
         // Level flow: exits, checkpoints, sound players.
         {AudioPlayer::kTypeName, "AudioPlayer", "##activeaudioplayercomp", nullptr},
         {LoadLevel1Script::kTypeName, "LoadLevel1Script", "##activeloadlevel1scriptcomp", nullptr},
@@ -79,6 +92,9 @@ const std::vector<SectionEntry>& Sections()
         {ChaseBossBehaviour::kTypeName, "ChaseBossBehaviour", "##activechasebossbehaviourcomp", nullptr},
         {PanToBossDeath::kTypeName, "PanToBossDeath", "##activepantobossdeathcomp", nullptr},
         // Weather.
+        {WeatherBehaviour::kTypeName, "WeatherBehaviour", "##activeweatherbehaviourcomp", nullptr},
+        {UIBehaviour::kTypeName, "UIBehaviour", "##activeuibehaviourcomp", nullptr},
+        {CaveTilesBehaviour::kTypeName, "cavetilebehaviour", "##activecavetilebehaviourcomp", nullptr},
         // Mechanisms.
         {WaterBehaviour::kTypeName, "WaterBehaviour", "##activewaterbehaviourcomp", &WaterSection},
         {FrozenWaterBehaviour::kTypeName, "FrozenWaterBehaviour", "##activefrozenwaterbehaviourcomp",
