@@ -175,8 +175,9 @@ void AnimationTools::AnimationEditorWindow(LevelEditor& editor)
     const Size size = SheetSize(sheet.get());
     int& shownColumns = m_editColumns;
     int& shownRows = m_editRows;
-    shownColumns = FirstFrameCells(animation, true, shownColumns);
-    shownRows = FirstFrameCells(animation, false, shownRows);
+    // A file may hold any grid (0 or thousands of cells): the tool shows it within 1 to 20.
+    shownColumns = animation_grid::ClampCells(FirstFrameCells(animation, true, shownColumns));
+    shownRows = animation_grid::ClampCells(FirstFrameCells(animation, false, shownRows));
     ImGui::SetNextWindowSize(
         ImVec2(size.w + 20.0f + 5.0f * shownColumns, size.h + 115.0f + 5.0f * shownRows));
     const ImGuiWindowFlags flags =
