@@ -16,6 +16,19 @@ bool EndsWithIgnoringCase(const std::string& text, const std::string& ending)
     return std::equal(ending.rbegin(), ending.rend(), text.rbegin(),
                       [](char a, char b) { return std::tolower(a) == std::tolower(b); });
 }
+
+bool EndsWithAny(const std::string& text, const std::string& endings)
+{
+    for (size_t start = 0; start <= endings.size();)
+    {
+        const size_t end = std::min(endings.find(';', start), endings.size());
+        const std::string ending = endings.substr(start, end - start);
+        if (!ending.empty() && EndsWithIgnoringCase(text, ending))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
 } // namespace
 
 std::vector<std::string> FileBrowser::List(const std::string& directory, const std::string& extension)
@@ -31,7 +44,7 @@ std::vector<std::string> FileBrowser::List(const std::string& directory, const s
         std::error_code kindError;
         if (it->is_directory(kindError))
             folders.push_back(name + "/");
-        else if (extension.empty() || EndsWithIgnoringCase(name, extension))
+        else if (extension.empty() || EndsWithAny(name, extension))
             files.push_back(name);
     }
     std::sort(folders.begin(), folders.end());
@@ -47,8 +60,17 @@ void FileBrowser::Open(const std::string& title, const std::string& directory, c
     m_extension = extension;
     m_selected.clear();
     m_entries = List(m_directory, m_extension);
+    m_saving = false;
     m_open = true;
     m_openRequested = true;
+}
+
+void FileBrowser::OpenSave(const std::string& title, const std::string& directory,
+                           const std::string& extension)
+{
+    Open(title, directory, extension);
+    m_saveName.clear();
+    m_saving = true;
 }
 
 bool FileBrowser::Draw(std::string& chosenPath)
@@ -82,6 +104,8 @@ bool FileBrowser::Draw(std::string& chosenPath)
             else
             {
                 m_selected = entry;
+                if (m_saving)
+                    m_saveName = entry;
                 chosen = ImGui::IsMouseDoubleClicked(0);
             }
         }
@@ -93,7 +117,27 @@ bool FileBrowser::Draw(std::string& chosenPath)
         m_entries = List(m_directory, m_extension);
         m_selected.clear();
     }
-    if (ImGui::Button("Open") && !m_selected.empty())
+    if (m_saving)
+    {
+        char name[256] = {};
+        m_saveName.copy(name, sizeof name - 1);
+        ImGui::SetNextItemWidth(200.0f);
+        if (ImGui::IsWindowAppearing())
+            ImGui::SetKeyboardFocusHere();
+        if (ImGui::InputText("##filename", name, sizeof name))
+            m_saveName = name;
+        ImGui::SameLine();
+        // Only a plain name: the file goes into the folder shown, never elsewhere.
+        const bool plain = !m_saveName.empty() && m_saveName.find_first_of("/\\") == std::string::npos &&
+                           m_saveName[0] != '.';
+        if (ImGui::Button("Save") && plain)
+        {
+            m_selected =
+                EndsWithIgnoringCase(m_saveName, m_extension) ? m_saveName : m_saveName + m_extension;
+            chosen = true;
+        }
+    }
+    else if (ImGui::Button("Open") && !m_selected.empty())
         chosen = true;
     ImGui::SameLine();
     if (ImGui::Button("Cancel"))

@@ -10,7 +10,11 @@ class FileBrowser
 public:
     // Shows the dialog titled `title` in `directory`, offering files ending in
     // `extension` (case ignored; empty offers every file).
+    // `extension` may list several endings separated by ';' (".ogg;.wav").
     void Open(const std::string& title, const std::string& directory, const std::string& extension);
+    // The same dialog for saving: a name field and "Save"; the chosen path gets
+    // `extension` appended when the typed name does not end in it.
+    void OpenSave(const std::string& title, const std::string& directory, const std::string& extension);
     bool IsOpen() const { return m_open; }
     // Draws the dialog while it is open; true in the frame a file was chosen, with its path.
     bool Draw(std::string& chosenPath);
@@ -25,6 +29,8 @@ private:
     std::string m_extension;
     std::string m_selected;
     std::vector<std::string> m_entries;
+    std::string m_saveName;
+    bool m_saving = false;
     bool m_open = false;
     bool m_openRequested = false;
 };

@@ -2,6 +2,11 @@
 
 #include "editor/EditorPopups.h"
 #include "editor/FileBrowser.h"
+#include "editor/HierarchyWindow.h"
+#include "editor/OverlayWindow.h"
+#include "editor/PropertiesPanel.h"
+#include "editor/ResourceManagerWindow.h"
+#include "editor/TagManagerWindow.h"
 #include "editor/UndoHistory.h"
 #include "engine/SingleInstance.h"
 #include "engine/Vec.h"
@@ -114,6 +119,13 @@ public:
     Animation m_newAnimation;
     Animation m_editedAnimation;
 
+    // The windows with their own files and state.
+    ResourceManagerWindow m_resourceWindow;
+    OverlayWindow m_overlayWindow;
+    TagManagerWindow m_tagManagerWindow;
+    HierarchyWindow m_hierarchyWindow;
+    PropertiesPanel m_propertiesPanel;
+
 private:
     friend class SingleInstance<LevelEditor>;
     LevelEditor();
@@ -140,7 +152,6 @@ private:
     void ControlsMenu();
     void DebugDrawing();
     void Windows();
-    void PropertiesWindow();
     void SaveWindow(const char* title, const char* fieldId, const char* buttonId, std::string& field,
                     bool isLevel);
     void AddResourceDialog();

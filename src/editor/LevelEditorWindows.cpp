@@ -213,21 +213,22 @@ void LevelEditor::ResourcesMenu()
 {
     if (!ImGui::BeginMenu("Resources", m_showResources))
         return;
-    const std::string base = BasePath();
+    ResourceManager* resources = ResourceManager::Instance();
     if (ImGui::MenuItem("Add Archetype"))
     {
         m_addResourceKind = ResourceKind::Archetype;
-        m_addResourceBrowser.Open("Add Archetype", base, ".xml");
+        m_addResourceBrowser.Open("Add Archetype", resources->Directory(ResourceKind::Archetype), ".xml");
     }
     if (ImGui::MenuItem("Add Audio"))
     {
         m_addResourceKind = ResourceKind::Audio;
-        m_addResourceBrowser.Open("Add Audio", base, "");
+        m_addResourceBrowser.Open("Add Audio", resources->Directory(ResourceKind::Audio),
+                                  ".ogg;.wav;.flac;.mp3");
     }
     if (ImGui::MenuItem("Add Spritesheet"))
     {
         m_addResourceKind = ResourceKind::Sprite;
-        m_addResourceBrowser.Open("Add Spritesheet", base, ".png");
+        m_addResourceBrowser.Open("Add Spritesheet", resources->Directory(ResourceKind::Sprite), ".png");
     }
     if (ImGui::MenuItem("Remove Archetype"))
         RequestRemoveResource(ResourceKind::Archetype);
@@ -264,33 +265,20 @@ void LevelEditor::DebugDrawing()
 
 void LevelEditor::Windows()
 {
-    // The resource, animation, overlay, tag and hierarchy windows have their own files
-    // (drawn here, in this order, as they are added).
+    m_resourceWindow.Draw(*this); // with the spritesheet window and the animation editor
+    if (m_showOverlay)
+        m_overlayWindow.Draw(*this);
+    if (m_showTagManager)
+        m_tagManagerWindow.Draw(m_showTagManager);
+    if (m_showHierarchy)
+        m_hierarchyWindow.Draw(*this);
     if (m_showProperties)
-        PropertiesWindow();
+        m_propertiesPanel.Draw(*this);
     if (m_showLevelSave)
         SaveWindow("Level Save Window", "##path", "Save!##level", m_levelSaveField, true);
     if (m_showArchetypeSave)
         SaveWindow("Archetype Save Window", "##archepath", "Save!##arche", m_archetypeSaveField, false);
     AddResourceDialog();
-}
-
-void LevelEditor::PropertiesWindow()
-{
-    const float w = static_cast<float>(WinSys::Instance()->m_width);
-    const float h = static_cast<float>(WinSys::Instance()->m_height);
-    ImGui::SetNextWindowPos(ImVec2(0.8f * w, 20.0f));
-    ImGui::SetNextWindowSize(ImVec2(0.2f * w, h - 40.0f));
-    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
-                                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_HorizontalScrollbar |
-                                   ImGuiWindowFlags_AlwaysVerticalScrollbar;
-    if (ImGui::Begin("Object Properties", nullptr, flags) && m_selected)
-    {
-        ImGui::Text("Name : %s", m_selected->m_name.c_str());
-        rows::Checkbox("Modify All trans", "##modifyalltrans", m_modifyAllTransforms);
-        DrawSections(*m_selected, SectionContext{m_selection, m_modifyAllTransforms});
-    }
-    ImGui::End();
 }
 
 void LevelEditor::SaveWindow(const char* title, const char* fieldId, const char* buttonId, std::string& field,

@@ -36,6 +36,7 @@ uint8_t ToByte(float v)
 // The colour each picker showed when it opened, for its "Previous" swatch.
 std::map<std::string, ImVec4> s_previousColours;
 std::map<std::string, FileBrowser> s_browsers;
+std::map<std::string, int> s_picked;
 
 std::map<std::string, ImVec4>& PreviousColours()
 {
@@ -221,9 +222,18 @@ bool FilePick(const char* label, const char* id, std::string& path, const std::s
         path = chosen;
     return picked;
 }
+int& PickedEntry(const char* id, size_t count)
+{
+    int& index = s_picked[id];
+    if (index < 0 || static_cast<size_t>(index) >= count)
+        index = 0;
+    return index;
+}
+
 void ForgetState()
 {
     s_previousColours.clear();
     s_browsers.clear();
+    s_picked.clear();
 }
 } // namespace rows

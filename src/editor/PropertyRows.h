@@ -39,5 +39,8 @@ bool FilePick(const char* label, const char* id, std::string& path, const std::s
               const std::string& extension);
 // Drops what rows keep between frames (colours as their pickers opened, open file
 // browsers); the editor calls it with its UI.
+// The remembered entry of a combo that picks an item for a button, by widget id, kept
+// between frames; reset to 0 once it is not below the number of entries its list has now.
+int& PickedEntry(const char* id, size_t count);
 void ForgetState();
 } // namespace rows

@@ -77,7 +77,7 @@ TEST_F(LevelEditorTest, ClickOnNothingDeselectsAndTheMarqueeSelectsWhatLiesInsid
 {
     Click(300, 0);
     ASSERT_EQ(SelectedName(), "Box");
-    Click(-500, 250);
+    Click(-300, 250);
     EXPECT_EQ(m_editor->Selected(), nullptr);
     EXPECT_TRUE(m_editor->Selection().empty());
 
@@ -377,7 +377,7 @@ TEST_F(LevelEditorTest, UndoAndRedoWalkThroughEveryKindOfChange)
     step(); // delete
     Named("Low")->GetComponent<TransformComponent>()->m_scale = {10, 20, 1};
     Named("High")->AddChild(Named("Plain"));
-    Click(-500, 250); // a property edit and a new parent, made while the user clicks
+    Click(-300, 250); // a property edit and a new parent, made while the user clicks
     step();
 
     ASSERT_EQ(m_editor->History().UndoCount(), states.size() - 1);
@@ -427,12 +427,12 @@ TEST_F(LevelEditorTest, TheSelectedSpriteAnimatingAndWhatTheFirstDrawPutsRightAr
 
     Select("Low");
     for (int i = 0; i < 5; ++i)
-        Click(-500, 250 - i); // clicks on nothing, while the frames go by
+        Click(-300, 250 - i); // clicks on nothing, while the frames go by
     const auto* sprite = Named("Low")->GetComponent<SpriteComponent>();
     ASSERT_EQ(sprite->m_animations.size(), 1u);
     Select("Low");
     Frames(3);
-    Click(-500, 250);
+    Click(-300, 250);
     EXPECT_NE(sprite->m_currSprite, 0u) << "the sprite did not animate";
     EXPECT_EQ(Named("High")->GetComponent<SpriteComponent>()->m_currAnim, 0u);
     EXPECT_FALSE(m_editor->History().CanUndo());

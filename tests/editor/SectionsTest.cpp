@@ -6,6 +6,7 @@
 #include "entities/ComponentRegistry.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
+#include "graphics/Camera.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -20,7 +21,11 @@ TEST_F(SectionsTest, EveryTableEntryNamesARegisteredClassAndItsRowsDraw)
         ASSERT_TRUE(FindPrototype(entry.typeName)) << "not registered";
         Entity* entity = FactorySys::Instance()->CreateEntity("Holder");
         entity->AddComponent(TransformComponent::kTypeName);
-        entity->AddComponent(entry.typeName);
+        if (entity->AddComponent(entry.typeName) == Entity::kNeedsCamera)
+        {
+            entity->AddComponent(Camera::kTypeName);
+            entity->AddComponent(entry.typeName);
+        }
         GameComponent* component = entity->GetComponent(entry.typeName);
         ASSERT_NE(component, nullptr);
         if (!entry.rows)

@@ -49,7 +49,12 @@ grep -q "LevelEditor::BeginGame::Playing" played.out || { echo "play did not beg
 printf '1 activate\n30 key down F6\n31 key up F6\n%s\n' "$save" >stopped.txt
 run stopped --frames 80
 
+# Ctrl+H first: the hierarchy window covers the crate that is clicked.
 edits='1 activate
+2 key down CTRL
+3 key down H
+4 key up H
+4 key up CTRL
 5 mouse move 195 310
 6 button down left
 7 button up left

@@ -11,7 +11,36 @@
 #include "physics/AABB.h"
 #include "physics/BC.h"
 #include "physics/RigidBody.h"
+#include "scripts/camera/Background.h"
+#include "scripts/camera/CameraBehaviour.h"
+#include "scripts/creatures/BirdBehaviour.h"
+#include "scripts/creatures/WildBoarBehaviour.h"
+#include "scripts/cutscenes/ChaseBossBehaviour.h"
+#include "scripts/cutscenes/Cinematic_Ending.h"
+#include "scripts/cutscenes/CutScene.h"
+#include "scripts/cutscenes/PanToBossDeath.h"
+#include "scripts/cutscenes/PlayerCutScene.h"
+#include "scripts/levelflow/CheckpointBehaviour.h"
+#include "scripts/levelflow/LevelExitScript.h"
 #include "scripts/mechanisms/BWPbehaviour.h"
+#include "scripts/mechanisms/FrozenWaterBehaviour.h"
+#include "scripts/mechanisms/MovingSpikes.h"
+#include "scripts/mechanisms/PlantBehaviour.h"
+#include "scripts/mechanisms/PressurePlateBehaviour.h"
+#include "scripts/mechanisms/TotemBehaviour.h"
+#include "scripts/mechanisms/VineBridgeBehaviour.h"
+#include "scripts/mechanisms/WaterBehaviour.h"
+#include "scripts/menus/Button.h"
+#include "scripts/menus/IntroScript.h"
+#include "scripts/menus/MainMenuScript.h"
+#include "scripts/menus/PauseMenuScript.h"
+#include "scripts/menus/SplashScreen.h"
+#include "scripts/player/HitBoxBehaviour.h"
+#include "scripts/player/JumpCheckBehaviour.h"
+#include "scripts/player/PlayerController.h"
+#include "scripts/weather/CaveTilesBehaviour.h"
+#include "scripts/weather/UIBehaviour.h"
+#include "scripts/weather/WeatherBehaviour.h"
 
 #include <cstring>
 #include <imgui.h>
@@ -21,23 +50,61 @@ const std::vector<SectionEntry>& Sections()
     static const std::vector<SectionEntry> sections = {
         // Engine components.
         {TransformComponent::kTypeName, "Transform", nullptr, &TransformSection},
-        {SpriteComponent::kTypeName, "Sprite data", "##activespritedata", nullptr},
-        {Camera::kTypeName, "Camera", "##activecamera", nullptr},
-        {EmitterComponent::kTypeName, "Particle System", "##activeparticlesys", nullptr},
-        {AudioComponent::kTypeName, "Audio", "##activeaudiocomp", nullptr},
+        {SpriteComponent::kTypeName, "Sprite data", "##activespritedata", &SpriteSection},
+        {Camera::kTypeName, "Camera", "##activecamera", &CameraSection},
+        {EmitterComponent::kTypeName, "Particle System", "##activeparticlesys", &EmitterSection},
+        {AudioComponent::kTypeName, "Audio", "##activeaudiocomp", &AudioSection},
         // Physics.
-        {AABB::kTypeName, "AABB Collider", "##activeaabbmesh", nullptr},
-        {BC::kTypeName, "BC Collider", "##activebcmesh", nullptr},
-        {RigidBody::kTypeName, "Rigidbody", "##activerigidbody", nullptr},
+        {AABB::kTypeName, "AABB Collider", "##activeaabbmesh", &AabbSection},
+        {BC::kTypeName, "BC Collider", "##activebcmesh", &BcSection},
+        {RigidBody::kTypeName, "Rigidbody", "##activerigidbody", &RigidBodySection},
         // Player.
+        {PlayerController::kTypeName, "PlayerController", "##activeplayercontrollercomp",
+         &PlayerControllerSection},
+        {HitBoxBehaviour::kTypeName, "HitBoxBehaviour", "##activehitboxbehaviourcomp", nullptr},
+        {JumpCheckBehaviour::kTypeName, "JumpCheckBehaviour", "##activejumpcheckbehaviourcomp", nullptr},
         // Camera and backgrounds.
+        {CameraBehaviour::kTypeName, "CameraBehaviour", "##activecamerabehaviourcomp",
+         &CameraBehaviourSection},
+        {Background::kTypeName, "Background", "##activebackgroundcomp", &BackgroundSection},
         // Creatures.
+        {WildBoarBehaviour::kTypeName, "WildBoarBehaviour", "##activewildboarbehaviourcomp",
+         &WildBoarSection},
+        {BirdBehaviour::kTypeName, "BirdBehaviour", "##activebirdbehaviourcomp", &BirdSection},
         // Menus.
+        {Button::kTypeName, "Button", "##activebuttoncomp", &ButtonSection},
+        {MainMenuScript::kTypeName, "MainMenuScript", "##activemainmenuscriptcomp", nullptr},
+        {PauseMenuScript::kTypeName, "PauseMenuScript", "##activepausemenuscriptcomp", nullptr},
+        {SplashScreen::kTypeName, "SplashScreen", "##activesplashscreencomp", nullptr},
+        {IntroScript::kTypeName, "IntroScript", "##activeintroscriptcomp", nullptr},
         // Level flow: exits, checkpoints, sound players.
         {AudioPlayer::kTypeName, "AudioPlayer", "##activeaudioplayercomp", nullptr},
+        {LoadLevel1Script::kTypeName, "LoadLevel1Script", "##activeloadlevel1scriptcomp", nullptr},
+        {LoadLevel2Script::kTypeName, "LoadLevel2Script", "##activeloadlevel2scriptcomp", nullptr},
+        {LoadLevel3Script::kTypeName, "LoadLevel3Script", "##activeloadlevel3scriptcomp", nullptr},
+        {LoadLevel4Script::kTypeName, "LoadLevel4Script", "##activeloadlevel4scriptcomp", nullptr},
+        {LoadLevelEnd::kTypeName, "LoadLevelEnd", "##activeloadlevelendcomp", nullptr},
+        {CheckpointBehaviour::kTypeName, "CheckpointBehaviour", "##activecheckpointbehaviourcomp", nullptr},
         // Cutscenes.
+        {CutScene::kTypeName, "CutScene", "##activecutscenecomp", nullptr},
+        {PlayerCutScene::kTypeName, "PlayerCutScene", "##activeplayercutscenecomp", nullptr},
+        {Cinematic_Ending::kTypeName, "Cinematic_Ending", "##activecinematicendingcomp", nullptr},
+        {ChaseBossBehaviour::kTypeName, "ChaseBossBehaviour", "##activechasebossbehaviourcomp", nullptr},
+        {PanToBossDeath::kTypeName, "PanToBossDeath", "##activepantobossdeathcomp", nullptr},
         // Weather.
+        {WeatherBehaviour::kTypeName, "WeatherBehaviour", "##activeweatherbehaviourcomp", nullptr},
+        {UIBehaviour::kTypeName, "UIBehaviour", "##activeuibehaviourcomp", nullptr},
+        {CaveTilesBehaviour::kTypeName, "cavetilebehaviour", "##activecavetilebehaviourcomp", nullptr},
         // Mechanisms.
+        {WaterBehaviour::kTypeName, "WaterBehaviour", "##activewaterbehaviourcomp", &WaterSection},
+        {FrozenWaterBehaviour::kTypeName, "FrozenWaterBehaviour", "##activefrozenwaterbehaviourcomp",
+         nullptr},
+        {VineBridgeBehaviour::kTypeName, "VineBridgeBehaviour", nullptr, &VineBridgeSection},
+        {PlantBehaviour::kTypeName, "PlantBehaviour", "##activeplantbehaviourcomp", nullptr},
+        {MovingSpikes::kTypeName, "MovingSpikes", "##activemovingspikescomp", nullptr},
+        {PressurePlateBehaviour::kTypeName, "PressurePlateBehaviour", "##activepressureplatebehaviourcomp",
+         nullptr},
+        {TotemBehaviour::kTypeName, "TotemBehaviour", "##activetotembehaviourcomp", nullptr},
         // Inert.
         {BWPbehaviour::kTypeName, "BWPbehaviour", nullptr, nullptr},
     };

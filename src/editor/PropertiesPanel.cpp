@@ -1,0 +1,170 @@
+#include "editor/PropertiesPanel.h"
+
+#include "editor/LevelEditor.h"
+#include "editor/PropertyRows.h"
+#include "editor/properties/SectionHelpers.h"
+#include "editor/properties/Sections.h"
+#include "engine/NameList.h"
+#include "engine/WinSys.h"
+#include "entities/ComponentRegistry.h"
+#include "entities/Entity.h"
+#include "entities/EntityTags.h"
+
+#include <imgui.h>
+
+namespace
+{
+struct PopupText
+{
+    int32_t code;
+    const char* title;
+    const char* text;
+};
+
+constexpr PopupText kPopups[] = {
+    {-1, "Component does not exist",
+     "Component does not exist.\n Inform Vemund, you should not see this popup.\n\n"},
+    {-2, "Another Collider already exists", "Unable to add another collider component.\n\n"},
+    {-3, "Component already exists",
+     "Component already exists.\n Inform Vemund, you should not see this popup. \n\n"},
+    {-4, "No Rigidbody component", "Entity does not have a Rigidbody component attached.\n\n"},
+    {-5, "No Camera component", "The entity does not have a camera component attached.\n\n"},
+};
+
+const PopupText* FindPopup(int32_t code)
+{
+    for (const PopupText& popup : kPopups)
+        if (popup.code == code)
+            return &popup;
+    return nullptr;
+}
+
+// "None" and then every tag, as the tag combo lists them.
+NameList TagNames()
+{
+    NameList names;
+    names.Add("None");
+    for (const auto& [name, record] : g_tags)
+        if (name != "None")
+            names.Add(name);
+    return names;
+}
+
+NameList RegisteredNames()
+{
+    NameList names;
+    for (const auto& [typeName, prototype] : g_componentRegistry)
+        names.Add(typeName);
+    return names;
+}
+} // namespace
+
+const char* PropertiesPanel::PopupTitle(int32_t code)
+{
+    const PopupText* popup = FindPopup(code);
+    return popup ? popup->title : nullptr;
+}
+
+int32_t PropertiesPanel::AddToAll(const std::vector<Entity*>& selection, const std::string& typeName)
+{
+    int32_t shown = 0;
+    for (Entity* entity : selection)
+        if (entity)
+            if (const int32_t code = entity->AddComponent(typeName); code != Entity::kAdded)
+                shown = code;
+    return shown;
+}
+
+void PropertiesPanel::Draw(LevelEditor& editor)
+{
+    const float w = static_cast<float>(WinSys::Instance()->m_width);
+    const float h = static_cast<float>(WinSys::Instance()->m_height);
+    ImGui::SetNextWindowPos(ImVec2(0.8f * w, 20.0f));
+    ImGui::SetNextWindowSize(ImVec2(0.2f * w, h - 40.0f));
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_HorizontalScrollbar |
+                                   ImGuiWindowFlags_AlwaysVerticalScrollbar;
+    if (ImGui::Begin("Object Properties", nullptr, flags) && editor.Selected())
+    {
+        Entity& entity = *editor.Selected();
+        // Each entity's rows have ids of their own: a field being typed in when another
+        // entity gets selected must not write its text into the other entity's field.
+        ImGui::PushID(entity.m_uid);
+        EntityRows(editor, entity);
+        DrawSections(entity, SectionContext{editor.Selection(), editor.m_modifyAllTransforms});
+        ImGui::Separator();
+        AddRemoveRows(editor, entity);
+        ImGui::PopID();
+    }
+    DrawPopup();
+    ImGui::End();
+}
+
+void PropertiesPanel::EntityRows(LevelEditor& editor, Entity& entity)
+{
+    ImGui::Text("Name : %s", entity.m_name.c_str());
+    if (rows::Checkbox("Persistant", "##entityispersistant", entity.m_persistant))
+        entity.PropagatePersistence();
+    rows::Checkbox("Active", "##entityactive", entity.m_active);
+    rows::Checkbox("Is Player", "##entityisplayer", entity.m_player);
+
+    const NameList tags = TagNames();
+    int index = 0;
+    for (size_t i = 0; i < tags.m_names.size(); ++i)
+        if (tags.m_names[i] == entity.m_tag)
+            index = static_cast<int>(i);
+    if (rows::Combo("Tag :", "##entitytag", index, tags))
+        entity.m_tag = sections::NameAt(tags, index);
+    if (ImGui::Button("Manage##1"))
+        editor.m_showTagManager = true;
+    rows::Checkbox("Modify All trans", "##modifyalltrans", editor.m_modifyAllTransforms);
+}
+
+void PropertiesPanel::AddRemoveRows(LevelEditor& editor, Entity& entity)
+{
+    const NameList registered = RegisteredNames();
+    int& toAdd = sections::Picked("##comptoadd", registered.m_names.size());
+    rows::Combo("Component to add ", "##comptoadd", toAdd, registered);
+    if (ImGui::Button("Add Component") && !registered.Empty())
+        if (const int32_t code = AddToAll(editor.Selection(), registered.m_names[toAdd]))
+            RequestPopup(code);
+
+    // Entity keeps "No Components" in the list while it holds none; there is nothing to remove then.
+    const NameList& present = entity.m_presentComponents;
+    const bool holdsAny = !entity.m_components.empty() || !entity.m_scripts.empty();
+    int& toRemove = sections::Picked("##comptorm", present.m_names.size());
+    rows::Combo("Component to Rm ", "##comptorm", toRemove, present);
+    if (ImGui::Button("Remove Component") && holdsAny && !present.Empty())
+        entity.RemoveComponent(present.m_names[toRemove]);
+}
+
+void PropertiesPanel::DrawPopup()
+{
+    if (m_requested != 0)
+    {
+        // A new request replaces the one open: the last failure is the one shown.
+        if (m_open != 0 && m_open != m_requested)
+            m_open = 0;
+        if (const char* title = PopupTitle(m_requested))
+        {
+            ImGui::OpenPopup(title);
+            m_open = m_requested;
+        }
+        m_requested = 0;
+    }
+    const PopupText* popup = FindPopup(m_open);
+    if (!popup)
+        return;
+    if (ImGui::BeginPopupModal(popup->title, nullptr, ImGuiWindowFlags_AlwaysAutoResize))
+    {
+        ImGui::TextUnformatted(popup->text);
+        if (ImGui::Button("OK", ImVec2(120, 0)))
+        {
+            ImGui::CloseCurrentPopup();
+            m_open = 0;
+        }
+        ImGui::EndPopup();
+    }
+    else
+        m_open = 0;
+}

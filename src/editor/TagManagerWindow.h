@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The "Tag Manager": the list of entity tags, with a name field to add one, and buttons
+// to remove the highlighted tag and to write the table to the tag file.
+class TagManagerWindow
+{
+public:
+    static constexpr size_t kNameChars = 2048;
+
+    void Draw(bool& shown);
+
+    // The window's buttons. AddTag is false for an empty or an existing name; Save is
+    // false when the tag file could not be written.
+    bool AddTag(const std::string& name);
+    void RemoveHighlighted();
+    bool Save();
+
+    int32_t m_highlighted = 0; // the id of the highlighted tag
+    std::string m_name;
+};

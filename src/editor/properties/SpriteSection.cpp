@@ -1,0 +1,53 @@
+#include "editor/properties/SectionHelpers.h"
+#include "editor/properties/Sections.h"
+#include "graphics/GraphicsSys.h"
+#include "graphics/SpriteComponent.h"
+#include "resources/ResourceManager.h"
+
+#include <imgui.h>
+
+void SpriteSection(Entity&, GameComponent& component, const SectionContext&)
+{
+    auto& sprite = static_cast<SpriteComponent&>(component);
+    const NameList& all = ResourceManager::Instance()->AnimationNames();
+
+    int& toAdd = sections::Picked("##animtoadd", all.m_names.size());
+    rows::Combo("Add Animations", "##animtoadd", toAdd, all);
+    ImGui::SameLine();
+    if (ImGui::Button(" Add Animation  ") && !all.Empty())
+    {
+        sprite.m_animations.push_back(ResourceManager::Instance()->CopyAnimationResource(all.m_names[toAdd]));
+        sprite.RebuildAnimationNameList();
+    }
+
+    const size_t held = sprite.m_animations.size();
+    int& toRemove = sections::Picked("##animtorm", held);
+    rows::Combo("Rm Animations ", "##animtorm", toRemove, sprite.m_animationNameList);
+    ImGui::SameLine();
+    if (ImGui::Button("Remove Animation") && static_cast<size_t>(toRemove) < held)
+    {
+        sprite.m_animations.erase(sprite.m_animations.begin() + toRemove);
+        sprite.RebuildAnimationNameList();
+        if (sprite.m_currAnim >= sprite.m_animations.size())
+            sprite.m_currAnim = 0;
+    }
+
+    int32_t layer = static_cast<int32_t>(sprite.m_layer);
+    if (rows::IntField("Layer", "##animlayer", layer) && layer >= 0)
+        GraphicsSys::Instance()->ChangeLayer(&sprite, static_cast<uint32_t>(layer));
+
+    sections::ComboField("Curr animation", "##animselect", sprite.m_currAnim,
+                         sprite.m_animationNameList.ComboItems());
+    int32_t frame = static_cast<int32_t>(sprite.m_currSprite);
+    if (rows::IntField("Curr sprite", "##texVC", frame) && frame >= 0)
+        sprite.m_currSprite = static_cast<uint32_t>(frame);
+    rows::FloatField("Time per frame", "##texMax", sprite.m_timePerFrame);
+    rows::FloatField("Current time", "##texCur", sprite.m_timer);
+    rows::Checkbox("Animate", "##animating", sprite.m_animating);
+    rows::Checkbox("Repeat", "##repeat", sprite.m_repeat);
+    rows::Checkbox("Flipped", "##flipped", sprite.m_flipped);
+    rows::Checkbox("OnMask", "##onmask", sprite.m_onMask);
+    sections::ColourField("Color", "Sprite Color Picker##3b", "SprColPicker##4", sprite.m_colour);
+    rows::Checkbox("Custom Shader", "##customshade", sprite.m_customShade);
+    rows::Text("Shader Name", "##customshader", sprite.m_shadeName, 64);
+}
