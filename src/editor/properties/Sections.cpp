@@ -86,7 +86,7 @@ const std::vector<SectionEntry>& Sections()
         {LoadLevelEnd::kTypeName, "LoadLevelEnd", "##activeloadlevelendcomp", nullptr},
         {CheckpointBehaviour::kTypeName, "CheckpointBehaviour", "##activecheckpointbehaviourcomp", nullptr},
         // Cutscenes.
-        {CutScene::kTypeName, "CutScene", "##activecutscenecomp", nullptr},
+        {CutScene::kTypeName, "Cinematic", "##activecinematiccomp", &CutSceneSection},
         {PlayerCutScene::kTypeName, "PlayerCutScene", "##activeplayercutscenecomp", nullptr},
         {Cinematic_Ending::kTypeName, "Cinematic_Ending", "##activecinematicendingcomp", nullptr},
         {ChaseBossBehaviour::kTypeName, "ChaseBossBehaviour", "##activechasebossbehaviourcomp", nullptr},

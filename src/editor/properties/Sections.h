@@ -47,5 +47,6 @@ void BackgroundSection(Entity& entity, GameComponent& component, const SectionCo
 void WildBoarSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void BirdSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void WaterSection(Entity& entity, GameComponent& component, const SectionContext& context);
+void CutSceneSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void ButtonSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void VineBridgeSection(Entity& entity, GameComponent& component, const SectionContext& context);
