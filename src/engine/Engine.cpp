@@ -157,6 +157,10 @@ void Engine::RunFrame()
         system->Update(m_dt);
         m_systemTimes[system->m_name] = timer.TotalSeconds() * 1000.0;
     }
+    // bench/startup times the launch by this line.
+    if (!m_firstFramePresented)
+        Log("Engine::RunFrame::First frame presented");
+    m_firstFramePresented = true;
 }
 
 void Engine::Run()

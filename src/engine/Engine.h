@@ -48,6 +48,7 @@ public:
     std::map<std::string, double> m_systemTimes;
     bool m_running = true;
     uint64_t m_frameCount = 0;
+    bool m_firstFramePresented = false;
     double m_fps = 0.0;
     double m_dt = 0.0;
     double m_accumulator = 0.0;
