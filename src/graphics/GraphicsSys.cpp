@@ -144,6 +144,7 @@ void GraphicsSys::InitVertices()
     if (m_hasGL)
     {
         m_geometry.Create();
+        m_batch.Create(m_geometry.spriteQuad.vbo, m_geometry.spriteQuad.ebo);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_DEPTH_TEST);
@@ -176,6 +177,7 @@ void GraphicsSys::ReleaseResources()
     {
         m_sceneTarget.Release();
         m_maskTarget.Release();
+        m_batch.Release();
         m_geometry.Release();
     }
     m_glyphs.Release();
@@ -189,16 +191,19 @@ void GraphicsSys::LoadShaders()
         Shader* target;
         const char* vertex;
         const char* fragment;
+        bool sprites = false;
     };
     const Program programs[] = {
-        {&m_defaultShader, "Shader.vs", "Shader.fs"},
+        {&m_defaultShader, "Shader.vs", "Shader.fs", true},
         {&m_simpleShader, "ShaderSimple.vs", "ShaderSimple.fs"},
         {&m_textShader, "ShaderText.vs", "ShaderText.fs"},
         {&m_screenShader, "ShaderFB.vs", "ShaderFB.fs"},
-        {&NamedShader(kGreyscaleShader), "CustomVertex.vs", "Greyscale.fs"},
-        {&NamedShader(kFadingShader), "CustomVertex.vs", "Fading.fs"},
+        {&NamedShader(kGreyscaleShader), "CustomVertex.vs", "Greyscale.fs", true},
+        {&NamedShader(kFadingShader), "CustomVertex.vs", "Fading.fs", true},
     };
     ResourceManager* resources = ResourceManager::Instance();
+    // Keyed by program name, which GL may hand out again once the old programs are gone.
+    m_instanced.clear();
     for (const Program& program : programs)
     {
         const auto vertex = resources->GetShaderResource(program.vertex);
@@ -214,7 +219,31 @@ void GraphicsSys::LoadShaders()
         }
         if (m_hasGL)
             *program.target = Shader(vertex->m_source, fragment->m_source);
+        if (m_hasGL && program.sprites)
+            LoadInstancedShader(*program.target, vertex->m_source, fragment->m_source);
     }
+}
+
+void GraphicsSys::LoadInstancedShader(const Shader& plain, const std::string& vertex,
+                                      const std::string& fragment)
+{
+    // Only a vertex program that places and picks the cell as the instanced one does: another would
+    // draw other pixels, so its sprites keep one draw each.
+    const bool placesAsInstanced =
+        vertex.find("gl_Position = projview * trans * vec4(position, 1.0);") != std::string::npos &&
+        vertex.find("cellCoord = (texMat * vec4(texCoord, 0.0, 1.0)).xy;") != std::string::npos;
+    const std::string instancedFragment = SpriteBatch::InstancedFragmentSource(fragment);
+    if (plain.Empty() || !placesAsInstanced || instancedFragment.empty())
+        return;
+    Shader instanced(SpriteBatch::InstancedVertexSource(), instancedFragment);
+    if (!instanced.Empty())
+        m_instanced[plain.m_program] = std::move(instanced);
+}
+
+const Shader* GraphicsSys::InstancedShader(const Shader& plain) const
+{
+    const auto found = m_instanced.find(plain.m_program);
+    return found == m_instanced.end() ? nullptr : &found->second;
 }
 
 void GraphicsSys::Resize()
@@ -258,6 +287,8 @@ void GraphicsSys::Update(double dt)
 {
     const Camera* camera = DrawingCamera();
     m_spritesDrawn = 0;
+    m_spriteDrawCalls = 0;
+    m_batch.ResetCounts();
     if (m_hasGL)
     {
         m_sceneTarget.Bind();
@@ -305,6 +336,9 @@ void GraphicsSys::DrawLayers(bool overParticles, const Camera* camera, double dt
         for (auto& [uid, sprite] : layer->second)
             DrawSprite(*sprite, camera, dt);
     }
+    // Whatever comes next (particles, the grid, the composite) draws over these sprites.
+    if (m_hasGL)
+        m_batch.Flush();
 }
 
 const Shader& GraphicsSys::SpriteShader(const SpriteComponent& sprite)
@@ -327,7 +361,7 @@ void GraphicsSys::BindTexture(uint32_t texture) const
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
-bool GraphicsSys::BindSpriteCell(SpriteComponent& sprite, const Shader& shader)
+bool GraphicsSys::ResolveSpriteCell(SpriteComponent& sprite, Mat4& texMat, uint32_t& texture)
 {
     ResourceManager* resources = ResourceManager::Instance();
     const Animation* animation = sprite.ClampToCurrentAnimation();
@@ -337,8 +371,8 @@ bool GraphicsSys::BindSpriteCell(SpriteComponent& sprite, const Shader& shader)
         const auto sheet = fallback ? resources->GetSpriteResource(fallback->m_sheetName) : nullptr;
         if (!sheet)
             return false;
-        shader.SetMat4("texMat", mat4::Identity());
-        BindTexture(sheet->m_texture);
+        texMat = mat4::Identity();
+        texture = sheet->m_texture;
         return true;
     }
     if (animation->m_frames.empty())
@@ -349,19 +383,39 @@ bool GraphicsSys::BindSpriteCell(SpriteComponent& sprite, const Shader& shader)
     const auto sheet = resources->GetSpriteResource(animation->m_sheetName);
     if (!sheet)
         return false;
-    shader.SetMat4("texMat", SpriteComponent::CellTextureMatrix(animation->m_frames[sprite.m_currSprite],
-                                                                sprite.m_flipped));
-    BindTexture(sheet->m_texture);
+    texMat = SpriteComponent::CellTextureMatrix(animation->m_frames[sprite.m_currSprite], sprite.m_flipped);
+    texture = sheet->m_texture;
+    return true;
+}
+
+bool GraphicsSys::BindSpriteCell(SpriteComponent& sprite, const Shader& shader)
+{
+    Mat4 texMat;
+    uint32_t texture = 0;
+    if (!ResolveSpriteCell(sprite, texMat, texture))
+        return false;
+    shader.SetMat4("texMat", texMat);
+    BindTexture(texture);
     return true;
 }
 
 void GraphicsSys::DrawSprite(SpriteComponent& sprite, const Camera* camera, double dt)
 {
     const Shader& shader = SpriteShader(sprite);
-    shader.Use();
-    if (!BindSpriteCell(sprite, shader))
+    const Shader* instanced = m_batchSprites && m_hasGL ? InstancedShader(shader) : nullptr;
+    Mat4 texMat;
+    uint32_t texture = 0;
+    bool hasCell = false;
+    if (instanced)
+        hasCell = ResolveSpriteCell(sprite, texMat, texture);
+    else
     {
-        if (m_hasGL)
+        shader.Use();
+        hasCell = BindSpriteCell(sprite, shader);
+    }
+    if (!hasCell)
+    {
+        if (m_hasGL && !instanced)
             UnbindAll();
         return;
     }
@@ -374,20 +428,35 @@ void GraphicsSys::DrawSprite(SpriteComponent& sprite, const Camera* camera, doub
     if (visible && sprite.m_owner->m_active && sprite.m_enabled && !sprite.m_onMask)
     {
         ++m_spritesDrawn;
-        if (m_hasGL)
+        if (instanced)
         {
-            m_geometry.spriteQuad.Bind();
-            shader.SetMat4("trans", transform->m_model);
-            shader.SetMat4("projview", camera->ProjView());
-            shader.SetTint(sprite.m_colour);
-            glDrawElements(GL_TRIANGLES, Geometry::kSpriteIndices, GL_UNSIGNED_INT, nullptr);
+            const Colour& c = sprite.m_colour;
+            m_batch.Add(
+                *instanced, texture, camera->ProjView(),
+                {transform->m_model, texMat, {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}});
         }
+        else if (m_hasGL)
+            DrawSpritePlain(sprite, shader, *transform, *camera);
     }
     const Entity* selected = m_editorSelection ? m_editorSelection() : nullptr;
     if (sprite.AnimationStepAllowed(selected))
         sprite.StepAnimation(static_cast<float>(dt));
-    if (m_hasGL)
+    if (m_hasGL && !instanced)
         UnbindAll();
+}
+
+void GraphicsSys::DrawSpritePlain(SpriteComponent& sprite, const Shader& shader,
+                                  const TransformComponent& transform, const Camera& camera)
+{
+    // Queued instances go first, so the order stays that of the layer.
+    m_batch.Flush();
+    shader.Use();
+    m_geometry.spriteQuad.Bind();
+    shader.SetMat4("trans", transform.m_model);
+    shader.SetMat4("projview", camera.ProjView());
+    shader.SetTint(sprite.m_colour);
+    glDrawElements(GL_TRIANGLES, Geometry::kSpriteIndices, GL_UNSIGNED_INT, nullptr);
+    ++m_spriteDrawCalls;
 }
 
 void GraphicsSys::DrawGrid(const Camera& camera)
@@ -596,11 +665,15 @@ bool GraphicsSys::Fade(float transitionTimer, bool fadingIn)
     if (m_fadeDuration > transitionTimer)
     {
         if (m_hasGL)
-        {
-            fading.SetInt("fadeIn", fadingIn ? 1 : 0);
-            fading.SetFloat("time", transitionTimer);
-            fading.SetFloat("timeToFade", kFadeSeconds);
-        }
+            for (const Shader* program : {&fading, InstancedShader(fading)})
+            {
+                if (!program)
+                    continue;
+                program->Use();
+                program->SetInt("fadeIn", fadingIn ? 1 : 0);
+                program->SetFloat("time", transitionTimer);
+                program->SetFloat("timeToFade", kFadeSeconds);
+            }
         return false;
     }
     for (auto& [number, layer] : m_layers)
