@@ -177,6 +177,7 @@ void GraphicsSys::ReleaseResources()
     {
         m_sceneTarget.Release();
         m_maskTarget.Release();
+        m_maskWhite = false;
         m_batch.Release();
         m_geometry.Release();
     }
@@ -265,6 +266,7 @@ void GraphicsSys::Resize(uint32_t width, uint32_t height)
         glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
         m_sceneTarget.Respecify(width, height, true);
         m_maskTarget.Respecify(width, height, true);
+        m_maskWhite = false;
         BindWindowFramebuffer();
     }
     for (Camera* camera : m_cameras)
@@ -480,12 +482,14 @@ void GraphicsSys::DrawGrid(const Camera& camera)
 
 void GraphicsSys::MaskPass()
 {
-    if (!m_hasGL)
+    // Nothing draws into the mask, so it stays white from its allocation (once per size) on.
+    if (!m_hasGL || m_maskWhite)
         return;
     m_maskTarget.Bind();
     m_maskTarget.Respecify(m_width, m_height, false);
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_maskWhite = true;
 }
 
 void GraphicsSys::Composite()

@@ -237,6 +237,7 @@ private:
     std::map<uint32_t, Shader> m_instanced; // plain program name -> its instanced form
     RenderTarget m_sceneTarget;
     RenderTarget m_maskTarget;
+    bool m_maskWhite = false; // allocated at the window size and cleared to white
     std::vector<ScreenText> m_queuedText;
     std::function<void(double)> m_particleDraw;
     std::function<void(double)> m_editorDraw;

@@ -335,7 +335,8 @@ namespace test
 {
 namespace
 {
-// Batched drawing against one draw per sprite: the same frame, pixel for pixel.
+// Batched drawing against one draw per sprite: the same frame, pixel for pixel (the second frame
+// also reuses the mask the first one cleared).
 TEST_F(RendererGl, BatchedSpritesGiveThePixelsOfOneDrawPerSprite)
 {
     WriteImage("Soft", 2, 2,
