@@ -214,6 +214,7 @@ int g_steps = 720;
 int main(int argc, char** argv)
 {
     g_steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 720;
+    setvbuf(stdout, nullptr, _IOLBF, 0); // rows appear as they are measured
     std::printf(
         "physics: N boxes of 16 x 16 in columns of %d falling onto static ground, %d steps of 1/144 s,\n"
         "median of %d runs a side, the sides alternating\n",

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace sound
 {
 DecodeQueue::DecodeQueue(int threads)
@@ -26,7 +30,12 @@ DecodeQueue::~DecodeQueue()
 
 int DecodeQueue::DefaultThreads()
 {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    // The cores this process may run on, which a pinned process has fewer of than the machine.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                    ? CPU_COUNT(&allowed)
+                    : static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(cores - 1, 1, 4);
 }
 
@@ -50,6 +59,9 @@ void DecodeQueue::Hurry(std::shared_ptr<SoundLoad> load)
 
 void DecodeQueue::Work()
 {
+    // Below the main thread, so sharing a core with it never delays the next frame; a decode the
+    // main thread waits for runs while it sleeps.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
     for (;;)
     {
         std::shared_ptr<SoundLoad> load;
