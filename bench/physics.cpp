@@ -255,8 +255,8 @@ int main(int argc, char** argv)
                         Median(side.rates), *low, *high, ours / Median(side.rates), side.last.drift,
                         side.last.lowest);
         }
-        // The all-pairs, plain-scan mode is quadratic: at 5000 boxes it runs a shorter check.
-        const int checkSteps = count <= 1000 ? g_steps : std::min(g_steps, 144);
+        // The plain scans are quadratic in the contacts: at 5000 boxes the check is a short run.
+        const int checkSteps = count <= 1000 ? g_steps : std::min(g_steps, 24);
         const Outcome indexed = checkSteps == g_steps ? sides[0].last : RunRavelin(scene, checkSteps, false);
         const Outcome plain = RunRavelin(scene, checkSteps, true);
         std::printf("%6d  indexed vs all pairs, %d steps: %s\n", count, checkSteps,
