@@ -7,18 +7,36 @@
 #   ./run.sh fuzz [S] [name]  build the fuzz targets with clang (in build-fuzz/) and run
 #                             each (or the named ones) for S seconds (default 30) or one
 #                             million executions, whichever comes first
-#   ./run.sh bench [filter]   install what is missing, build, run the benchmarks
+#   ./run.sh bench [NAME [args]]  install what is missing, build, run every benchmark
+#                             or only bench_NAME (with its arguments)
 #   ./run.sh build            install what is missing and build only
+# The package and CMake checks run again only when a build input changed since the last
+# successful build (the stamp in the build folder), so a second launch starts at once.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 build_dir=${TOLVARA_BUILD_DIR:-build}
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# Prints the first build input newer than the stamp: sources, build files, scripts (the game's
+# data is read at run time and is not one).
+changed_since() {
+    find . \( -path ./.git -o -path ./Assets -o -path ./docs -o -path "./build*" -o -path "./$build_dir" \) -prune \
+        -o -newer "$1" -print -quit 2>/dev/null
+}
+
 build() {
+    local stamp=$build_dir/.built
+    if [ -f "$stamp" ] && [ -x "$build_dir/tolvara" ] && [ -z "$(changed_since "$stamp")" ]; then
+        return
+    fi
+    # Made before the checks, so an edit during the build is seen by the next launch.
+    mkdir -p "$build_dir"
+    touch "$stamp.new"
     scripts/setup.sh
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$build_dir" -j "$jobs"
+    mv "$stamp.new" "$stamp"
 }
 
 xvfb() {
@@ -144,10 +162,21 @@ case "$command" in
         ;;
     bench)
         build
+        if [ $# -gt 0 ]; then
+            name=$1
+            shift
+            if [ ! -x "$build_dir/bench/bench_$name" ]; then
+                echo "no benchmark named $name; there are:" $(cd "$build_dir/bench" && ls bench_* | sed 's/^bench_//') >&2
+                exit 2
+            fi
+            echo "== bench_$name"
+            xvfb "$build_dir/bench/bench_$name" "$@"
+            exit
+        fi
         for b in "$build_dir"/bench/bench_*; do
             [ -x "$b" ] || continue
             echo "== $(basename "$b")"
-            xvfb "$b" "$@"
+            xvfb "$b"
         done
         ;;
     build)

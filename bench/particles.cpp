@@ -1,7 +1,10 @@
 // One emitter with 100 000 live particles, simulated and drawn every frame by the whole
-// engine (window, renderer, particle system). The engine works on a temporary copy of the
-// repository's Assets/ so that nothing it writes back at shutdown touches the repository.
-// Without a display it runs headless, which leaves only the simulation.
+// engine (window, renderer, particle system) on an empty level, against SDL's own 2D renderer
+// drawing 100 000 quads of the same cell, sizes and colours in one geometry call a frame (run in
+// a child process of its own, so the two never share a window or a context). The two sides
+// alternate, five samples each, and the medians are compared. The engine works on a temporary
+// copy of the repository's Assets/ so that nothing it writes back at shutdown touches the
+// repository. Without a display it runs headless, which leaves only the simulation.
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/LaunchOptions.h"
@@ -14,11 +17,17 @@
 #include "platform/Clock.h"
 #include "resources/ResourceManager.h"
 
-#include <benchmark/benchmark.h>
+#include <SDL.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -77,48 +86,179 @@ EmitterComponent* SpawnFullEmitter()
     return emitter;
 }
 
-void ParticleFrames(benchmark::State& state)
+constexpr int kSamples = 5;
+constexpr double kSampleSeconds = 1.0;
+
+double Median(std::vector<double> values)
 {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct EngineSample
+{
+    double fps = 0.0;
+    double simulateMs = 0.0; // ParticleSys's update, a frame
+    double drawMs = 0.0;     // the renderer's frame, the particles' draw included
+};
+
+// Frames for kSampleSeconds of wall time, with the two systems' mean times.
+EngineSample SampleEngine(Engine& engine)
+{
+    const auto start = std::chrono::steady_clock::now();
+    EngineSample sample;
+    int frames = 0;
+    double elapsed = 0.0;
+    while (elapsed < kSampleSeconds)
+    {
+        // The SDL side's window takes the focus, and a game that loses it pauses.
+        g_paused = false;
+        engine.RunFrame();
+        ++frames;
+        sample.simulateMs += engine.m_systemTimes["ParticleSys"];
+        sample.drawMs += engine.m_systemTimes["Graphics"];
+        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    sample.fps = frames / elapsed;
+    sample.simulateMs /= frames;
+    sample.drawMs /= frames;
+    return sample;
+}
+
+// The SDL side, in this process started again with --sdl-side: frames a second drawing the quads.
+double SdlSide()
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return 0.0;
+    SDL_Window* window = SDL_CreateWindow("SDL particles", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                          1280, 720, SDL_WINDOW_SHOWN);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    if (!renderer)
+        return 0.0;
+    SDL_Surface* dot = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_FillRect(dot, nullptr, 0xFFFFFFFF);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, dot);
+    SDL_FreeSurface(dot);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> x(0.0f, 1280.0f), y(0.0f, 720.0f), size(2.0f, 10.0f);
+    std::uniform_int_distribution<int> green(0, 80), blue(0, 160), alpha(100, 200);
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    for (uint32_t i = 0; i < kParticles; ++i)
+    {
+        const float cx = x(random), cy = y(random), half = size(random) / 2.0f;
+        const SDL_Color colour{255, static_cast<Uint8>(175 + green(random)),
+                               static_cast<Uint8>(95 + blue(random)), static_cast<Uint8>(alpha(random))};
+        const int base = static_cast<int>(vertices.size());
+        vertices.push_back({{cx - half, cy - half}, colour, {0.0f, 0.0f}});
+        vertices.push_back({{cx + half, cy - half}, colour, {1.0f, 0.0f}});
+        vertices.push_back({{cx - half, cy + half}, colour, {0.0f, 1.0f}});
+        vertices.push_back({{cx + half, cy + half}, colour, {1.0f, 1.0f}});
+        indices.insert(indices.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
+    }
+    const auto frame = [&]
+    {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), static_cast<int>(indices.size()));
+        SDL_RenderPresent(renderer);
+    };
+    for (int i = 0; i < 3; ++i)
+        frame();
+    const auto start = std::chrono::steady_clock::now();
+    int frames = 0;
+    double elapsed = 0.0;
+    while (elapsed < kSampleSeconds)
+    {
+        frame();
+        ++frames;
+        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return frames / elapsed;
+}
+
+// Runs this program again as the SDL side and reads its figure.
+double SampleSdl(const std::string& self)
+{
+    const std::string command = "'" + self + "' --sdl-side";
+    FILE* child = popen(command.c_str(), "r");
+    if (!child)
+        return 0.0;
+    double fps = 0.0;
+    if (std::fscanf(child, "%lf", &fps) != 1)
+        fps = 0.0;
+    pclose(child);
+    return fps;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::string(argv[1]) == "--sdl-side")
+    {
+        std::printf("%f\n", SdlSide());
+        return 0;
+    }
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
     AssetsCopy assets(fs::path(TOLVARA_SOURCE_DIR) / "Assets");
     const bool headless = std::getenv("DISPLAY") == nullptr;
     g_launchOptions = LaunchOptions{};
     g_launchOptions.headless = headless;
+    g_launchOptions.level = "Assets/Data/Levels/Empty.xml";
     g_headless = headless;
     platform::UseVirtualClock(kFrameSeconds);
+    std::vector<double> fps, simulate, draw, sdl;
+    uint64_t drawn = 0;
+    int32_t live = 0;
     {
         Engine engine;
         engine.Initialize();
         if (engine.StartupFailed())
         {
-            state.SkipWithError(engine.StartupError().c_str());
-            return;
+            std::fprintf(stderr, "%s\n", engine.StartupError().c_str());
+            return 1;
         }
         Entity* view = SpawnWithTransform("View", "camera");
         GraphicsSys::Instance()->SetActiveCamera(view->GetComponent<Camera>("camera"));
         GraphicsSys::Instance()->Resize();
         EmitterComponent* emitter = SpawnFullEmitter();
         engine.RunFrame(); // fills every slot
-        if (emitter->LiveCount() != static_cast<int32_t>(kParticles))
+        for (int s = 0; s < kSamples; ++s)
         {
-            state.SkipWithError("the emitter did not fill its slots");
-            return;
+            const EngineSample sample = SampleEngine(engine);
+            fps.push_back(sample.fps);
+            simulate.push_back(sample.simulateMs);
+            draw.push_back(sample.drawMs);
+            if (!headless)
+                sdl.push_back(SampleSdl(self));
         }
-
-        for (auto _ : state)
-            engine.RunFrame();
-
-        const bool drawn =
-            ParticleSys::Instance()->ParticlesDrawn() == kParticles && GraphicsSys::Instance()->HasGL();
-        state.SetLabel(drawn ? "simulated and drawn" : "simulated only (no GL)");
-        const double frames = static_cast<double>(state.iterations());
-        state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-        state.counters["particles_per_second"] =
-            benchmark::Counter(frames * kParticles, benchmark::Counter::kIsRate);
+        live = emitter->LiveCount();
+        drawn = ParticleSys::Instance()->ParticlesDrawn();
     }
     platform::UseRealClock();
+    const bool gl = !headless;
+    std::printf(
+        "particles: one emitter, %d live of %u slots, empty level, %s; median of %d samples of %.0f s\n",
+        live, kParticles,
+        gl ? (drawn == kParticles ? "simulated and drawn" : "simulated, NOT all drawn")
+           : "simulated only (no display, no GL)",
+        kSamples, kSampleSeconds);
+    const auto [fpsLow, fpsHigh] = std::minmax_element(fps.begin(), fps.end());
+    std::printf(
+        "  ravelin: %.1f frames/s (%.1f .. %.1f), simulation %.3f ms a frame, renderer %.2f ms a frame\n",
+        Median(fps), *fpsLow, *fpsHigh, Median(simulate), Median(draw));
+    if (!sdl.empty())
+    {
+        const auto [low, high] = std::minmax_element(sdl.begin(), sdl.end());
+        std::printf("  SDL_Renderer, the same 100 000 quads: %.1f frames/s (%.1f .. %.1f)\n", Median(sdl),
+                    *low, *high);
+        std::printf("  ratio (Ravelin / SDL frames a second): %.2f\n", Median(fps) / Median(sdl));
+    }
+    return 0;
 }
-} // namespace
-
-BENCHMARK(ParticleFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-
-BENCHMARK_MAIN();

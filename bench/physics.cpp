@@ -1,6 +1,9 @@
 // Steps per second of a scene of N boxes falling onto and resting on static ground,
 // stepped at 1/144 s, in Ravelin's physics and in Box2D with the same sizes, positions,
-// gravity and step (rotation fixed). Prints figures; asserts nothing.
+// gravity and step (rotation fixed). Box2D runs with its default sleeping, without it, and
+// without it and without continuous collision. Each side is measured five times, the sides
+// alternating, and the medians are compared. The same run checks that Ravelin's indexed step
+// ends with exactly the positions (bit for bit) of its all-pairs, plain-scan mode.
 //
 //   bench_physics [steps]    (default 720 steps, five simulated seconds)
 
@@ -17,6 +20,7 @@
 #endif
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -53,10 +57,14 @@ struct Outcome
     double stepsPerSecond = 0.0;
     float drift = 0.0f;
     float lowest = INFINITY;
+    std::vector<float> finalXY; // every box's x and y at the end
 };
 
+constexpr int kSamples = 5;
+
 // Runs `steps` steps; `heights` lists every box's y. Fills the rate and the outcome.
-template <class StepOnce, class Heights> Outcome Measure(int steps, StepOnce stepOnce, Heights heights)
+template <class StepOnce, class Heights, class Positions>
+Outcome Measure(int steps, StepOnce stepOnce, Heights heights, Positions positions)
 {
     Outcome outcome;
     std::vector<float> settled;
@@ -76,6 +84,7 @@ template <class StepOnce, class Heights> Outcome Measure(int steps, StepOnce ste
         outcome.drift = std::max(outcome.drift, std::fabs(last[i] - settled[i]));
         outcome.lowest = std::min(outcome.lowest, last[i] - kHalf);
     }
+    outcome.finalXY = positions();
     return outcome;
 }
 
@@ -111,8 +120,19 @@ Outcome RunRavelin(const Scene& scene, int steps, bool exhaustive)
             ys.push_back(entities[i]->GetComponent<TransformComponent>()->m_position.y);
         return ys;
     };
+    const auto positions = [&entities]
+    {
+        std::vector<float> xy;
+        for (size_t i = 1; i < entities.size(); ++i)
+        {
+            const Vec3& at = entities[i]->GetComponent<TransformComponent>()->m_position;
+            xy.push_back(at.x);
+            xy.push_back(at.y);
+        }
+        return xy;
+    };
     const Outcome outcome = Measure(
-        steps, [physics] { physics->Step(Engine::kFixedStep); }, heights);
+        steps, [physics] { physics->Step(Engine::kFixedStep); }, heights, positions);
     entities.clear();
     PhysicsSys::DestroyInstance();
     ClearComponentRegistry();
@@ -121,10 +141,11 @@ Outcome RunRavelin(const Scene& scene, int steps, bool exhaustive)
 }
 
 #ifdef TOLVARA_HAVE_BOX2D
-Outcome RunBox2D(const Scene& scene, int steps, bool allowSleeping)
+Outcome RunBox2D(const Scene& scene, int steps, bool allowSleeping, bool continuous)
 {
     b2World world(b2Vec2(0.0f, kGravity));
     world.SetAllowSleeping(allowSleeping);
+    world.SetContinuousPhysics(continuous);
     b2BodyDef groundDef;
     groundDef.position.Set(0.0f, -kGroundHalfHeight);
     b2PolygonShape groundShape;
@@ -159,42 +180,90 @@ Outcome RunBox2D(const Scene& scene, int steps, bool allowSleeping)
         return ys;
     };
     return Measure(
-        steps, [&world] { world.Step(kStep, 8, 3); }, heights);
+        steps, [&world] { world.Step(kStep, 8, 3); }, heights, [] { return std::vector<float>(); });
 }
 #endif
 
-void PrintRow(const char* engine, int count, const Outcome& outcome, double ravelinRate)
+struct Side
 {
-    std::printf("%6d  %-22s %12.0f  %10.3f  %10.2f  %10.2f\n", count, engine, outcome.stepsPerSecond,
-                ravelinRate > 0.0 ? ravelinRate / outcome.stepsPerSecond : 1.0, outcome.drift,
-                outcome.lowest);
+    const char* name;
+    Outcome (*run)(const Scene&, int);
+    std::vector<double> rates;
+    Outcome last;
+};
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
+
+bool SameBits(const std::vector<float>& a, const std::vector<float>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i]))
+            return false;
+    return true;
+}
+
+int g_steps = 720;
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 720;
+    g_steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 720;
+    setvbuf(stdout, nullptr, _IOLBF, 0); // rows appear as they are measured
     std::printf(
-        "physics: N boxes of 16 x 16 in columns of %d falling onto static ground, %d steps of 1/144 s\n",
-        kRows, steps);
+        "physics: N boxes of 16 x 16 in columns of %d falling onto static ground, %d steps of 1/144 s,\n"
+        "median of %d runs a side, the sides alternating\n",
+        kRows, g_steps, kSamples);
     std::printf(
-        "ratio = Ravelin steps/s over this row's steps/s; drift = farthest any box moved in the last\n"
-        "%d steps (0: at rest); lowest = lowest box bottom at the end (ground top at 0)\n\n",
+        "ratio = Ravelin's median steps/s over this row's; spread = min .. max steps/s; drift = farthest\n"
+        "any box moved in the last %d steps (0: at rest); lowest = lowest box bottom (ground top at 0)\n\n",
         kSettleSteps);
-    std::printf("%6s  %-22s %12s  %10s  %10s  %10s\n", "N", "engine", "steps/s", "ratio", "drift", "lowest");
+    std::printf("%6s  %-30s %10s  %-17s %7s  %8s  %8s\n", "N", "engine", "steps/s", "spread", "ratio",
+                "drift", "lowest");
+    std::vector<Side> sides = {
+        {"ravelin", [](const Scene& s, int n) { return RunRavelin(s, n, false); }, {}, {}},
+#ifdef TOLVARA_HAVE_BOX2D
+        {"box2d 2.4.1 (sleeping)", [](const Scene& s, int n) { return RunBox2D(s, n, true, true); }, {}, {}},
+        {"box2d 2.4.1, no sleep", [](const Scene& s, int n) { return RunBox2D(s, n, false, true); }, {}, {}},
+        {"box2d, no sleep, no CCD",
+         [](const Scene& s, int n) { return RunBox2D(s, n, false, false); },
+         {},
+         {}},
+#endif
+    };
     for (const int count : {100, 1000, 5000})
     {
         const Scene scene{count};
-        const Outcome ravelin = RunRavelin(scene, steps, false);
-        PrintRow("ravelin", count, ravelin, 0.0);
-        if (count <= 1000)
-            PrintRow("ravelin, all pairs", count, RunRavelin(scene, steps, true), ravelin.stepsPerSecond);
-#ifdef TOLVARA_HAVE_BOX2D
-        PrintRow("box2d 2.4.1", count, RunBox2D(scene, steps, true), ravelin.stepsPerSecond);
-        PrintRow("box2d 2.4.1, no sleep", count, RunBox2D(scene, steps, false), ravelin.stepsPerSecond);
-#else
-        std::printf("%6d  box2d not found at build time (libbox2d-dev)\n", count);
-#endif
+        for (Side& side : sides)
+            side.rates.clear();
+        for (int sample = 0; sample < kSamples; ++sample)
+            for (Side& side : sides)
+            {
+                side.last = side.run(scene, g_steps);
+                side.rates.push_back(side.last.stepsPerSecond);
+            }
+        const double ours = Median(sides[0].rates);
+        for (const Side& side : sides)
+        {
+            const auto [low, high] = std::minmax_element(side.rates.begin(), side.rates.end());
+            std::printf("%6d  %-30s %10.0f  %7.0f .. %-7.0f %7.3f  %8.2f  %8.2f\n", count, side.name,
+                        Median(side.rates), *low, *high, ours / Median(side.rates), side.last.drift,
+                        side.last.lowest);
+        }
+        // The plain scans are quadratic in the contacts: at 5000 boxes the check is a short run.
+        const int checkSteps = count <= 1000 ? g_steps : std::min(g_steps, 24);
+        const Outcome indexed = checkSteps == g_steps ? sides[0].last : RunRavelin(scene, checkSteps, false);
+        const Outcome plain = RunRavelin(scene, checkSteps, true);
+        std::printf("%6d  indexed vs all pairs, %d steps: %s\n", count, checkSteps,
+                    SameBits(indexed.finalXY, plain.finalXY) ? "identical, bit for bit" : "DIFFERENT");
     }
+#ifndef TOLVARA_HAVE_BOX2D
+    std::printf("box2d not found at build time (libbox2d-dev)\n");
+#endif
     return 0;
 }

@@ -1,6 +1,7 @@
 // Frames per second of N textured, animated sprites drawn by the renderer, against the
 // same N quads drawn by SDL's own 2D renderer, both in a 1280 x 720 window. Run it under
-// a display (xvfb-run for a virtual one); it prints the figures and asserts nothing.
+// a display (xvfb-run for a virtual one); it prints the figures and asserts nothing. Each side
+// is measured several times, alternating, and the medians are compared.
 #include "engine/Globals.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/Entity.h"
@@ -13,6 +14,7 @@
 
 #include <GL/glew.h>
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -29,7 +31,8 @@ namespace
 {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-constexpr double kSecondsPerRun = 2.0;
+constexpr double kSecondsPerRun = 0.6;
+constexpr int kSamples = 5;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 const char* const kAnimation = "PlayerWalk";
 
@@ -230,6 +233,17 @@ double SdlRendererFps(const std::vector<Placement>& placements, std::string& dri
     SDL_DestroyWindow(window);
     return fps;
 }
+
+struct Spread
+{
+    double median, low, high;
+};
+
+Spread Summarise(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return {samples[samples.size() / 2], samples.front(), samples.back()};
+}
 } // namespace
 
 int main()
@@ -241,18 +255,26 @@ int main()
         return 1;
     }
     g_headless = false;
-    std::printf("sprites: %d x %d window, textured animated sprites (\"%s\"), %.0f s per run\n", kWidth,
-                kHeight, kAnimation, kSecondsPerRun);
-    std::printf("%8s %14s %14s %8s\n", "N", "Ravelin fps", "SDL fps", "ratio");
+    std::printf("sprites: %d x %d window, textured animated sprites (\"%s\"), median of %d runs of %.1f s "
+                "each, the two sides alternating\n",
+                kWidth, kHeight, kAnimation, kSamples, kSecondsPerRun);
+    std::printf("%8s %26s %26s %8s\n", "N", "Ravelin fps (min..max)", "SDL fps (min..max)", "ratio");
     std::string driver;
     for (int count : {1000, 10000})
     {
         const std::vector<Placement> placements = Scatter(count);
-        const double ours = RavelinFps(placements);
-        const double theirs = SdlRendererFps(placements, driver);
-        std::printf("%8d %14.1f %14.1f %8.2f\n", count, ours, theirs, theirs > 0.0 ? ours / theirs : 0.0);
+        std::vector<double> ours, theirs;
+        for (int s = 0; s < kSamples; ++s)
+        {
+            ours.push_back(RavelinFps(placements));
+            theirs.push_back(SdlRendererFps(placements, driver));
+        }
+        const Spread a = Summarise(ours);
+        const Spread b = Summarise(theirs);
+        std::printf("%8d %10.1f (%6.1f..%6.1f) %10.1f (%6.1f..%6.1f) %8.2f\n", count, a.median, a.low, a.high,
+                    b.median, b.low, b.high, b.median > 0.0 ? a.median / b.median : 0.0);
     }
-    std::printf("SDL_Renderer driver: %s; ratio = Ravelin fps / SDL fps\n", driver.c_str());
+    std::printf("SDL_Renderer driver: %s; ratio = Ravelin fps / SDL fps (medians)\n", driver.c_str());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 0;
 }

@@ -110,14 +110,19 @@ private:
 };
 } // namespace
 
-std::vector<float> ResampleStereo(const std::vector<float>& stereo, int inRate, int outRate)
+namespace
+{
+// Interleaved samples of `Channels` channels; each output sample is summed in double exactly as the
+// stereo path sums its left one, so a mono sound resampled alone gives the bits of either side of
+// its stereo copy.
+template <int Channels> std::vector<float> Resample(const std::vector<float>& in, int inRate, int outRate)
 {
     if (inRate == outRate || inRate <= 0 || outRate <= 0)
-        return stereo;
-    const int64_t inFrames = static_cast<int64_t>(stereo.size() / 2);
+        return in;
+    const int64_t inFrames = static_cast<int64_t>(in.size() / Channels);
     const int64_t outFrames = (inFrames * outRate + inRate - 1) / inRate;
     FilterTable filter(inRate, outRate);
-    std::vector<float> out(static_cast<size_t>(outFrames) * 2);
+    std::vector<float> out(static_cast<size_t>(outFrames) * Channels);
     for (int64_t j = 0; j < outFrames; ++j)
     {
         // Exact integer stepping keeps long sounds from drifting.
@@ -125,19 +130,29 @@ std::vector<float> ResampleStereo(const std::vector<float>& stereo, int inRate, 
         const int64_t base = position / outRate;
         const double* weights = filter.Weights(position % outRate);
         const int64_t first = base - filter.Half() + 1;
-        double left = 0.0;
-        double right = 0.0;
+        double sums[Channels] = {};
         const int kStart = static_cast<int>(std::max<int64_t>(0, -first));
         const int kEnd = static_cast<int>(std::min<int64_t>(filter.Taps(), inFrames - first));
         for (int k = kStart; k < kEnd; ++k)
         {
-            const size_t n = static_cast<size_t>(first + k) * 2;
-            left += stereo[n] * weights[k];
-            right += stereo[n + 1] * weights[k];
+            const size_t n = static_cast<size_t>(first + k) * Channels;
+            for (int c = 0; c < Channels; ++c)
+                sums[c] += in[n + c] * weights[k];
         }
-        out[static_cast<size_t>(j) * 2] = static_cast<float>(left);
-        out[static_cast<size_t>(j) * 2 + 1] = static_cast<float>(right);
+        for (int c = 0; c < Channels; ++c)
+            out[static_cast<size_t>(j) * Channels + c] = static_cast<float>(sums[c]);
     }
     return out;
+}
+} // namespace
+
+std::vector<float> ResampleStereo(const std::vector<float>& stereo, int inRate, int outRate)
+{
+    return Resample<2>(stereo, inRate, outRate);
+}
+
+std::vector<float> ResampleMono(const std::vector<float>& mono, int inRate, int outRate)
+{
+    return Resample<1>(mono, inRate, outRate);
 }
 } // namespace sound

@@ -1,7 +1,9 @@
 #include "audio/SoundBackend.h"
 
+#include "audio/DecodeQueue.h"
 #include "audio/SdlAudioDevice.h"
 #include "audio/SoundDecoder.h"
+#include "audio/SoundLoad.h"
 #include "audio/SoundMixer.h"
 #include "engine/Globals.h"
 #include "engine/Log.h"
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace sound
 {
@@ -181,9 +184,12 @@ Result System::init(int maxChannels, InitFlags flags)
 {
     if (m_mixer)
         return Result::Initialized;
-    if (maxChannels < 1 || maxChannels > kMaxChannels || flags != kInitNormal)
+    if (maxChannels < 1 || maxChannels > kMaxChannels || (flags & ~kInitDecodeInBackground) != 0)
         return Result::InvalidParam;
-    return OpenOutput(maxChannels);
+    const Result opened = OpenOutput(maxChannels);
+    if (opened == Result::Ok && (flags & kInitDecodeInBackground))
+        m_decoder = std::make_unique<DecodeQueue>(DecodeQueue::DefaultThreads());
+    return opened;
 }
 
 Result System::OpenOutput(int maxChannels)
@@ -219,15 +225,31 @@ Result System::createSound(const std::string& path, Mode mode, Sound** sound)
         Log("SoundBackend::createSound::Not initialised, no sound for " + path);
         return Result::Uninitialized;
     }
-    std::string error;
-    std::optional<SoundData> data = DecodeSoundFile(path, kOutputRate, &error);
-    if (!data)
+    auto load = std::make_shared<SoundLoad>(path, kOutputRate);
+    if (m_decoder)
     {
-        Log("SoundBackend::createSound::Cannot decode " + path + ": " + error);
-        return Result::FileBad;
+        // The one failure told at once: the rest shows when the decode ends.
+        std::error_code ignored;
+        if (!std::filesystem::is_regular_file(path, ignored))
+        {
+            Log("SoundBackend::createSound::Cannot decode " + path + ": no such file");
+            return Result::FileBad;
+        }
+        m_decoder->Push(load);
     }
-    m_sounds.push_back(
-        std::unique_ptr<Sound>(new Sound(std::make_shared<const SoundData>(std::move(*data)))));
+    else
+    {
+        load->Claim();
+        load->Run();
+        if (!load->Data())
+        {
+            Log("SoundBackend::createSound::Cannot decode " + path + ": " + load->Error());
+            return Result::FileBad;
+        }
+    }
+    m_sounds.push_back(std::unique_ptr<Sound>(new Sound(std::move(load))));
+    if (m_decoder)
+        m_decoding.push_back(m_sounds.back().get());
     if (loop != 0)
         m_sounds.back()->m_loopMode = loop;
     *sound = m_sounds.back().get();
@@ -248,7 +270,21 @@ Result System::playSound(Sound* sound, bool paused, Channel* channel)
     if (!sound || !Owns(sound))
         return Result::InvalidParam;
     const int extraPlays = sound->m_loopMode == kLoopNormal ? sound->m_loopCount : 0;
-    const ChannelId id = m_mixer->Start(sound->m_data, extraPlays, paused);
+    SoundLoad& load = *sound->m_load;
+    // Only a device may start before the samples exist: elsewhere time moves with the caller, and
+    // waiting here keeps every result what it would be with the sound decoded up front.
+    if (!load.Finished() && m_output != OutputType::Device)
+        load.Finish();
+    if (LogIfFailed(*sound))
+        return Result::FileBad;
+    ChannelId id;
+    if (load.Finished())
+        id = m_mixer->Start(load.Data(), extraPlays, paused);
+    else
+    {
+        m_decoder->Hurry(sound->m_load);
+        id = m_mixer->StartPending(sound->m_load, extraPlays, paused);
+    }
     if (channel)
     {
         channel->m_mixer = m_mixer;
@@ -258,10 +294,34 @@ Result System::playSound(Sound* sound, bool paused, Channel* channel)
     return Result::Ok;
 }
 
+bool System::LogIfFailed(Sound& sound)
+{
+    const SoundLoad& load = *sound.m_load;
+    if (!load.Finished() || load.Data())
+        return false;
+    if (!sound.m_failureLogged)
+        Log("SoundBackend::createSound::Cannot decode " + load.Path() + ": " + load.Error());
+    sound.m_failureLogged = true;
+    return true;
+}
+
+void System::LogFinishedFailures()
+{
+    std::erase_if(m_decoding,
+                  [this](Sound* sound)
+                  {
+                      if (!sound->m_load->Finished())
+                          return false;
+                      LogIfFailed(*sound);
+                      return true;
+                  });
+}
+
 Result System::update()
 {
     if (!m_mixer)
         return Result::Uninitialized;
+    LogFinishedFailures();
     if (m_output == OutputType::NoSound)
         AdvanceByClock();
     return Result::Ok;
@@ -295,6 +355,8 @@ Result System::release()
     // The device goes first: once it is closed the audio thread no longer reads the mixer or sounds.
     m_device.reset();
     m_mixer.reset();
+    m_decoder.reset(); // before the sounds: its workers may still be decoding them
+    m_decoding.clear();
     m_sounds.clear();
     return Result::Ok;
 }

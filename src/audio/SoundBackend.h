@@ -10,8 +10,10 @@
 // runs on SDL's audio thread when the output is a device.
 namespace sound
 {
+class DecodeQueue;
 class Mixer;
 class SdlAudioDevice;
+class SoundLoad;
 struct SoundData;
 
 enum class Result
@@ -36,6 +38,11 @@ constexpr Mode kCreateSample = 0x100; // decode the whole file into memory (the 
 
 using InitFlags = unsigned;
 constexpr InitFlags kInitNormal = 0;
+// createSound only checks that the file exists and decodes it on worker threads; playSound waits
+// for a sound still decoding (on a device output the channel starts silent at the sound's first
+// frame and plays once the decode is done). A file that fails to decode is logged by the update
+// or the play that sees it first.
+constexpr InitFlags kInitDecodeInBackground = 0x1;
 
 // Every sound is converted to this rate when it is created and every output runs at it.
 constexpr int kOutputRate = 48000;
@@ -57,9 +64,10 @@ public:
 
 private:
     friend class System;
-    explicit Sound(std::shared_ptr<const SoundData> data) : m_data(std::move(data)) {}
+    explicit Sound(std::shared_ptr<SoundLoad> load) : m_load(std::move(load)) {}
 
-    std::shared_ptr<const SoundData> m_data;
+    std::shared_ptr<SoundLoad> m_load;
+    bool m_failureLogged = false;
     Mode m_loopMode = kLoopOff;
     int m_loopCount = -1;
 };
@@ -108,16 +116,16 @@ public:
     // Opens the output with `maxChannels` channels (1 to 4095) playing at once.
     Result init(int maxChannels, InitFlags flags);
 
-    // Decodes the whole file into memory. On failure `*sound` is null and the reason is logged. The
-    // system owns the sound until release.
+    // Decodes the whole file into memory (in the background after kInitDecodeInBackground). On
+    // failure `*sound` is null and the reason is logged. The system owns the sound until release.
     Result createSound(const std::string& path, Mode mode, Sound** sound);
 
     // Starts `sound` on a new channel at once, at volume 1, unmuted, paused as asked. When every
-    // channel is busy the one started longest ago is taken over.
+    // channel is busy the one started longest ago is taken over. FileBad when its decode failed.
     Result playSound(Sound* sound, bool paused, Channel* channel);
 
     // Once per frame. With the NoSound output, moves every channel on by the time passed since init
-    // or the last update.
+    // or the last update. Logs the background decodes that failed since the last update.
     Result update();
 
     // Mixes the next `frames` interleaved stereo frames into `out` (NoSound and Offline outputs).
@@ -134,11 +142,15 @@ private:
     Result OpenOutput(int maxChannels);
     bool Owns(const Sound* sound) const;
     void AdvanceByClock();
+    bool LogIfFailed(Sound& sound);
+    void LogFinishedFailures();
 
     OutputType m_output;
     std::unique_ptr<SdlAudioDevice> m_device;
     std::shared_ptr<Mixer> m_mixer; // null while not initialised
     std::vector<std::unique_ptr<Sound>> m_sounds;
+    std::unique_ptr<DecodeQueue> m_decoder; // only with kInitDecodeInBackground
+    std::vector<Sound*> m_decoding;         // background decodes not yet seen finished
     int64_t m_clockStart = 0;
     int64_t m_framesAdvanced = 0;
 };

@@ -80,6 +80,20 @@ void AppendAsStereo(const float* frames, sf_count_t count, int channels, std::ve
     }
 }
 
+void AppendMono(const float* frames, sf_count_t count, std::vector<float>& out)
+{
+    for (sf_count_t f = 0; f < count; ++f)
+        out.push_back(std::isfinite(frames[f]) ? frames[f] : 0.0f);
+}
+
+std::vector<float> MonoAsStereo(const std::vector<float>& mono)
+{
+    std::vector<float> stereo(mono.size() * 2);
+    for (size_t i = 0; i < mono.size(); ++i)
+        stereo[2 * i] = stereo[2 * i + 1] = mono[i];
+    return stereo;
+}
+
 std::optional<SoundData> Fail(std::string* error, std::string reason)
 {
     if (error)
@@ -106,13 +120,20 @@ std::optional<SoundData> DecodeOpened(SNDFILE* file, const SF_INFO& info, int ou
         total += read;
         if (total > maxFrames)
             return Fail(error, "longer than " + std::to_string(static_cast<int>(kMaxSoundSeconds)) + " s");
-        AppendAsStereo(chunk.data(), read, info.channels, data.samples);
+        if (info.channels == 1)
+            AppendMono(chunk.data(), read, data.samples);
+        else
+            AppendAsStereo(chunk.data(), read, info.channels, data.samples);
     }
     if (sf_error(file) != SF_ERR_NO_ERROR)
         return Fail(error, sf_strerror(file));
     if (data.samples.empty())
         return Fail(error, "no audio data");
-    data.samples = ResampleStereo(data.samples, data.rate, outputRate);
+    // Mono is resampled before it is doubled: the same samples for half the filter work.
+    if (info.channels == 1)
+        data.samples = MonoAsStereo(ResampleMono(data.samples, data.rate, outputRate));
+    else
+        data.samples = ResampleStereo(data.samples, data.rate, outputRate);
     data.rate = outputRate;
     return data;
 }

@@ -12,14 +12,24 @@ ChannelId Mixer::Start(std::shared_ptr<const SoundData> data, int extraPlays, bo
     const size_t index = ChooseSlot();
     Slot& slot = m_slots[index];
     const uint32_t generation = slot.generation + 1;
-    slot = Slot{std::move(data), 0, extraPlays, 1.0f, false, paused, generation, ++m_starts};
+    slot = Slot{std::move(data), nullptr, 0, extraPlays, 1.0f, false, paused, generation, ++m_starts};
+    return ChannelId{static_cast<uint32_t>(index), generation};
+}
+
+ChannelId Mixer::StartPending(std::shared_ptr<SoundLoad> load, int extraPlays, bool paused)
+{
+    std::lock_guard lock(m_lock);
+    const size_t index = ChooseSlot();
+    Slot& slot = m_slots[index];
+    const uint32_t generation = slot.generation + 1;
+    slot = Slot{nullptr, std::move(load), 0, extraPlays, 1.0f, false, paused, generation, ++m_starts};
     return ChannelId{static_cast<uint32_t>(index), generation};
 }
 
 size_t Mixer::ChooseSlot() const
 {
     for (size_t i = 0; i < m_slots.size(); ++i)
-        if (!m_slots[i].data)
+        if (!m_slots[i].Busy())
             return i;
     const auto oldest =
         std::min_element(m_slots.begin(), m_slots.end(),
@@ -32,7 +42,7 @@ Mixer::Slot* Mixer::Find(ChannelId id)
     if (id.slot >= m_slots.size())
         return nullptr;
     Slot& slot = m_slots[id.slot];
-    return slot.data && slot.generation == id.generation ? &slot : nullptr;
+    return slot.Busy() && slot.generation == id.generation ? &slot : nullptr;
 }
 
 const Mixer::Slot* Mixer::Find(ChannelId id) const
@@ -66,7 +76,12 @@ bool Mixer::SetPaused(ChannelId id, bool paused)
 
 bool Mixer::Stop(ChannelId id)
 {
-    return Modify(id, [](Slot& slot) { slot.data.reset(); });
+    return Modify(id,
+                  [](Slot& slot)
+                  {
+                      slot.data.reset();
+                      slot.pending.reset();
+                  });
 }
 
 bool Mixer::GetPaused(ChannelId id, bool* paused) const
@@ -81,6 +96,18 @@ bool Mixer::IsPlaying(ChannelId id) const
 {
     std::lock_guard lock(m_lock);
     return Find(id);
+}
+
+// Picks up a finished decode without blocking; false while the slot has nothing to play yet.
+bool Mixer::Audible(Slot& slot)
+{
+    if (slot.data)
+        return true;
+    if (!slot.pending || !slot.pending->Finished())
+        return false;
+    slot.data = slot.pending->Data();
+    slot.pending.reset();
+    return static_cast<bool>(slot.data);
 }
 
 void Mixer::Consume(Slot& slot, float* out, int64_t frames)
@@ -123,7 +150,7 @@ void Mixer::Mix(float* out, int frames)
     std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
     std::lock_guard lock(m_lock);
     for (Slot& slot : m_slots)
-        if (slot.data && !slot.paused)
+        if (!slot.paused && Audible(slot))
             Consume(slot, out, frames);
     for (int i = 0; i < frames * 2; ++i)
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
@@ -133,7 +160,7 @@ void Mixer::Advance(int64_t frames)
 {
     std::lock_guard lock(m_lock);
     for (Slot& slot : m_slots)
-        if (slot.data && !slot.paused)
+        if (!slot.paused && Audible(slot))
             Consume(slot, nullptr, frames);
 }
 } // namespace sound

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/SoundDecoder.h"
+#include "audio/SoundLoad.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +28,9 @@ public:
     // Starts `data` on the lowest free slot, or on the slot that started longest ago when all are
     // busy. `extraPlays` is -1 for endless looping or the number of repeats after the first play.
     ChannelId Start(std::shared_ptr<const SoundData> data, int extraPlays, bool paused);
+    // The same for a sound still being decoded: the channel holds silent at its start until the
+    // decode finishes, then plays from the first frame (a failed decode frees it).
+    ChannelId StartPending(std::shared_ptr<SoundLoad> load, int extraPlays, bool paused);
 
     // Channel operations; each returns false and changes nothing when the id is stale.
     bool SetVolume(ChannelId id, float volume);
@@ -45,7 +49,8 @@ public:
 private:
     struct Slot
     {
-        std::shared_ptr<const SoundData> data; // null while the slot is free
+        std::shared_ptr<const SoundData> data; // null while the slot is free or its sound decodes
+        std::shared_ptr<SoundLoad> pending;    // the decode this slot waits for
         int64_t position = 0;
         int extraPlays = 0;
         float volume = 1.0f;
@@ -53,6 +58,8 @@ private:
         bool paused = false;
         uint32_t generation = 0;
         uint64_t startOrder = 0;
+
+        bool Busy() const { return data || pending; }
     };
 
     // Applies `change` to the id's slot under the lock; false when the id is stale.
@@ -61,6 +68,7 @@ private:
     const Slot* Find(ChannelId id) const;
     size_t ChooseSlot() const;
     static void Consume(Slot& slot, float* out, int64_t frames);
+    static bool Audible(Slot& slot);
 
     mutable std::mutex m_lock;
     std::vector<Slot> m_slots;

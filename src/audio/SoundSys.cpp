@@ -60,7 +60,7 @@ bool SoundSys::InitializeSound()
         Log("Sound card not found");
         return false;
     }
-    if (m_system->init(m_maxChannels, sound::kInitNormal) != sound::Result::Ok)
+    if (m_system->init(m_maxChannels, sound::kInitDecodeInBackground) != sound::Result::Ok)
     {
         Log("Sound System init failed");
         return false;

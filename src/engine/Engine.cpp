@@ -19,6 +19,8 @@
 #include "scripts/GameLogic.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -149,21 +151,50 @@ void Engine::RunFrame()
 
     // The physics entry times the frame's fixed steps: PhysicsSys has no frame update of its own.
     PhysicsSys* physics = PhysicsSys::Instance();
-    TimerImplementation stepTimer;
+    // Wall time, not the engine clock: under --fixed-dt that clock stands still within a frame.
+    const auto millisecondsSince = [](std::chrono::steady_clock::time_point start)
+    { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
+    const auto stepStart = std::chrono::steady_clock::now();
     RunFixedSteps(m_accumulator, [physics](double step) { physics->Update(step); });
-    const double stepMilliseconds = stepTimer.TotalSeconds() * 1000.0;
+    const double stepMilliseconds = millisecondsSince(stepStart);
 
     for (Systems* system : m_systems)
     {
         if (system == physics)
         {
             m_systemTimes[system->m_name] = stepMilliseconds;
+            m_systemTotals[system->m_name] += stepMilliseconds;
             continue;
         }
-        TimerImplementation timer;
+        const auto start = std::chrono::steady_clock::now();
         system->Update(m_dt);
-        m_systemTimes[system->m_name] = timer.TotalSeconds() * 1000.0;
+        m_systemTimes[system->m_name] = millisecondsSince(start);
+        m_systemTotals[system->m_name] += m_systemTimes[system->m_name];
     }
+    ++m_framesRun;
+    // bench/startup times the launch by this line.
+    if (!m_firstFramePresented)
+        Log("Engine::RunFrame::First frame presented");
+    m_firstFramePresented = true;
+}
+
+void Engine::LogSystemTimes() const
+{
+    if (!g_verbose || m_framesRun == 0)
+        return;
+    std::string line =
+        "Engine::Run::Mean milliseconds a frame over " + std::to_string(m_framesRun) + " frames:";
+    double all = 0.0;
+    char figure[64];
+    for (const auto& [name, total] : m_systemTotals)
+    {
+        std::snprintf(figure, sizeof figure, " %s %.4f", name.c_str(),
+                      total / static_cast<double>(m_framesRun));
+        line += figure;
+        all += total;
+    }
+    std::snprintf(figure, sizeof figure, ", all %.4f", all / static_cast<double>(m_framesRun));
+    Log(line + figure);
 }
 
 void Engine::Run()
@@ -174,6 +205,7 @@ void Engine::Run()
 
     if (g_playing)
         GameLogic::Instance()->ExitScripts();
+    LogSystemTimes();
     m_frameTimer.reset();
     m_rateTimer.reset();
 }

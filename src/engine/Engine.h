@@ -31,6 +31,8 @@ public:
     void Initialize();
     // Runs frames until m_running is cleared, then the end-of-run step.
     void Run();
+    // With --verbose: the mean time a frame of every system over the frames run.
+    void LogSystemTimes() const;
     // One frame of the loop: frame-rate refresh, frame time, fixed steps, system updates.
     void RunFrame();
     void Shutdown();
@@ -46,8 +48,12 @@ public:
 
     std::vector<Systems*> m_systems;
     std::map<std::string, double> m_systemTimes;
+    // Milliseconds each system took over every frame run, and the number of those frames.
+    std::map<std::string, double> m_systemTotals;
+    uint64_t m_framesRun = 0;
     bool m_running = true;
     uint64_t m_frameCount = 0;
+    bool m_firstFramePresented = false;
     double m_fps = 0.0;
     double m_dt = 0.0;
     double m_accumulator = 0.0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
 
 // A system's table of components: owner entity id -> component, walked in ascending id,
@@ -30,7 +31,7 @@ public:
     {
         if (!component || Under(ownerId, component) != m_entries.end())
             return false;
-        m_entries.emplace(ownerId, component);
+        m_where.emplace(component, m_entries.emplace(ownerId, component));
         if (m_walkDepth > 0)
             m_addedInWalk.insert(component);
         return true;
@@ -62,8 +63,11 @@ public:
     void Replace(int32_t ownerId, const T* from, T* to)
     {
         const auto entry = from ? Under(ownerId, from) : m_entries.end();
-        if (entry != m_entries.end() && to)
-            entry->second = to;
+        if (entry == m_entries.end() || !to)
+            return;
+        Unindex(entry);
+        entry->second = to;
+        m_where.emplace(to, entry);
     }
 
     void Clear()
@@ -71,6 +75,7 @@ public:
         if (m_walkDepth == 0)
         {
             m_entries.clear();
+            m_where.clear();
             return;
         }
         for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry)
@@ -127,13 +132,40 @@ private:
             std::find_if(first, last, [component](const auto& entry) { return entry.second == component; });
         return found == last ? m_entries.end() : found;
     }
+    // The lowest-keyed entry of `component`, found through the index rather than a scan (a level's
+    // unload forgets every sprite of a large layer).
     typename Map::iterator Anywhere(const T* component)
     {
-        return std::find_if(m_entries.begin(), m_entries.end(),
-                            [component](const auto& entry) { return entry.second == component; });
+        const auto [first, last] = m_where.equal_range(component);
+        auto best = m_entries.end();
+        for (auto at = first; at != last; ++at)
+            if (best == m_entries.end() || Before(at->second, best))
+                best = at->second;
+        return best;
+    }
+    // Table order of two entries: by id, then by insertion within an id.
+    bool Before(typename Map::iterator a, typename Map::iterator b) const
+    {
+        if (a->first != b->first)
+            return a->first < b->first;
+        for (auto at = a; at != m_entries.end() && at->first == a->first; ++at)
+            if (at == b)
+                return true;
+        return false;
+    }
+    void Unindex(typename Map::iterator entry)
+    {
+        const auto [first, last] = m_where.equal_range(entry->second);
+        for (auto at = first; at != last; ++at)
+            if (at->second == entry)
+            {
+                m_where.erase(at);
+                return;
+            }
     }
     void Erase(typename Map::iterator entry)
     {
+        Unindex(entry);
         if (m_walkDepth == 0)
         {
             m_entries.erase(entry);
@@ -144,6 +176,8 @@ private:
     }
 
     Map m_entries; // a null component marks an entry removed during a walk
+    // Component -> its live entries (a component may sit under more than one id).
+    std::unordered_multimap<const T*, typename Map::iterator> m_where;
     int m_walkDepth = 0;
     size_t m_removedInWalk = 0;                 // entries nulled by the running walk
     std::unordered_set<const T*> m_addedInWalk; // entered while a walk runs: that walk skips them

@@ -145,6 +145,7 @@ void GraphicsSys::InitVertices()
     if (m_hasGL)
     {
         m_geometry.Create();
+        m_batch.Create(m_geometry.spriteQuad.vbo, m_geometry.spriteQuad.ebo);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_DEPTH_TEST);
@@ -177,6 +178,8 @@ void GraphicsSys::ReleaseResources()
     {
         m_sceneTarget.Release();
         m_maskTarget.Release();
+        m_maskCurrent = false;
+        m_batch.Release();
         m_geometry.Release();
     }
     m_glyphs.Release();
@@ -190,16 +193,19 @@ void GraphicsSys::LoadShaders()
         Shader* target;
         const char* vertex;
         const char* fragment;
+        bool sprites = false;
     };
     const Program programs[] = {
-        {&m_defaultShader, "Shader.vs", "Shader.fs"},
+        {&m_defaultShader, "Shader.vs", "Shader.fs", true},
         {&m_simpleShader, "ShaderSimple.vs", "ShaderSimple.fs"},
         {&m_textShader, "ShaderText.vs", "ShaderText.fs"},
         {&m_screenShader, "ShaderFB.vs", "ShaderFB.fs"},
-        {&NamedShader(kGreyscaleShader), "CustomVertex.vs", "Greyscale.fs"},
-        {&NamedShader(kFadingShader), "CustomVertex.vs", "Fading.fs"},
+        {&NamedShader(kGreyscaleShader), "CustomVertex.vs", "Greyscale.fs", true},
+        {&NamedShader(kFadingShader), "CustomVertex.vs", "Fading.fs", true},
     };
     ResourceManager* resources = ResourceManager::Instance();
+    // Keyed by program name, which GL may hand out again once the old programs are gone.
+    m_instanced.clear();
     for (const Program& program : programs)
     {
         const auto vertex = resources->GetShaderResource(program.vertex);
@@ -215,7 +221,31 @@ void GraphicsSys::LoadShaders()
         }
         if (m_hasGL)
             *program.target = Shader(vertex->m_source, fragment->m_source);
+        if (m_hasGL && program.sprites)
+            LoadInstancedShader(*program.target, vertex->m_source, fragment->m_source);
     }
+}
+
+void GraphicsSys::LoadInstancedShader(const Shader& plain, const std::string& vertex,
+                                      const std::string& fragment)
+{
+    // Only a vertex program that places and picks the cell as the instanced one does: another would
+    // draw other pixels, so its sprites keep one draw each.
+    const bool placesAsInstanced =
+        vertex.find("gl_Position = projview * trans * vec4(position, 1.0);") != std::string::npos &&
+        vertex.find("cellCoord = (texMat * vec4(texCoord, 0.0, 1.0)).xy;") != std::string::npos;
+    const std::string instancedFragment = SpriteBatch::InstancedFragmentSource(fragment);
+    if (plain.Empty() || !placesAsInstanced || instancedFragment.empty())
+        return;
+    Shader instanced(SpriteBatch::InstancedVertexSource(), instancedFragment);
+    if (!instanced.Empty())
+        m_instanced[plain.m_program] = std::move(instanced);
+}
+
+const Shader* GraphicsSys::InstancedShader(const Shader& plain) const
+{
+    const auto found = m_instanced.find(plain.m_program);
+    return found == m_instanced.end() ? nullptr : &found->second;
 }
 
 void GraphicsSys::Resize()
@@ -237,6 +267,7 @@ void GraphicsSys::Resize(uint32_t width, uint32_t height)
         glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
         m_sceneTarget.Respecify(width, height, true);
         m_maskTarget.Respecify(width, height, true);
+        m_maskCurrent = false;
         BindWindowFramebuffer();
     }
     for (Camera* camera : m_cameras)
@@ -259,6 +290,8 @@ void GraphicsSys::Update(double dt)
 {
     const Camera* camera = DrawingCamera();
     m_spritesDrawn = 0;
+    m_spriteDrawCalls = 0;
+    m_batch.ResetCounts();
     if (m_hasGL)
     {
         m_sceneTarget.Bind();
@@ -306,6 +339,9 @@ void GraphicsSys::DrawLayers(bool overParticles, const Camera* camera, double dt
         for (auto& [uid, sprite] : layer->second)
             DrawSprite(*sprite, camera, dt);
     }
+    // Whatever comes next (particles, the grid, the composite) draws over these sprites.
+    if (m_hasGL)
+        m_batch.Flush();
 }
 
 const Shader& GraphicsSys::SpriteShader(const SpriteComponent& sprite)
@@ -328,7 +364,7 @@ void GraphicsSys::BindTexture(uint32_t texture) const
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
-bool GraphicsSys::BindSpriteCell(SpriteComponent& sprite, const Shader& shader)
+bool GraphicsSys::ResolveSpriteCell(SpriteComponent& sprite, Mat4& texMat, uint32_t& texture)
 {
     ResourceManager* resources = ResourceManager::Instance();
     const Animation* animation = sprite.ClampToCurrentAnimation();
@@ -338,8 +374,8 @@ bool GraphicsSys::BindSpriteCell(SpriteComponent& sprite, const Shader& shader)
         const auto sheet = fallback ? resources->GetSpriteResource(fallback->m_sheetName) : nullptr;
         if (!sheet)
             return false;
-        shader.SetMat4("texMat", mat4::Identity());
-        BindTexture(sheet->m_texture);
+        texMat = mat4::Identity();
+        texture = sheet->m_texture;
         return true;
     }
     if (animation->m_frames.empty())
@@ -350,19 +386,39 @@ bool GraphicsSys::BindSpriteCell(SpriteComponent& sprite, const Shader& shader)
     const auto sheet = resources->GetSpriteResource(animation->m_sheetName);
     if (!sheet)
         return false;
-    shader.SetMat4("texMat", SpriteComponent::CellTextureMatrix(animation->m_frames[sprite.m_currSprite],
-                                                                sprite.m_flipped));
-    BindTexture(sheet->m_texture);
+    texMat = SpriteComponent::CellTextureMatrix(animation->m_frames[sprite.m_currSprite], sprite.m_flipped);
+    texture = sheet->m_texture;
+    return true;
+}
+
+bool GraphicsSys::BindSpriteCell(SpriteComponent& sprite, const Shader& shader)
+{
+    Mat4 texMat;
+    uint32_t texture = 0;
+    if (!ResolveSpriteCell(sprite, texMat, texture))
+        return false;
+    shader.SetMat4("texMat", texMat);
+    BindTexture(texture);
     return true;
 }
 
 void GraphicsSys::DrawSprite(SpriteComponent& sprite, const Camera* camera, double dt)
 {
     const Shader& shader = SpriteShader(sprite);
-    shader.Use();
-    if (!BindSpriteCell(sprite, shader))
+    const Shader* instanced = m_batchSprites && m_hasGL ? InstancedShader(shader) : nullptr;
+    Mat4 texMat;
+    uint32_t texture = 0;
+    bool hasCell = false;
+    if (instanced)
+        hasCell = ResolveSpriteCell(sprite, texMat, texture);
+    else
     {
-        if (m_hasGL)
+        shader.Use();
+        hasCell = BindSpriteCell(sprite, shader);
+    }
+    if (!hasCell)
+    {
+        if (m_hasGL && !instanced)
             UnbindAll();
         return;
     }
@@ -375,20 +431,35 @@ void GraphicsSys::DrawSprite(SpriteComponent& sprite, const Camera* camera, doub
     if (visible && sprite.m_owner->m_active && sprite.m_enabled && !sprite.m_onMask)
     {
         ++m_spritesDrawn;
-        if (m_hasGL)
+        if (instanced)
         {
-            m_geometry.spriteQuad.Bind();
-            shader.SetMat4("trans", transform->m_model);
-            shader.SetMat4("projview", camera->ProjView());
-            shader.SetTint(sprite.m_colour);
-            glDrawElements(GL_TRIANGLES, Geometry::kSpriteIndices, GL_UNSIGNED_INT, nullptr);
+            const Colour& c = sprite.m_colour;
+            m_batch.Add(
+                *instanced, texture, camera->ProjView(),
+                {transform->m_model, texMat, {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}});
         }
+        else if (m_hasGL)
+            DrawSpritePlain(sprite, shader, *transform, *camera);
     }
     const Entity* selected = m_editorSelection ? m_editorSelection() : nullptr;
     if (sprite.AnimationStepAllowed(selected))
         sprite.StepAnimation(static_cast<float>(dt));
-    if (m_hasGL)
+    if (m_hasGL && !instanced)
         UnbindAll();
+}
+
+void GraphicsSys::DrawSpritePlain(SpriteComponent& sprite, const Shader& shader,
+                                  const TransformComponent& transform, const Camera& camera)
+{
+    // Queued instances go first, so the order stays that of the layer.
+    m_batch.Flush();
+    shader.Use();
+    m_geometry.spriteQuad.Bind();
+    shader.SetMat4("trans", transform.m_model);
+    shader.SetMat4("projview", camera.ProjView());
+    shader.SetTint(sprite.m_colour);
+    glDrawElements(GL_TRIANGLES, Geometry::kSpriteIndices, GL_UNSIGNED_INT, nullptr);
+    ++m_spriteDrawCalls;
 }
 
 void GraphicsSys::DrawGrid(const Camera& camera)
@@ -412,13 +483,15 @@ void GraphicsSys::DrawGrid(const Camera& camera)
 
 void GraphicsSys::MaskPass()
 {
-    if (!m_hasGL)
+    // The mask target keeps its picture until the mask or the window size changes.
+    if (!m_hasGL || m_maskCurrent)
         return;
     m_maskTarget.Bind();
     m_maskTarget.Respecify(m_width, m_height, false);
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawMaskPicture();
+    m_maskCurrent = true;
 }
 
 namespace
@@ -617,6 +690,7 @@ void GraphicsSys::SetActiveCamera(Camera* camera)
 void GraphicsSys::SetMask(const std::string& name)
 {
     m_mask = ResourceManager::Instance()->CopyAnimationResource(name);
+    m_maskCurrent = false;
 }
 
 void GraphicsSys::SetScreenTint(float r, float g, float b, float a)
@@ -637,6 +711,7 @@ void GraphicsSys::SetScreenGrade(float r, float g, float b)
 void GraphicsSys::ResetScreenEffects()
 {
     m_mask = Animation{};
+    m_maskCurrent = false;
     SetScreenTint(1.0f, 1.0f, 1.0f, 0.0f);
     SetScreenGrade(1.0f, 1.0f, 1.0f);
 }
@@ -665,11 +740,15 @@ bool GraphicsSys::Fade(float transitionTimer, bool fadingIn)
     if (m_fadeDuration > transitionTimer)
     {
         if (m_hasGL)
-        {
-            fading.SetInt("fadeIn", fadingIn ? 1 : 0);
-            fading.SetFloat("time", transitionTimer);
-            fading.SetFloat("timeToFade", kFadeSeconds);
-        }
+            for (const Shader* program : {&fading, InstancedShader(fading)})
+            {
+                if (!program)
+                    continue;
+                program->Use();
+                program->SetInt("fadeIn", fadingIn ? 1 : 0);
+                program->SetFloat("time", transitionTimer);
+                program->SetFloat("timeToFade", kFadeSeconds);
+            }
         return false;
     }
     for (auto& [number, layer] : m_layers)

@@ -11,6 +11,7 @@
 #include "graphics/GlyphCache.h"
 #include "graphics/RenderTarget.h"
 #include "graphics/Shader.h"
+#include "graphics/SpriteBatch.h"
 #include "resources/Animation.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 class Camera;
 class Entity;
 class SpriteComponent;
+class TransformComponent;
 
 // A line of text drawn over the finished frame, in window pixels.
 struct ScreenText
@@ -174,6 +176,11 @@ public:
     // The window's pixels as the last frame left them: RGBA, width x height, bottom row
     // first; empty headless.
     std::vector<uint8_t> ReadWindowPixels() const;
+    // Draw calls the sprites of the last frame took.
+    uint32_t SpriteDrawCalls() const { return m_spriteDrawCalls + m_batch.Draws(); }
+    // True (the default): runs of sprites sharing a sheet and a program go out as one instanced
+    // draw. False: one draw per sprite, the reference the batched pictures are checked against.
+    bool m_batchSprites = true;
     // The off-screen scene and mask textures (GL names; 0 headless).
     uint32_t SceneTexture() const { return m_sceneTarget.m_texture; }
     uint32_t MaskTexture() const { return m_maskTarget.m_texture; }
@@ -196,6 +203,12 @@ private:
     void DrawSprite(SpriteComponent& sprite, const Camera* camera, double dt);
     const Shader& SpriteShader(const SpriteComponent& sprite);
     bool BindSpriteCell(SpriteComponent& sprite, const Shader& shader);
+    bool ResolveSpriteCell(SpriteComponent& sprite, Mat4& texMat, uint32_t& texture);
+    void DrawSpritePlain(SpriteComponent& sprite, const Shader& shader, const TransformComponent& transform,
+                         const Camera& camera);
+    // The instanced form of a sprite program, or null when it has none.
+    const Shader* InstancedShader(const Shader& plain) const;
+    void LoadInstancedShader(const Shader& plain, const std::string& vertex, const std::string& fragment);
     void DrawGrid(const Camera& camera);
     // The physics system's debug lists: its requested outlines (then cleared), and with
     // debug drawing on every collider's outline and the velocity lines.
@@ -233,9 +246,13 @@ private:
     bool m_hasGL = false;
     bool m_noCameraReported = false;
     uint32_t m_spritesDrawn = 0;
+    uint32_t m_spriteDrawCalls = 0;
     Geometry m_geometry;
+    SpriteBatch m_batch;
+    std::map<uint32_t, Shader> m_instanced; // plain program name -> its instanced form
     RenderTarget m_sceneTarget;
     RenderTarget m_maskTarget;
+    bool m_maskCurrent = false; // the mask target holds the mask picture at the window size
     std::vector<ScreenText> m_queuedText;
     std::function<void(double)> m_particleDraw;
     std::function<void(double)> m_editorDraw;

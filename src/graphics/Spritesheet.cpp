@@ -95,6 +95,9 @@ void GraphicsSys::InitSpritesheet(const std::string& path, uint32_t& texture, in
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        // Nearest minification reads only the base level, so mipmaps would never be sampled: none
+        // are built (a large share of start-up with many textures).
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     }
     int decodedWidth = 0;
     int decodedHeight = 0;
@@ -106,7 +109,6 @@ void GraphicsSys::InitSpritesheet(const std::string& path, uint32_t& texture, in
         {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          pixels.get());
-            glGenerateMipmap(GL_TEXTURE_2D);
         }
     }
     Log("GraphicsSys::InitSpritesheet::Success");

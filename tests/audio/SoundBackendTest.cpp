@@ -499,3 +499,97 @@ TEST(SdlOutput, NoAudioDriverMeansNoOutputDevice)
     ExpectStale(channel);
 }
 } // namespace
+
+namespace
+{
+std::unique_ptr<sound::System> OfflineSystem(sound::InitFlags flags)
+{
+    std::unique_ptr<sound::System> system;
+    sound::System_Create(&system);
+    system->setOutput(sound::OutputType::Offline);
+    EXPECT_EQ(system->init(16, flags), Result::Ok);
+    return system;
+}
+
+// Plays every file on `system`, one every 700 frames, and returns everything rendered.
+std::vector<float> PlayInTurn(sound::System& system, const std::vector<std::filesystem::path>& files)
+{
+    std::vector<sound::Sound*> sounds;
+    for (const std::filesystem::path& file : files)
+    {
+        sounds.push_back(nullptr);
+        EXPECT_EQ(system.createSound(file.string(), sound::kCreateSample, &sounds.back()), Result::Ok);
+    }
+    std::vector<float> heard;
+    for (sound::Sound* sound : sounds)
+    {
+        EXPECT_EQ(system.playSound(sound, false, nullptr), Result::Ok);
+        std::vector<float> block(700 * 2);
+        system.render(block.data(), 700);
+        heard.insert(heard.end(), block.begin(), block.end());
+    }
+    std::vector<float> tail(48000 * 2);
+    system.render(tail.data(), 48000);
+    heard.insert(heard.end(), tail.begin(), tail.end());
+    return heard;
+}
+} // namespace
+
+TEST(BackgroundDecoding, GivesExactlyTheSamplesOfDecodingUpFront)
+{
+    test::TempAssets temp;
+    struct File
+    {
+        const char* name;
+        test::SoundFormat format;
+        int rate;
+        std::vector<double> frequencies;
+    };
+    const std::vector<File> files = {
+        {"mono16.wav", test::SoundFormat::Wav16, 22050, {440}},
+        {"stereo.ogg", test::SoundFormat::OggVorbis, 44100, {440, 660}},
+        {"mono48.wav", test::SoundFormat::WavFloat, 48000, {1000}},
+        {"three.flac", test::SoundFormat::Flac, 32000, {300, 500, 700}},
+    };
+    std::vector<std::filesystem::path> paths;
+    for (const File& file : files)
+    {
+        paths.push_back(temp.Root() / file.name);
+        test::WriteSoundFile(paths.back(), file.format, file.rate, static_cast<int>(file.frequencies.size()),
+                             test::Sines(file.frequencies, file.rate, 0.3, 0.2f));
+    }
+    const std::vector<float> eager = PlayInTurn(*OfflineSystem(sound::kInitNormal), paths);
+    const std::vector<float> lazy = PlayInTurn(*OfflineSystem(sound::kInitDecodeInBackground), paths);
+    ASSERT_EQ(lazy.size(), eager.size());
+    EXPECT_TRUE(lazy == eager) << "the background decode changed a sample";
+    EXPECT_GT(test::Peak(eager, 0, 0, eager.size() / 2), 0.1) << "something was heard";
+}
+
+TEST(BackgroundDecoding, MissingFileFailsAtOnceAndABadOneWhenFirstSeenFinished)
+{
+    test::TempAssets temp;
+    const std::filesystem::path garbage = temp.Root() / "garbage.ogg";
+    std::ofstream(garbage) << "definitely not vorbis";
+    const std::string missing = (temp.Root() / "missing.ogg").string();
+    std::unique_ptr<sound::System> system = OfflineSystem(sound::kInitDecodeInBackground);
+    g_verbose = true;
+
+    testing::internal::CaptureStdout();
+    sound::Sound* sound = reinterpret_cast<sound::Sound*>(1);
+    EXPECT_EQ(system->createSound(missing, sound::kCreateSample, &sound), Result::FileBad);
+    EXPECT_EQ(sound, nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find(missing), std::string::npos);
+
+    ASSERT_EQ(system->createSound(garbage.string(), sound::kCreateSample, &sound), Result::Ok);
+    testing::internal::CaptureStdout();
+    sound::Channel channel;
+    EXPECT_EQ(system->playSound(sound, false, &channel), Result::FileBad);
+    EXPECT_EQ(system->playSound(sound, false, &channel), Result::FileBad);
+    system->update();
+    const std::string log = testing::internal::GetCapturedStdout();
+    const size_t first = log.find(garbage.string());
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(garbage.string(), first + 1), std::string::npos) << "told once: " << log;
+    EXPECT_FALSE(IsPlaying(channel));
+    ResetEngineFlags();
+}

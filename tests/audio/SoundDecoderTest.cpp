@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -167,6 +169,31 @@ TEST(Resampler, KeepsAudibleTonesAndRemovesWhatTheTargetRateCannotCarry)
         if (c.expectedRms > 0)
             EXPECT_NEAR(test::Frequency(out, 1, frames / 4, frames * 3 / 4, kRate), c.frequency,
                         0.01 * c.frequency);
+    }
+}
+} // namespace
+
+namespace
+{
+TEST(Resampler, MonoResampledAloneGivesTheBitsOfEitherSideOfItsStereoCopy)
+{
+    // Exact phase tables (22050, 44100, 96000) and an interpolated one (37003 shares little with 48000).
+    for (const int rate : {22050, 44100, 96000, 37003, 8000})
+    {
+        SCOPED_TRACE(rate);
+        std::vector<float> mono = test::Sines({523.25}, rate, 0.05, 0.7f);
+        mono[3] = -1.0f; // a step, so the filter's every tap matters
+        std::vector<float> stereo;
+        for (const float sample : mono)
+            stereo.insert(stereo.end(), 2, sample);
+        const std::vector<float> alone = sound::ResampleMono(mono, rate, kRate);
+        const std::vector<float> doubled = sound::ResampleStereo(stereo, rate, kRate);
+        ASSERT_EQ(doubled.size(), alone.size() * 2);
+        for (size_t i = 0; i < alone.size(); ++i)
+        {
+            ASSERT_EQ(std::bit_cast<uint32_t>(alone[i]), std::bit_cast<uint32_t>(doubled[2 * i])) << i;
+            ASSERT_EQ(std::bit_cast<uint32_t>(alone[i]), std::bit_cast<uint32_t>(doubled[2 * i + 1])) << i;
+        }
     }
 }
 } // namespace

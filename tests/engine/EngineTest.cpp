@@ -12,7 +12,9 @@
 #include "platform/Clock.h"
 #include "support/EngineFixture.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 namespace
@@ -123,7 +125,7 @@ TEST_F(EngineTest, PhysicsTimeIsTheTimeOfTheFixedSteps)
     auto costly = [&events](Entity*, Entity*)
     {
         ++events;
-        platform::AdvanceVirtualClock(0.01);
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
     };
     PhysicsSys* physics = PhysicsSys::Instance();
     ASSERT_TRUE(physics->m_events.Subscribe(CollisionEvents::kCollisionEnter, costly));
@@ -131,7 +133,9 @@ TEST_F(EngineTest, PhysicsTimeIsTheTimeOfTheFixedSteps)
 
     m_engine->RunFrame();
     ASSERT_GT(events, 0);
-    EXPECT_NEAR(m_engine->m_systemTimes.at("PhysicsSys"), 10.0 * events, 1e-6);
+    // Wall time of the steps, their handlers included.
+    EXPECT_GE(m_engine->m_systemTimes.at("PhysicsSys"), 3.0 * events);
+    EXPECT_LT(m_engine->m_systemTimes.at("Graphics"), 3.0 * events);
 }
 
 TEST_F(EngineTest, ShutdownDestroysEverySystem)
@@ -214,5 +218,32 @@ TEST(SerializerTest, OnlyRegularFilesAreParsed)
     EXPECT_FALSE(serializer->Load(""));
     EXPECT_EQ(serializer->Result().status, pugi::status_file_not_found);
     test::ResetEngineState();
+}
+} // namespace
+
+namespace
+{
+// Under a fixed frame time the engine clock stands still within a frame: the split must be wall time.
+TEST_F(EngineTest, VerboseExitPrintsEverySystemsMeanFrameTimeInWallTime)
+{
+    ASSERT_TRUE(StartEngine());
+    platform::UseVirtualClock(0.01);
+    for (int i = 0; i < 5; ++i)
+        m_engine->RunFrame();
+    double all = 0.0;
+    for (const auto& [name, total] : m_engine->m_systemTotals)
+        all += total;
+    EXPECT_GT(all, 0.0);
+    EXPECT_EQ(m_engine->m_framesRun, 5u);
+    g_verbose = true;
+    testing::internal::CaptureStdout();
+    m_engine->LogSystemTimes();
+    const std::string line = testing::internal::GetCapturedStdout();
+    EXPECT_NE(line.find("Mean milliseconds a frame over 5 frames: FactorySys "), std::string::npos) << line;
+    for (const char* name :
+         {"GameLogic", "Graphics", "ParticleSys", "PhysicsSys", "SoundSys", "WinSys", ", all "})
+        EXPECT_NE(line.find(name), std::string::npos) << name;
+    g_verbose = false;
+    platform::UseRealClock();
 }
 } // namespace

@@ -320,3 +320,72 @@ TEST_F(RendererGl, TintBytesBecomeFloatUniforms)
 }
 } // namespace
 } // namespace test
+
+namespace test
+{
+namespace
+{
+// Batched drawing against one draw per sprite: the same frame, pixel for pixel (the second frame
+// also reuses the mask the first one cleared).
+TEST_F(RendererGl, BatchedSpritesGiveThePixelsOfOneDrawPerSprite)
+{
+    WriteImage("Soft", 2, 2,
+               {{255, 255, 255, 128}, {255, 128, 0, 200}, {0, 128, 255, 64}, {20, 200, 90, 255}});
+    WriteAnimation("SoftAll", "Soft", {{0, 0, 1, 1}});
+    LoadResources();
+    SpawnCamera({10.0f, -5.0f, 0.0f}, 1.3f);
+    // A Fading program with its uniforms half way through a fade out; the fade arms every sprite
+    // that exists, so it runs before the sprites below are made.
+    Graphics()->Fade(0.0f, false);
+    Graphics()->Fade(0.35f, false);
+
+    const char* animations[] = {"Red", "HalvesFirst", "SoftAll", "Blue", "Green"};
+    const uint32_t layers[] = {3, 10, 10, 10, 49, 50, 50, 60};
+    for (int i = 0; i < 120; ++i)
+    {
+        const float x = static_cast<float>((i * 97) % 900) - 450.0f;
+        const float y = static_cast<float>((i * 53) % 500) - 250.0f;
+        const float size = 40.0f + static_cast<float>((i * 31) % 160);
+        SpriteComponent* sprite =
+            SpawnSprite("S" + std::to_string(i), {x, y, 0.0f}, {size, size * 0.7f, 1.0f},
+                        {animations[(i / 3) % 5]}, layers[(i / 4) % 8]);
+        sprite->m_flipped = i % 7 == 0;
+        sprite->m_colour = {static_cast<uint8_t>(255 - i), static_cast<uint8_t>(100 + i), 200,
+                            static_cast<uint8_t>(i % 5 == 0 ? 120 : 255)};
+        sprite->m_onMask = i % 23 == 0;
+        sprite->m_customShade = i % 11 == 0 || i % 13 == 0;
+        sprite->m_shadeName = i % 11 == 0 ? "Greyscale" : i % 13 == 0 ? "Fading" : "NoSuchShader";
+        if (i % 17 == 0)
+        {
+            sprite->m_customShade = true; // an unknown name draws with the default program
+            sprite->m_shadeName = "NoSuchShader";
+        }
+    }
+    SpawnSprite("FarAway", {5000.0f, 0.0f, 0.0f}, {100.0f, 100.0f, 1.0f}, {"Red"}, 10);
+
+    Graphics()->m_batchSprites = false;
+    Graphics()->Update(0.0);
+    const std::vector<uint8_t> plain = ReadWindow();
+    const uint32_t plainDraws = Graphics()->SpriteDrawCalls();
+    const uint32_t drawn = Graphics()->SpritesDrawn();
+
+    Graphics()->m_batchSprites = true;
+    Graphics()->Update(0.0);
+    const std::vector<uint8_t> batched = ReadWindow();
+
+    EXPECT_EQ(Graphics()->SpritesDrawn(), drawn);
+    EXPECT_EQ(plainDraws, drawn);
+    EXPECT_LT(Graphics()->SpriteDrawCalls(), plainDraws / 2) << "runs of one sheet and program batch";
+    ASSERT_EQ(batched.size(), plain.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < plain.size(); ++i)
+        differing += plain[i] != batched[i];
+    EXPECT_EQ(differing, 0u) << "bytes that differ between the batched and the plain frame";
+    size_t lit = 0;
+    for (size_t i = 0; i < plain.size(); i += 4)
+        lit += plain[i] + plain[i + 1] + plain[i + 2] > 0;
+    EXPECT_GT(lit, plain.size() / 4 / 8) << "the scene covers a good part of the window";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+} // namespace
+} // namespace test

@@ -1,5 +1,6 @@
 #include "resources/ResourceManager.h"
 
+#include "audio/SoundSys.h"
 #include "audio/TestSounds.h"
 #include "engine/Globals.h"
 #include "entities/FactorySys.h"
@@ -236,7 +237,9 @@ TEST_F(ResourceManagerTest, AudioLookupsAreClonesSharingOneSound)
 
     const std::shared_ptr<AudioResource> noise = Resources()->GetAudioResource("Noise");
     ASSERT_NE(noise, nullptr);
-    EXPECT_EQ(noise->m_sound, nullptr);
+    // Decoded in the background, an unreadable file shows as a sound that never plays.
+    EXPECT_TRUE(noise->m_sound == nullptr || SoundSys::Instance()->m_system->playSound(
+                                                 noise->m_sound, false, nullptr) == sound::Result::FileBad);
 
     fs::remove_all(Path("Assets/Audio"));
     Resources()->ReloadAudio();

@@ -112,7 +112,7 @@ TEST_F(SpritesheetTest, WithoutAContextNothingTouchesGl)
     EXPECT_EQ(width, 2);
 }
 
-TEST_F(SpritesheetTest, UploadsRgbaWithRepeatNearestAndMipmaps)
+TEST_F(SpritesheetTest, UploadsRgbaWithRepeatNearestAndOnlyTheBaseLevel)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs a display (the suite runs under xvfb-run)";
@@ -140,7 +140,8 @@ TEST_F(SpritesheetTest, UploadsRgbaWithRepeatNearestAndMipmaps)
     const std::pair<GLenum, GLint> parameters[] = {{GL_TEXTURE_WRAP_S, GL_REPEAT},
                                                    {GL_TEXTURE_WRAP_T, GL_REPEAT},
                                                    {GL_TEXTURE_MIN_FILTER, GL_NEAREST},
-                                                   {GL_TEXTURE_MAG_FILTER, GL_NEAREST}};
+                                                   {GL_TEXTURE_MAG_FILTER, GL_NEAREST},
+                                                   {GL_TEXTURE_MAX_LEVEL, 0}};
     for (const auto& [parameter, expected] : parameters)
     {
         glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
@@ -149,7 +150,7 @@ TEST_F(SpritesheetTest, UploadsRgbaWithRepeatNearestAndMipmaps)
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &value);
     EXPECT_EQ(value, 4);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &value);
-    EXPECT_EQ(value, 2) << "mipmaps generated";
+    EXPECT_EQ(value, 0) << "no mipmaps: nearest minification never samples them";
 
     std::vector<uint32_t> pixels(8);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

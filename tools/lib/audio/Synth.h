@@ -8,7 +8,7 @@
 // few effects, all on mono float samples in [-1, 1].
 namespace synth
 {
-inline constexpr int kRate = 44100;
+inline constexpr int kRate = 48000; // the engine's output rate: shipped sounds need no resampling
 using Samples = std::vector<float>;
 
 enum class Wave

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/Mat4.h"
+#include "graphics/Shader.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Runs of sprites that share a sheet and a program, drawn as one instanced draw of the sprite
+// quad. Each instance carries what the one-draw-per-sprite path sets as uniforms (the model
+// matrix, the cell matrix, the tint), and the instanced programs compute with them exactly as
+// the plain programs do, so the pixels are the same. Instances rasterise in submission order,
+// so the drawing order is kept.
+class SpriteBatch
+{
+public:
+    struct Instance
+    {
+        Mat4 trans;
+        Mat4 texMat;
+        std::array<float, 4> tint;
+    };
+
+    // The instanced form of a sprite program: the vertex stage takes its matrices and tint per
+    // instance; the fragment source reads its tint uniforms "r", "g", "b", "a" from the instance
+    // instead. Empty when the fragment source lacks one of those uniforms.
+    static std::string InstancedVertexSource();
+    static std::string InstancedFragmentSource(const std::string& fragmentSource);
+
+    // Needs a current GL context and the sprite quad's buffers.
+    void Create(uint32_t quadVbo, uint32_t quadEbo);
+    void Release();
+
+    // Adds a sprite; a change of sheet or program first draws what is queued.
+    void Add(const Shader& instanced, uint32_t texture, const Mat4& projview, const Instance& instance);
+    // Draws what is queued.
+    void Flush();
+
+    uint32_t Draws() const { return m_draws; }
+    void ResetCounts() { m_draws = 0; }
+
+private:
+    uint32_t m_vao = 0;
+    uint32_t m_instanceVbo = 0;
+    size_t m_capacity = 0;
+    std::vector<Instance> m_queued;
+    const Shader* m_shader = nullptr;
+    uint32_t m_texture = 0;
+    Mat4 m_projview{};
+    uint32_t m_draws = 0;
+};
