@@ -33,7 +33,7 @@ void EditorWorld::PrepareAssets(TempAssets& assets)
 		<Audio path="Assets\Audio" />
 		<Sprites path="Assets\Sprites" />
 		<Animations path="Assets\Animations" />
-		<Reserved path="Assets\Data" />
+		<Extra path="Assets\Data" />
 		<Shaders path="Assets\Shaders" />
 		<Levels path="Assets\Data\Levels" />
 	</Manager>

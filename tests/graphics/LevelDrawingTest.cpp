@@ -11,11 +11,7 @@ namespace test
 {
 namespace
 {
-const char* kResourceConfig = R"(<ResourceConfig><Manager>
-    <Archetypes path="Assets/Data/Archetypes"/><Audio path="Assets/Audio"/><Sprites path="Assets/Sprites"/>
-    <Animations path="Assets/Animations"/><Extra path="Assets/Data/Extra"/><Shaders path="Assets/Shaders"/>
-    <Levels path="Assets/Data/Levels"/>
-</Manager></ResourceConfig>)";
+const char* const kResourceConfig = test::kResourceConfigXml;
 
 std::string Transform(float x, float y)
 {

@@ -7,14 +7,13 @@
 #include "resources/TestImages.h"
 #include "support/EngineFixture.h"
 
+#include "support/TempAssets.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-const char* kResourceConfig = R"(<ResourceConfig><Manager>
-<Archetypes path="Assets/Data/Archetypes"/><Audio path="Assets/Audio"/><Sprites path="Assets/Sprites"/>
-<Animations path="Assets/Animations"/><Extra path="Assets/Data/Extra"/><Shaders path="Assets/Shaders"/>
-<Levels path="Assets/Data/Levels"/></Manager></ResourceConfig>)";
+const char* const kResourceConfig = test::kResourceConfigXml;
 
 const char* kLevel = R"(<?xml version="1.0"?>
 <scene>

@@ -28,6 +28,14 @@ private:
     std::filesystem::path m_previous;
 };
 
+// The game's resource configuration with its folders below Assets/ (archetypes and extras
+// under Assets/Data/), for tests that write their own tree of resources.
+inline constexpr const char* kResourceConfigXml = R"(<ResourceConfig><Manager>
+    <Archetypes path="Assets/Data/Archetypes"/><Audio path="Assets/Audio"/><Sprites path="Assets/Sprites"/>
+    <Animations path="Assets/Animations"/><Extra path="Assets/Data/Extra"/><Shaders path="Assets/Shaders"/>
+    <Levels path="Assets/Data/Levels"/>
+</Manager></ResourceConfig>)";
+
 // The engine's own reset (engine/EngineState.h), under the name the tests use.
 inline void ResetEngineState()
 {

@@ -12,19 +12,7 @@ namespace test
 {
 void WorldFixture::PrepareAssets(TempAssets& assets)
 {
-    assets.Write("Assets/Configurations/ResourceConfig.xml", R"(<?xml version="1.0"?>
-<ResourceConfig>
-	<Manager>
-		<Archetypes path="Assets/Data/Archetypes" />
-		<Audio path="Assets/Audio" />
-		<Sprites path="Assets/Sprites" />
-		<Animations path="Assets/Animations" />
-		<Extra path="Assets/Data/Extra" />
-		<Shaders path="Assets/Shaders" />
-		<Levels path="Assets/Data/Levels" />
-	</Manager>
-</ResourceConfig>
-)");
+    assets.Write("Assets/Configurations/ResourceConfig.xml", kResourceConfigXml);
     // Any sheet will do: animations only step while their sheet exists.
     std::filesystem::create_directories(assets.Root() / "Assets/Sprites");
     std::filesystem::copy_file(std::filesystem::path(TOLVARA_SOURCE_DIR) / "Assets/Sprites/Props/Crate.png",

@@ -7,6 +7,8 @@
 #include "graphics/GraphicsWorld.h"
 #include "scripts/GameLogic.h"
 
+#include "support/TempAssets.h"
+
 #include <filesystem>
 
 namespace test
@@ -15,11 +17,7 @@ namespace
 {
 namespace fs = std::filesystem;
 
-const char* kResourceConfig = R"(<ResourceConfig><Manager>
-    <Archetypes path="Assets/Data/Archetypes"/><Audio path="Assets/Audio"/><Sprites path="Assets/Sprites"/>
-    <Animations path="Assets/Animations"/><Extra path="Assets/Data/Extra"/><Shaders path="Assets/Shaders"/>
-    <Levels path="Assets/Data/Levels"/>
-</Manager></ResourceConfig>)";
+const char* const kResourceConfig = test::kResourceConfigXml;
 
 const fs::path kLevels = fs::path(TOLVARA_SOURCE_DIR) / "tests/scripts/weather/levels";
 constexpr int kRate = 48000;
