@@ -226,11 +226,36 @@ Result System::createSound(const std::string& path, Mode mode, Sound** sound)
         Log("SoundBackend::createSound::Cannot decode " + path + ": " + error);
         return Result::FileBad;
     }
-    m_sounds.push_back(
-        std::unique_ptr<Sound>(new Sound(std::make_shared<const SoundData>(std::move(*data)))));
+    auto decoded = std::make_shared<const SoundData>(std::move(*data));
+    std::erase_if(m_decoded, [](const std::weak_ptr<const SoundData>& held) { return held.expired(); });
+    m_decoded.push_back(decoded);
+    m_sounds.push_back(std::unique_ptr<Sound>(new Sound(std::move(decoded))));
     if (loop != 0)
         m_sounds.back()->m_loopMode = loop;
     *sound = m_sounds.back().get();
+    return Result::Ok;
+}
+
+Result System::releaseSound(Sound* sound)
+{
+    const auto owned =
+        std::find_if(m_sounds.begin(), m_sounds.end(),
+                     [sound](const std::unique_ptr<Sound>& held) { return held.get() == sound; });
+    if (!sound || owned == m_sounds.end())
+        return Result::InvalidParam;
+    m_sounds.erase(owned);
+    return Result::Ok;
+}
+
+Result System::getDecodedBytes(size_t* bytes)
+{
+    if (!bytes)
+        return Result::InvalidParam;
+    *bytes = 0;
+    // Locking is safe while the audio thread drops its copy.
+    for (const std::weak_ptr<const SoundData>& held : m_decoded)
+        if (const std::shared_ptr<const SoundData> data = held.lock())
+            *bytes += data->samples.size() * sizeof(float);
     return Result::Ok;
 }
 

@@ -109,8 +109,13 @@ public:
     Result init(int maxChannels, InitFlags flags);
 
     // Decodes the whole file into memory. On failure `*sound` is null and the reason is logged. The
-    // system owns the sound until release.
+    // system owns the sound until releaseSound or release.
     Result createSound(const std::string& path, Mode mode, Sound** sound);
+    // Frees one sound: the handle is invalid afterwards. A channel still playing it keeps its
+    // samples until it stops. InvalidParam for a null or foreign sound.
+    Result releaseSound(Sound* sound);
+    // Bytes of decoded samples still held, by sounds or by the channels playing them.
+    Result getDecodedBytes(size_t* bytes);
 
     // Starts `sound` on a new channel at once, at volume 1, unmuted, paused as asked. When every
     // channel is busy the one started longest ago is taken over.
@@ -139,6 +144,7 @@ private:
     std::unique_ptr<SdlAudioDevice> m_device;
     std::shared_ptr<Mixer> m_mixer; // null while not initialised
     std::vector<std::unique_ptr<Sound>> m_sounds;
+    std::vector<std::weak_ptr<const SoundData>> m_decoded; // every decoded sound, for getDecodedBytes
     int64_t m_clockStart = 0;
     int64_t m_framesAdvanced = 0;
 };

@@ -16,6 +16,8 @@
 //   entry outlives its component.
 // - Forget(c): every entry of c, whatever its id (destructors, where the owner may be gone).
 // - Clear(), ForEach(visit).
+// - Revision(): changes with every entry added or removed, so a cache built from the
+//   table can tell it is out of date (a count alone misses a removal and an addition).
 // Changes during a ForEach are safe: entries added during a walk are not visited by it (a
 // level loaded by a script must not see its scripts updated before they are started),
 // removed entries are never visited and are dropped when the outermost walk ends. The read access below
@@ -31,6 +33,7 @@ public:
         if (!component || Under(ownerId, component) != m_entries.end())
             return false;
         m_entries.emplace(ownerId, component);
+        ++m_revision;
         if (m_walkDepth > 0)
             m_addedInWalk.insert(component);
         return true;
@@ -63,7 +66,10 @@ public:
     {
         const auto entry = from ? Under(ownerId, from) : m_entries.end();
         if (entry != m_entries.end() && to)
+        {
             entry->second = to;
+            ++m_revision;
+        }
     }
 
     void Clear()
@@ -71,6 +77,7 @@ public:
         if (m_walkDepth == 0)
         {
             m_entries.clear();
+            ++m_revision;
             return;
         }
         for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry)
@@ -101,6 +108,7 @@ public:
     const_iterator end() const { return m_entries.end(); }
     size_t size() const { return m_entries.size() - m_removedInWalk; }
     bool empty() const { return size() == 0; }
+    uint64_t Revision() const { return m_revision; }
     size_t count(int32_t ownerId) const
     {
         const auto [first, last] = m_entries.equal_range(ownerId);
@@ -134,6 +142,7 @@ private:
     }
     void Erase(typename Map::iterator entry)
     {
+        ++m_revision;
         if (m_walkDepth == 0)
         {
             m_entries.erase(entry);
@@ -145,6 +154,7 @@ private:
 
     Map m_entries; // a null component marks an entry removed during a walk
     int m_walkDepth = 0;
-    size_t m_removedInWalk = 0;                 // entries nulled by the running walk
+    size_t m_removedInWalk = 0; // entries nulled by the running walk
+    uint64_t m_revision = 0;
     std::unordered_set<const T*> m_addedInWalk; // entered while a walk runs: that walk skips them
 };
