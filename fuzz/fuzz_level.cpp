@@ -61,30 +61,56 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
+namespace
+{
+// Stops the input as soon as it is over its budget, so that a level that freezes is told
+// at once, with the frames it reached.
+class Stopwatch
+{
+public:
+    explicit Stopwatch(size_t size) : m_size(size), m_budgetMs(BudgetMs()) {}
+
+    void Check(int frames) const
+    {
+        const long elapsedMs = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start)
+                .count());
+        if (elapsedMs <= m_budgetMs)
+            return;
+        std::fprintf(stderr,
+                     "fuzz_level: an input of %zu bytes took %ld ms to load and play %d frames, over its "
+                     "budget of %ld ms\n",
+                     m_size, elapsedMs, frames, m_budgetMs);
+        std::abort();
+    }
+
+private:
+    size_t m_size;
+    long m_budgetMs;
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::World world;
     world.AddSampleResources();
     if (!world.StartEngine())
         return 0;
-    const auto start = std::chrono::steady_clock::now();
+    const Stopwatch stopwatch(size);
     const int frames = FramesFor(size);
-    if (!LoadLevel(world.Write(kLevel, data, size)))
+    const bool loaded = LoadLevel(world.Write(kLevel, data, size));
+    stopwatch.Check(0);
+    if (!loaded)
         return 0;
-    world.RunFrames(frames);
+    for (int frame = 1; frame <= frames; ++frame)
+    {
+        world.RunFrames(1);
+        stopwatch.Check(frame);
+    }
     const std::string saved = (world.Assets().Root() / kSaved).string();
     if (FactorySys::Instance()->SaveLevel(saved) && LoadLevel(saved))
         world.RunFrames(1);
-    const long elapsedMs = static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-            .count());
-    if (elapsedMs > BudgetMs())
-    {
-        std::fprintf(
-            stderr,
-            "fuzz_level: an input of %zu bytes took %ld ms for %d frames, over its budget of %ld ms\n", size,
-            elapsedMs, frames + 1, BudgetMs());
-        std::abort();
-    }
+    stopwatch.Check(frames + 1);
     return 0;
 }

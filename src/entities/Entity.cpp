@@ -211,6 +211,9 @@ void Entity::DestroyComponents()
         for (auto& [typeName, component] : *table)
             if (m_attached)
                 component->Unregister();
+        // Destructors may look their owner's components up (a script stopping its sound):
+        // they must meet an empty table, not one half freed.
+        const auto doomed = std::move(*table);
         table->clear();
     }
     m_hasScripts = false;

@@ -44,8 +44,8 @@ uint32_t ParticleSys::ClaimSlots(ParticleShare& share, uint32_t wanted)
     if (granted < wanted && !m_shortageReported)
     {
         m_shortageReported = true;
-        Log("ParticleSys::Budget::" +
-            (m_levelName.empty() ? std::string("The emitters") : "Level '" + m_levelName + "'") +
+        Log("ParticleSys::Budget::The emitters" +
+            (m_levelName.empty() ? std::string() : " of level '" + m_levelName + "'") +
             " ask for more than " + std::to_string(kParticleBudget) +
             " particles in all: an emitter asking for " + std::to_string(wanted) + " got " +
             std::to_string(granted) + ", and later ones get what is left");

@@ -132,7 +132,7 @@ TEST_F(CrowdedLevel, EmittersShareOneBudgetInLoadOrderAndTheShortageIsSaidOnce)
     EXPECT_EQ(slots, 2 * ParticleSys::kParticleBudget);
     EXPECT_EQ(live, ParticleSys::kParticleBudget) << "the granted slots fill up and play";
 
-    const std::string line = "Level 'Crowded.xml' ask for more than 1000000 particles";
+    const std::string line = "The emitters of level 'Crowded.xml' ask for more than 1000000 particles";
     const size_t said = output.find(line);
     EXPECT_NE(said, std::string::npos) << output.substr(0, 2000);
     EXPECT_EQ(output.find(line, said + 1), std::string::npos) << "once per level";
