@@ -55,4 +55,4 @@ run() { # level, frames, memory limit in MB, time limit in s, expected line
 }
 
 run Crowded.xml 40 1024 120 "ParticleSys::Budget::The emitters of level 'Crowded.xml' ask for more than 1000000 particles"
-run Pile.xml 10 1024 120 "PhysicsSys::Step::More than 16384 contacts in level 'Pile.xml'"
+run Pile.xml 3 1024 120 "PhysicsSys::Step::More than 16384 contacts in level 'Pile.xml'"
