@@ -211,10 +211,11 @@ void Entity::DestroyComponents()
         for (auto& [typeName, component] : *table)
             if (m_attached)
                 component->Unregister();
-        // Destructors may look their owner's components up (a script stopping its sound):
-        // they must meet an empty table, not one half freed.
-        const auto doomed = std::move(*table);
+        // Destroyed out of a table of their own: a destructor that looks up its owner's
+        // components then finds an empty table rather than nodes already freed.
+        auto doomed = std::move(*table);
         table->clear();
+        doomed.clear();
     }
     m_hasScripts = false;
 }
