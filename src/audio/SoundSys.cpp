@@ -1,13 +1,16 @@
 #include "audio/SoundSys.h"
 
 #include "audio/AudioComponent.h"
+#include "audio/AudioPlayer.h"
 #include "audio/SoundBackend.h"
 #include "engine/Globals.h"
 #include "engine/Log.h"
+#include "entities/Entity.h"
 #include "resources/AudioResource.h"
 #include "scripts/GameLogic.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -93,7 +96,7 @@ void SoundSys::AttenuateByDistance()
         const float distance = GameLogic::Instance()->GetDistanceToCamera(audio->m_owner);
         for (const std::unique_ptr<SoundChannel>& record : audio->m_channels)
             if (record->affectByDistance)
-                record->SetVolume(record->VolumeAtDistance(distance));
+                SetRecordVolume(*audio, *record, record->VolumeAtDistance(distance));
     }
 }
 
@@ -119,7 +122,7 @@ void SoundSys::Play(AudioComponent* audio, int loopCount)
     else
         sound->setMode(sound::kLoopOff);
     m_system->playSound(sound, false, &record->channel);
-    record->channel.setVolume(record->volume);
+    record->channel.setVolume(record->volume * GainOf(*audio));
     // Muted at once rather than at the next update, so a muted game never lets a frame through.
     record->channel.setMute(g_muted);
 }
@@ -132,6 +135,54 @@ void SoundSys::StopAll()
 void SoundSys::ScaleVolumes(bool down)
 {
     const float factor = down ? kDuckFactor : 1.0f / kDuckFactor;
+    for (const auto& [uid, audio] : m_audioComponents)
+        for (const std::unique_ptr<SoundChannel>& record : audio->m_channels)
+            SetRecordVolume(*audio, *record, record->volume * factor);
+}
+
+void SoundSys::SetRecordVolume(const AudioComponent& audio, SoundChannel& record, float volume) const
+{
+    record.volume = volume;
+    record.channel.setVolume(volume * GainOf(audio));
+}
+
+int SoundSys::PauseAll()
+{
+    int paused = 0;
     ForEachRecord(m_audioComponents,
-                  [factor](SoundChannel& record) { record.SetVolume(record.volume * factor); });
+                  [this, &paused](SoundChannel& record)
+                  {
+                      if (record.IsPlaying() && !record.IsPaused())
+                      {
+                          record.channel.setPaused(true);
+                          m_pausedByPauseAll.push_back(record.channel);
+                          ++paused;
+                      }
+                  });
+    return paused;
+}
+
+void SoundSys::ResumeAll()
+{
+    // Stale handles (sounds stopped or unloaded meanwhile) ignore the call.
+    for (sound::Channel& channel : m_pausedByPauseAll)
+        channel.setPaused(false);
+    m_pausedByPauseAll.clear();
+}
+
+void SoundSys::SetVolumes(float musicVolume, float effectsVolume)
+{
+    const auto gain = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; };
+    m_musicVolume = gain(musicVolume);
+    m_effectsVolume = gain(effectsVolume);
+    // Sounds already playing take the new gain at once.
+    for (const auto& [uid, audio] : m_audioComponents)
+        for (const std::unique_ptr<SoundChannel>& record : audio->m_channels)
+            record->channel.setVolume(record->volume * GainOf(*audio));
+}
+
+float SoundSys::GainOf(const AudioComponent& audio) const
+{
+    const bool music = audio.m_owner && audio.m_owner->GetComponent(AudioPlayer::kTypeName);
+    return music ? m_musicVolume : m_effectsVolume;
 }

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 class AudioComponent;
+struct SoundChannel;
 
 // The sound system on the sound back end: plays the selected sound of an audio component and, every
 // frame, runs the volume fades, the attenuation by distance to the camera and the global mute of
@@ -40,6 +42,20 @@ public:
     void StopAll();
     // Multiplies every sound's volume by kDuckFactor (`down`) or by its inverse, and applies it.
     void ScaleVolumes(bool down);
+    // Pauses every channel that is playing and not paused (the pause menu); ResumeAll resumes
+    // exactly those, so a sound paused for another reason stays paused. Sounds started in
+    // between (the menu's own) are not touched.
+    // Returns how many it paused.
+    int PauseAll();
+    void ResumeAll();
+
+    // Gains of the two kinds of sound, 0 to 1 (out-of-range values are clamped): music and
+    // ambience (components played by an "audioplayer") and effects (everything else). A channel
+    // plays at its record's volume times the gain of its kind from its start, and whenever the
+    // system sets its volume (distance, ducking, a change of the gains).
+    void SetVolumes(float musicVolume, float effectsVolume);
+    float MusicVolume() const { return m_musicVolume; }
+    float EffectsVolume() const { return m_effectsVolume; }
 
     // The back end; audio resources create their sounds with it.
     std::unique_ptr<sound::System> m_system;
@@ -55,4 +71,11 @@ private:
     void RunFades();
     void AttenuateByDistance();
     void ApplyMute();
+    // Stores `volume` in the record and gives its channel that volume times its kind's gain.
+    void SetRecordVolume(const AudioComponent& audio, SoundChannel& record, float volume) const;
+    float GainOf(const AudioComponent& audio) const;
+
+    std::vector<sound::Channel> m_pausedByPauseAll;
+    float m_musicVolume = 1.0f;
+    float m_effectsVolume = 1.0f;
 };

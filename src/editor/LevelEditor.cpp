@@ -1,5 +1,676 @@
 #include "editor/LevelEditor.h"
 
-LevelEditor::LevelEditor() = default;
+#include "audio/SoundSys.h"
+#include "editor/ImGuiBinding.h"
+#include "editor/PropertyRows.h"
+#include "engine/BasePath.h"
+#include "engine/Engine.h"
+#include "engine/Globals.h"
+#include "engine/Log.h"
+#include "engine/SafeReplace.h"
+#include "engine/Serializer.h"
+#include "engine/WinSys.h"
+#include "entities/FactorySys.h"
+#include "entities/TransformComponent.h"
+#include "graphics/Camera.h"
+#include "graphics/GraphicsSys.h"
+#include "particles/ParticleSys.h"
+#include "platform/Cursor.h"
+#include "platform/Window.h"
+#include "resources/Archetype.h"
+#include "resources/AudioResource.h"
+#include "resources/ResourceManager.h"
+#include "resources/SpriteResource.h"
+#include "scripts/GameLogic.h"
 
-LevelEditor::~LevelEditor() = default;
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::string JoinPath(const std::string& directory, const std::string& name)
+{
+    if (directory.empty())
+        return name;
+    const char last = directory.back();
+    return last == '/' || last == '\\' ? directory + name : directory + "/" + name;
+}
+
+// The file name without folders and extension ("tmpfile" for ".../tmpfile.xml").
+std::string Stem(const std::string& path)
+{
+    return fs::path(path).stem().string();
+}
+
+TransformComponent* TransformOf(const Entity* entity)
+{
+    return entity ? entity->GetComponent<TransformComponent>() : nullptr;
+}
+
+void ShowCursorAgain()
+{
+    int count = platform::ShowCursor(true);
+    while (count < 0)
+        count = platform::ShowCursor(true);
+    if (count > 0)
+        platform::ShowCursor(false);
+}
+
+// A path in the trash folder that no file holds yet: name, name(1), ...
+fs::path FreeTrashPath(const fs::path& folder, const fs::path& fileName)
+{
+    fs::path target = folder / fileName;
+    std::error_code error;
+    for (int n = 1; fs::exists(target, error); ++n)
+        target = folder /
+                 (fileName.stem().string() + "(" + std::to_string(n) + ")" + fileName.extension().string());
+    return target;
+}
+
+template <class Registry> std::string PathIn(const Registry& registry, const std::string& name)
+{
+    const auto found = registry.find(name);
+    return found != registry.end() && found->second ? found->second->m_path : std::string();
+}
+} // namespace
+
+LevelEditor::LevelEditor()
+{
+    imgui_binding::Init();
+    m_levelsDirectory = BasePath() + "Assets/Data/Levels";
+
+    m_editorCamera = std::make_unique<Entity>(false, "Editor Cam");
+    m_editorCamera->AddComponent(TransformComponent::kTypeName);
+    m_editorCamera->AddComponent(Camera::kTypeName);
+    Camera* camera = EditorCamera();
+    if (!camera)
+        return; // no component registry: the engine stopped during start-up
+    if (WinSys::HasInstance())
+    {
+        camera->m_width = static_cast<float>(WinSys::Instance()->m_width);
+        camera->m_height = static_cast<float>(WinSys::Instance()->m_height);
+    }
+    camera->m_Scale = 1.0f;
+    if (TransformComponent* transform = TransformOf(m_editorCamera.get()))
+        transform->SetPosition(0.0f, 0.0f, 0.0f);
+
+    if (GraphicsSys::HasInstance())
+    {
+        GraphicsSys* graphics = GraphicsSys::Instance();
+        graphics->SetEditorCamera(camera);
+        graphics->SetActiveCamera(camera);
+        graphics->SetEditorDraw([this](double dt) { Frame(dt); });
+        graphics->SetEditorSelection([this]() -> const Entity* { return m_selected; });
+    }
+    if (ParticleSys::HasInstance())
+        ParticleSys::Instance()->SetEditorSelection([this]() -> const Entity* { return m_selected; });
+    if (WinSys::HasInstance())
+        WinSys::Instance()->SetQuitGuard(
+            [this]
+            {
+                if (g_playing || !HasUnsavedChanges())
+                    return false;
+                Quit();
+                return true;
+            });
+    if (GameLogic::HasInstance())
+        m_levelFile = GameLogic::Instance()->GetLevelPath();
+    if (FactorySys::HasInstance())
+        StartHistory();
+}
+
+LevelEditor::~LevelEditor()
+{
+    g_editorActive = false;
+    if (GraphicsSys::HasInstance())
+    {
+        GraphicsSys* graphics = GraphicsSys::Instance();
+        graphics->SetEditorDraw(nullptr);
+        graphics->SetEditorSelection(nullptr);
+        if (graphics->ActiveCamera() == EditorCamera())
+            graphics->SetActiveCamera(nullptr);
+        graphics->SetEditorCamera(nullptr);
+    }
+    if (ParticleSys::HasInstance())
+        ParticleSys::Instance()->SetEditorSelection(nullptr);
+    if (WinSys::HasInstance())
+        WinSys::Instance()->SetQuitGuard(nullptr);
+    m_editorCamera.reset();
+    rows::ForgetState();
+    imgui_binding::Shutdown();
+}
+
+Camera* LevelEditor::EditorCamera() const
+{
+    return m_editorCamera ? m_editorCamera->GetComponent<Camera>() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Selection
+
+void LevelEditor::Select(Entity* entity)
+{
+    m_previousSelected = m_selected;
+    m_selected = entity;
+    if (entity)
+        AddToSelection(entity, false);
+}
+
+void LevelEditor::ClearSelection()
+{
+    m_selected = nullptr;
+    m_selection.clear();
+}
+
+void LevelEditor::AddToSelection(Entity* entity, bool ctrl)
+{
+    if (!ctrl)
+    {
+        m_selection = {entity};
+        return;
+    }
+    if (std::find(m_selection.begin(), m_selection.end(), entity) != m_selection.end())
+        return;
+    if (m_previousSelected &&
+        std::find(m_selection.begin(), m_selection.end(), m_previousSelected) == m_selection.end())
+        m_selection.push_back(m_previousSelected);
+    m_selection.push_back(entity);
+}
+
+void LevelEditor::ForgetEntities()
+{
+    m_selected = nullptr;
+    m_selection.clear();
+    m_underCursor.clear();
+    m_pickCandidate = nullptr;
+    m_previousSelected = nullptr;
+    m_hovered = nullptr;
+}
+
+void LevelEditor::SelectAll()
+{
+    m_selection.clear();
+    for (const auto& entity : FactorySys::Instance()->m_entities)
+        m_selection.push_back(entity.get());
+    m_selected = m_selection.empty() ? nullptr : m_selection.back();
+}
+
+void LevelEditor::SetHighlightedResource(ResourceKind kind, const std::string& name)
+{
+    m_highlighted[static_cast<int>(kind)] = name;
+}
+
+// ---------------------------------------------------------------------------------------
+// Play control
+
+void LevelEditor::BeginGame()
+{
+    if (g_playing)
+        return;
+    TrackChanges(true);
+    // The snapshot is taken before any script starts, so that Init changes are undone too.
+    m_snapshot.reset();
+    FactorySys::Instance()->WriteEntities(m_snapshot.append_child("tmpScene"));
+    m_hasSnapshot = true;
+    g_playing = true;
+    GameLogic::Instance()->Init();
+    m_showHierarchy = false;
+    m_showProperties = false;
+    ForgetEntities();
+    Log("LevelEditor::BeginGame::Playing");
+}
+
+void LevelEditor::StopGame()
+{
+    if (g_playing)
+    {
+        GameLogic::Instance()->ExitScripts();
+        g_playing = false;
+        g_paused = false;
+        if (m_hasSnapshot)
+        {
+            RestoreScene(m_snapshot.child("tmpScene"));
+            m_snapshot.reset();
+            m_hasSnapshot = false;
+            m_committed = CurrentLevel();
+        }
+        else
+        {
+            // Play that began at start-up has no snapshot: the level comes back from its file.
+            const std::string path = GameLogic::Instance()->GetLevelPath();
+            RestoreScene(pugi::xml_node());
+            if (!path.empty())
+                GameLogic::Instance()->LoadLevel(path);
+            m_levelFile = path;
+            StartHistory();
+        }
+        ShowCursorAgain();
+        Log("LevelEditor::StopGame::Stopped");
+    }
+    m_showHierarchy = true;
+    m_showProperties = true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Level files
+
+void LevelEditor::NewLevel()
+{
+    ConfirmDiscard(
+        [this]
+        {
+            ForgetEntities();
+            if (Camera* camera = EditorCamera())
+                camera->Reset();
+            GameLogic::Instance()->UnloadLevel();
+            g_nameCounts.clear();
+            m_levelFile.clear();
+            Entity* camera = FactorySys::Instance()->CreateEntity("Camera");
+            camera->AddComponent(TransformComponent::kTypeName);
+            camera->AddComponent(Camera::kTypeName);
+            GraphicsSys::Instance()->SetActiveCamera(EditorCamera());
+            StartHistory(); // nothing to lose until it is edited
+        });
+}
+
+void LevelEditor::OpenLevel(const std::string& path, bool ask)
+{
+    auto open = [this, path]
+    {
+        Serializer* serializer = Serializer::Instance();
+        if (!serializer->Load(path) || !serializer->Document().child("scene"))
+        {
+            LogError("Level '" + path + "' could not be opened; the current level stays.");
+            return;
+        }
+        RestoreScene(pugi::xml_node());
+        if (GameLogic::Instance()->LoadLevel(path))
+            m_levelFile = path;
+        GraphicsSys::Instance()->SetActiveCamera(EditorCamera());
+        StartHistory();
+    };
+    if (ask)
+        ConfirmDiscard(open);
+    else
+        open();
+}
+
+void LevelEditor::SaveLevel()
+{
+    if (m_levelFile.empty() || Stem(m_levelFile) == kTempFileName)
+    {
+        m_showLevelSave = true;
+        m_popups.Request(Popup::SaveAsPrompt);
+        return;
+    }
+    if (!FactorySys::Instance()->SaveLevel(m_levelFile))
+        return;
+    m_showLevelSave = false;
+    m_popups.Request(Popup::FileSaved);
+    MarkSaved();
+}
+
+bool LevelEditor::SaveLevelAs(const std::string& name)
+{
+    if (name.empty())
+    {
+        m_popups.Request(Popup::EmptyFileName);
+        return false;
+    }
+    const std::string path = WithXmlExtension(JoinPath(m_levelsDirectory, name));
+    std::error_code error;
+    fs::create_directories(m_levelsDirectory, error);
+    if (!FactorySys::Instance()->SaveLevel(path))
+        return false;
+    m_levelFile = path;
+    ResourceManager::Instance()->ReloadLevelList();
+    m_levelSaveField.clear();
+    m_popups.Request(Popup::FileSaved);
+    m_showLevelSave = false;
+    m_showArchetypeSave = false;
+    MarkSaved();
+    return true;
+}
+
+bool LevelEditor::SaveArchetypeAs(const std::string& name)
+{
+    if (!m_selected)
+        return false;
+    if (name.empty())
+    {
+        m_popups.Request(Popup::EmptyFileName);
+        return false;
+    }
+    ResourceManager* resources = ResourceManager::Instance();
+    const std::string& directory = resources->Directory(ResourceKind::Archetype);
+    if (directory.empty())
+    {
+        LogError("LevelEditor: no archetype directory is configured; the archetype is not saved.");
+        return false;
+    }
+    std::error_code error;
+    fs::create_directories(directory, error);
+    if (!m_selected->SaveArchetype(JoinPath(directory, name)))
+        return false;
+    resources->ReloadArchetypes();
+    m_archetypeSaveField.clear();
+    m_popups.Request(Popup::FileSaved);
+    m_showLevelSave = false;
+    m_showArchetypeSave = false;
+    return true;
+}
+
+void LevelEditor::ConfirmDiscard(std::function<void()> action)
+{
+    if (!HasUnsavedChanges())
+    {
+        action();
+        return;
+    }
+    m_pendingAction = std::move(action);
+    m_popups.Request(Popup::UnsavedChanges);
+}
+
+void LevelEditor::Quit()
+{
+    ConfirmDiscard(
+        []
+        {
+            if (WinSys::HasInstance())
+                WinSys::Instance()->BroadcastQuit();
+            g_running = false;
+            if (g_engine)
+                g_engine->m_running = false;
+        });
+}
+
+void LevelEditor::AnswerUnsavedChanges(PopupButton button)
+{
+    std::function<void()> action = std::move(m_pendingAction);
+    m_pendingAction = nullptr;
+    if (button == PopupButton::Save)
+    {
+        SaveLevel();
+        if (HasUnsavedChanges())
+            return; // the level needs a name first; the action is dropped
+    }
+    if (button != PopupButton::Cancel && action)
+        action();
+}
+
+// ---------------------------------------------------------------------------------------
+// Clipboard, insert, delete
+
+void LevelEditor::CopySelection()
+{
+    m_clipboard.clear();
+    for (Entity* entity : m_selection)
+        m_clipboard.emplace_back(new Entity(*entity, false, true, false), FamilyDeleter());
+}
+
+void LevelEditor::PasteClipboard()
+{
+    if (m_clipboard.empty())
+        return;
+    m_selection.clear();
+    FactorySys* factory = FactorySys::Instance();
+    for (const std::shared_ptr<Entity>& copy : m_clipboard)
+    {
+        Entity* pasted = factory->AddEntity(std::make_unique<Entity>(*copy, true, false, true));
+        if (TransformComponent* transform = TransformOf(pasted))
+            transform->Translate({kPasteOffset, kPasteOffset, 0.0f});
+        m_selection.push_back(pasted);
+    }
+    m_previousSelected = m_selected;
+    m_selected = m_selection.back();
+    MarkChanged();
+}
+
+void LevelEditor::DuplicateSelection()
+{
+    if (m_selection.empty())
+        return;
+    FactorySys* factory = FactorySys::Instance();
+    std::vector<Entity*> copies;
+    for (Entity* entity : m_selection)
+        copies.push_back(factory->AddEntity(std::make_unique<Entity>(*entity, true, false, true)));
+    m_selection = copies;
+    m_previousSelected = m_selected;
+    m_selected = m_selection.back();
+    MarkChanged();
+}
+
+Entity* LevelEditor::InsertEntity()
+{
+    const Vec3 at = m_editorCamera ? TransformOf(m_editorCamera.get())->GetPosition() : Vec3{};
+    Entity* entity = GameLogic::Instance()->SpawnSpriteEntity(at, 0.0f);
+    MarkChanged();
+    return entity;
+}
+
+int LevelEditor::LevelCameraCount() const
+{
+    // The editor's own camera is listed with the level's but is not one of them.
+    int count = 0;
+    for (const Camera* camera : GraphicsSys::Instance()->Cameras())
+        if (camera && camera->m_owner != m_editorCamera.get())
+            ++count;
+    return count;
+}
+
+bool LevelEditor::DeleteEntity(Entity* entity, bool detach)
+{
+    FactorySys* factory = FactorySys::Instance();
+    if (!entity || !factory->Contains(entity))
+        return false;
+    if (entity->GetComponent<Camera>() && LevelCameraCount() < 2)
+    {
+        m_popups.Request(Popup::LastCamera);
+        return false;
+    }
+    const std::vector<Entity*> children = entity->m_children;
+    for (Entity* child : children)
+        DeleteEntity(child, false);
+    if (detach && entity->m_parent)
+        entity->m_parent->RemoveChild(entity);
+    auto forget = [entity](std::vector<Entity*>& list) { std::erase(list, entity); };
+    forget(m_selection);
+    forget(m_underCursor);
+    for (Entity** pointer : {&m_selected, &m_pickCandidate, &m_previousSelected, &m_hovered})
+        if (*pointer == entity)
+            *pointer = nullptr;
+    factory->DestroyEntity(entity);
+    MarkChanged();
+    return true;
+}
+
+void LevelEditor::DeleteSelection()
+{
+    // Deleting a parent deletes its children, which may be selected too.
+    const std::vector<Entity*> selection = m_selection;
+    for (Entity* entity : selection)
+        if (FactorySys::Instance()->Contains(entity))
+            DeleteEntity(entity, true);
+    ClearSelection();
+}
+
+// ---------------------------------------------------------------------------------------
+// Resources
+
+void LevelEditor::RequestRemoveResource(ResourceKind kind)
+{
+    m_removeKind = kind;
+    if (m_popups.m_dontAskDelete)
+    {
+        RemoveResource(kind, m_highlighted[static_cast<int>(kind)]);
+        return;
+    }
+    m_popups.m_deleteWhat = kind == ResourceKind::Audio    ? "audio"
+                            : kind == ResourceKind::Sprite ? "spritesheet"
+                                                           : "archetype";
+    m_popups.Request(Popup::DeleteResource);
+}
+
+bool LevelEditor::RemoveResource(ResourceKind kind, const std::string& name)
+{
+    ResourceManager* resources = ResourceManager::Instance();
+    std::string path;
+    if (kind == ResourceKind::Archetype)
+        path = PathIn(resources->Archetypes(), name);
+    else if (kind == ResourceKind::Audio)
+        path = PathIn(resources->AudioResources(), name);
+    else if (kind == ResourceKind::Sprite)
+        path = PathIn(resources->SpriteResources(), name);
+    if (path.empty())
+        return false;
+    const fs::path trash = fs::path(BasePath() + kTrashFolder);
+    std::error_code error;
+    fs::create_directories(trash, error);
+    const fs::path target = FreeTrashPath(trash, fs::path(path).filename());
+    fs::rename(path, target, error);
+    if (error)
+    {
+        // Another file system: copy, and remove the original only once the copy exists.
+        std::error_code copyError;
+        if (!fs::copy_file(path, target, copyError) || !fs::remove(path, copyError))
+        {
+            LogError("LevelEditor: '" + path + "' could not be moved to the trash: " + error.message());
+            return false;
+        }
+    }
+    Log("LevelEditor::RemoveResource::" + name + " moved to " + target.string());
+    if (kind == ResourceKind::Archetype)
+        resources->ReloadArchetypes();
+    else if (kind == ResourceKind::Audio)
+        resources->ReloadAudio();
+    else
+        resources->ReloadSprites();
+    m_highlighted[static_cast<int>(kind)].clear();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Level state, undo and redo
+
+LevelEditor::LevelState LevelEditor::CurrentLevel() const
+{
+    pugi::xml_document document;
+    FactorySys::Instance()->WriteEntities(document.append_child("scene"));
+    LevelState state;
+    std::ostringstream text;
+    document.save(text);
+    state.text = text.str();
+    // The selected entity's sprite and emitter step through their frames while play is
+    // stopped: the frame shown is no edit of the level.
+    for (const pugi::xpath_node& node : document.select_nodes("//*[@curr_sprite]"))
+        node.node().remove_attribute("curr_sprite");
+    std::ostringstream edited;
+    document.save(edited);
+    state.edited = edited.str();
+    return state;
+}
+
+void LevelEditor::RestoreScene(pugi::xml_node scene)
+{
+    GraphicsSys::Instance()->SetActiveCamera(EditorCamera());
+    if (SoundSys::HasInstance())
+        SoundSys::Instance()->StopAll();
+    ForgetEntities();
+    FactorySys* factory = FactorySys::Instance();
+    factory->Clear(false);
+    g_nameCounts.clear();
+    GameLogic::Instance()->UnloadLevel();
+    for (pugi::xml_node element : scene.children())
+        factory->ReadEntityElement(element);
+}
+
+void LevelEditor::RestoreText(const std::string& text)
+{
+    pugi::xml_document document;
+    if (!document.load_string(text.c_str()))
+        return;
+    RestoreScene(document.child("scene"));
+}
+
+void LevelEditor::StartHistory()
+{
+    m_history.Clear();
+    m_committed = CurrentLevel();
+    m_saved = m_committed.edited;
+    m_changeCheck = false;
+    // Taken again after the next draw, which puts out-of-range sprite frames right: that
+    // correction is part of the level as opened, not an edit.
+    m_baselinePending = true;
+    UpdateTitle();
+}
+
+void LevelEditor::MarkSaved()
+{
+    TrackChanges(true);
+    m_saved = m_committed.edited;
+    UpdateTitle();
+}
+
+bool LevelEditor::HasUnsavedChanges() const
+{
+    return m_committed.edited != m_saved;
+}
+
+void LevelEditor::TakePendingBaseline()
+{
+    if (!m_baselinePending)
+        return;
+    m_baselinePending = false;
+    m_committed = CurrentLevel();
+    m_saved = m_committed.edited;
+}
+
+void LevelEditor::TrackChanges(bool now)
+{
+    if (!now && !m_changeCheck)
+        return;
+    m_changeCheck = false;
+    LevelState current = CurrentLevel();
+    if (current.edited == m_committed.edited)
+        return;
+    m_history.Record(std::move(m_committed.text));
+    m_committed = std::move(current);
+    UpdateTitle();
+}
+
+void LevelEditor::Undo()
+{
+    TrackChanges(true);
+    if (std::optional<std::string> state = m_history.Undo(m_committed.text))
+    {
+        RestoreText(*state);
+        m_committed = CurrentLevel();
+        UpdateTitle();
+    }
+}
+
+void LevelEditor::Redo()
+{
+    TrackChanges(true);
+    if (std::optional<std::string> state = m_history.Redo(m_committed.text))
+    {
+        RestoreText(*state);
+        m_committed = CurrentLevel();
+        UpdateTitle();
+    }
+}
+
+void LevelEditor::UpdateTitle()
+{
+    if (!WinSys::HasInstance() || !WinSys::Instance()->m_hwnd)
+        return;
+    const std::string title =
+        HasUnsavedChanges() ? std::string(WinSys::kTitle) + " - unsaved changes" : WinSys::kTitle;
+    if (title == m_shownTitle)
+        return;
+    m_shownTitle = title;
+    platform::SetWindowTitle(WinSys::Instance()->m_hwnd, title);
+}

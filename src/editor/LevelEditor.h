@@ -1,14 +1,215 @@
 #pragma once
 
+#include "editor/EditorPopups.h"
+#include "editor/FileBrowser.h"
+#include "editor/UndoHistory.h"
 #include "engine/SingleInstance.h"
+#include "engine/Vec.h"
+#include "resources/Animation.h"
+#include "resources/Resource.h"
 
-// The level editor drawn over the game while play is stopped.
+#include <functional>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+class Camera;
+class Entity;
+
+// The level editor drawn over the game while play is stopped: picking, marquee
+// selection, the editor's own camera, the key table, dragging with snaps, the menu
+// bar and its windows, play control with the level snapshot, saving, the clipboard,
+// undo and redo. The renderer calls Frame at the end of every drawn frame while
+// g_editorActive is set; windows and input are live only while g_playing is false,
+// except for F6, which also stops a game that is running.
 class LevelEditor : public SingleInstance<LevelEditor>
 {
 public:
+    static constexpr float kMinScale = 0.1f;
+    static constexpr float kMaxScale = 7.5f;
+    static constexpr float kPasteOffset = 50.0f;
+    static constexpr double kToggleCooldown = 0.3;
+    static constexpr double kFullscreenCooldown = 0.64;
+    static constexpr const char* kTempFileName = "tmpfile";
+    static constexpr const char* kTrashFolder = "Assets/.trash";
+
     ~LevelEditor();
+
+    // The per-frame entry (see the class comment); dt in seconds.
+    void Frame(double dt);
+
+    // Commands.
+    void BeginGame();
+    void StopGame();
+    void NewLevel();
+    void SaveLevel();
+    // Writes the level to `levelsDirectory`/name (".xml" appended when absent) and makes
+    // that the level's file; false when the name is empty or the write failed.
+    bool SaveLevelAs(const std::string& name);
+    bool SaveArchetypeAs(const std::string& name);
+    void CopySelection();
+    void PasteClipboard();
+    void DuplicateSelection();
+    Entity* InsertEntity();
+    // False (with the "last camera" pop-up) when `entity` holds the level's only camera.
+    bool DeleteEntity(Entity* entity, bool detach);
+    void DeleteSelection();
+    void SelectAll();
+    void Undo();
+    void Redo();
+    // Replaces the level by the file at `path` (asking first about unsaved changes when
+    // `ask`); the undo history starts afresh.
+    void OpenLevel(const std::string& path, bool ask = true);
+    // Asks about unsaved changes before `action`, or runs it at once when there are none.
+    void ConfirmDiscard(std::function<void()> action);
+    void Quit();
+    // The answer of the "Unsaved changes" pop-up: Save (then go on once saved), Discard
+    // (go on) or Cancel (stay).
+    void AnswerUnsavedChanges(PopupButton button);
+    // The "Delete?" pop-up's action: takes the resource out of the registry and moves its
+    // file into the trash folder under the base path; false when there is nothing to move.
+    bool RemoveResource(ResourceKind kind, const std::string& name);
+    void RequestRemoveResource(ResourceKind kind);
+
+    // Selection.
+    Entity* Selected() const { return m_selected; }
+    const std::vector<Entity*>& Selection() const { return m_selection; }
+    void Select(Entity* entity);
+    void ClearSelection();
+    // The resource the resource manager window has highlighted, per kind ("Remove ...").
+    void SetHighlightedResource(ResourceKind kind, const std::string& name);
+
+    // State shown and used by the windows of the editor.
+    Entity* EditorCameraEntity() const { return m_editorCamera.get(); }
+    Camera* EditorCamera() const;
+    const std::string& LevelFile() const { return m_levelFile; }
+    const std::string& LevelsDirectory() const { return m_levelsDirectory; }
+    bool HasUnsavedChanges() const;
+    const UndoHistory& History() const { return m_history; }
+    const EditorPopups& Popups() const { return m_popups; }
+    EditorPopups& Popups() { return m_popups; }
+    Vec2 MouseWorld() const { return m_mouseWorld; }
+    double KeyCooldown() const { return m_keyCooldown; }
+    const std::vector<Entity*>& UnderCursor() const { return m_underCursor; }
+
+    // Window flags.
+    bool m_showHierarchy = true;
+    bool m_showProperties = true;
+    bool m_showResources = false;
+    bool m_resourcesFocusLevels = false;
+    bool m_showSpritesheet = false;
+    bool m_showAnimationEditor = false;
+    bool m_showOverlay = false;
+    bool m_showTagManager = false;
+    bool m_showLevelSave = false;
+    bool m_showArchetypeSave = false;
+    bool m_showAllColliders = false;
+    bool m_showCameraBounds = false;
+    bool m_fullscreenWanted = false;
+    bool m_fullscreenApplied = false;
+    bool m_modifyAllTransforms = false;
+
+    Entity* m_hovered = nullptr;
+    Animation m_newAnimation;
+    Animation m_editedAnimation;
 
 private:
     friend class SingleInstance<LevelEditor>;
     LevelEditor();
+
+    // Frame steps (LevelEditorInput.cpp).
+    void UpdateMouseWorld();
+    void Pick();
+    void KeepSelection();
+    void Marquee();
+    void CameraControl();
+    void Keys();
+    void CommandKeys();
+    void MoveKeys();
+    void Drag();
+    bool Toggle(bool& flag, double cooldown);
+    static bool Held(int vk);
+    // Frame steps (LevelEditorWindows.cpp).
+    void MenuBar();
+    void FileMenu();
+    void EditMenu();
+    void ViewMenu();
+    void EntityMenu();
+    void ResourcesMenu();
+    void ControlsMenu();
+    void DebugDrawing();
+    void Windows();
+    void PropertiesWindow();
+    void SaveWindow(const char* title, const char* fieldId, const char* buttonId, std::string& field,
+                    bool isLevel);
+    void AddResourceDialog();
+    void DrawSelectionOutline();
+
+    // Level state (LevelEditor.cpp).
+    void AddToSelection(Entity* entity, bool ctrl);
+    void ForgetEntities();
+    // The level as a file would hold it, and the same without what changes by itself
+    // while play is stopped (the selected sprite's current frame): edits are told apart
+    // by the second.
+    struct LevelState
+    {
+        std::string text;
+        std::string edited;
+    };
+    LevelState CurrentLevel() const;
+    // Replaces every entity by those of `scene` (a snapshot's "tmpScene" or a level's
+    // "scene"), as a level load does.
+    void RestoreScene(pugi::xml_node scene);
+    void RestoreText(const std::string& text);
+    // Compares the level with its last recorded state once input has settled and
+    // records a step for undo when it changed.
+    void TrackChanges(bool now = false);
+    void MarkChanged() { m_changeCheck = true; }
+    // The level as it is now is the level of the file (after opening or saving).
+    void StartHistory();
+    void TakePendingBaseline();
+    void MarkSaved();
+    void UpdateTitle();
+    int LevelCameraCount() const;
+
+    std::unique_ptr<Entity> m_editorCamera;
+    Entity* m_selected = nullptr;
+    std::vector<Entity*> m_selection;
+    std::vector<Entity*> m_underCursor;
+    Entity* m_pickCandidate = nullptr;
+    Entity* m_previousSelected = nullptr;
+    bool m_pickedThisPress = false;
+    bool m_nothingSelected = false;
+    Vec2 m_marqueeStart{};
+    Vec2 m_marqueeEnd{};
+    bool m_marqueeArmed = false;
+    bool m_marqueeCommit = false;
+    std::vector<std::shared_ptr<Entity>> m_clipboard;
+    Vec2 m_mouseWorld{};
+    Vec2 m_mouseWorldPrev{};
+    double m_keyCooldown = 0.0;
+    bool m_uiWantsMouse = false;
+    bool m_uiWantsKeyboard = false;
+    std::string m_levelsDirectory;
+    std::string m_levelFile;
+    pugi::xml_document m_snapshot;
+    bool m_hasSnapshot = false;
+
+    std::string m_levelSaveField;
+    std::string m_archetypeSaveField;
+    EditorPopups m_popups;
+    FileBrowser m_addResourceBrowser;
+    ResourceKind m_addResourceKind = ResourceKind::Archetype;
+    std::string m_highlighted[static_cast<int>(ResourceKind::LevelFile) + 1];
+    ResourceKind m_removeKind = ResourceKind::Archetype;
+
+    UndoHistory m_history;
+    LevelState m_committed; // the level as of the last recorded step
+    std::string m_saved;    // the edited form of the level as it is in its file
+    bool m_changeCheck = false;
+    bool m_baselinePending = false;
+    std::string m_shownTitle;
+    std::function<void()> m_pendingAction; // waits for the answer about unsaved changes
+    bool m_f6Down = false;
 };

@@ -6,6 +6,7 @@
 #include "engine/Globals.h"
 #include "engine/LaunchOptions.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 #include "engine/Serializer.h"
 #include "engine/TimerImplementation.h"
 #include "engine/WinSys.h"
@@ -93,6 +94,7 @@ void Engine::Initialize()
         return;
 
     WinSys::Instance()->OnStartupComplete();
+    settings::ApplyStored();
     if (g_launchOptions.physicsDebug)
         PhysicsSys::Instance()->SetDebugDrawing(true);
     ResourceManager::Instance()->LoadResources();
@@ -101,6 +103,11 @@ void Engine::Initialize()
     ParticleSys::Instance()->LoadShader();
     PhysicsSys::Instance()->ConnectRenderer();
     GameLogic::Instance()->LoadLevel(m_startLevel);
+    // The editor exists before play starts, so that the level's camera, not the editor's,
+    // is the one play starts with.
+    LevelEditor::Instance();
+    if (g_launchOptions.editor)
+        return;
     g_playing = true;
     GameLogic::Instance()->Init();
 }

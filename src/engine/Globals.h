@@ -17,7 +17,8 @@
 // - the count of live sprite textures (graphics/Spritesheet.cpp), kept across resets like
 //   the GL objects it counts;
 // - the single instances (engine/SingleInstance.h): FactorySys, SoundSys, ParticleSys,
-//   GraphicsSys, PhysicsSys, GameLogic, WinSys, LevelEditor, Serializer, ResourceManager.
+//   GraphicsSys, PhysicsSys, GameLogic, WinSys, LevelEditor, Serializer, ResourceManager;
+//   the editor's UI context and the state of its rows go with LevelEditor.
 
 class Engine;
 

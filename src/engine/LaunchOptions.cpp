@@ -52,6 +52,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
             options.developer = true;
         else if (arg == "--physics-debug")
             options.physicsDebug = true;
+        else if (arg == "--editor")
+            options.editor = true;
         else if (arg == "--help" || arg == "-h")
             options.help = true;
         else if (arg == "--frames")
@@ -108,6 +110,7 @@ std::string LaunchOptionsHelp()
            "  --developer     developer mode (dropped files import resources)\n"
            "  --physics-debug outline every collider and draw the bodies' velocities\n"
            "  --level PATH    start with this level instead of the configured one\n"
+           "  --editor        start with play stopped and the editor open on the level\n"
            "  --input FILE    scripted input, one event a line stamped with its frame\n"
            "                  (the format is in README.md)\n"
            "  --help          this text\n";

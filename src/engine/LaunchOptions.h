@@ -15,6 +15,7 @@ struct LaunchOptions
     bool verbose = false;
     bool developer = false;
     bool physicsDebug = false; // outline every collider and draw the bodies' velocities
+    bool editor = false;       // start with play stopped, in the editor
     std::string level;         // start level instead of the configured one
     std::string inputFile;     // scripted input
     bool help = false;

@@ -1,9 +1,9 @@
 #include "engine/WinSys.h"
 
+#include "editor/EditorInput.h"
 #include "engine/BasePath.h"
 #include "engine/ConfigValues.h"
 #include "engine/DroppedFiles.h"
-#include "engine/EditorInput.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/LaunchOptions.h"
@@ -188,6 +188,8 @@ void WinSys::Update(double)
     {
         if (message.kind == MessageKind::Quit)
         {
+            if (!m_quitRequested && m_quitGuard && m_quitGuard())
+                continue;
             BroadcastQuit();
             continue;
         }

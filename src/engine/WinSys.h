@@ -63,6 +63,11 @@ public:
     static std::wstring ToWide(const std::string& narrow);
 
     void SetCameraViewSource(std::function<CameraView()> source) { m_cameraView = std::move(source); }
+    // Asked when the user closes the window: true keeps the game running (the guard then
+    // asks about unsaved work and quits itself). The frame limit never asks.
+    void SetQuitGuard(std::function<bool()> guard) { m_quitGuard = std::move(guard); }
+    // Ends the run: the quit message to every system, m_running and g_running cleared.
+    void BroadcastQuit();
     // Frames pumped so far; the input script's frame numbers count these.
     uint64_t FramesPumped() const { return m_framesPumped; }
 
@@ -95,7 +100,6 @@ private:
     bool ReadWindowConfig();
     void CreateWindow();
     void PostFrameInput();
-    void BroadcastQuit();
     void UpdateAspectRatio();
 
     void OnActivate(bool active);
@@ -110,6 +114,7 @@ private:
     bool AnyButtonDown() const;
 
     std::function<CameraView()> m_cameraView;
+    std::function<bool()> m_quitGuard;
     platform::InputScript m_inputScript;
     uint64_t m_framesPumped = 0;
     bool m_quitRequested = false;

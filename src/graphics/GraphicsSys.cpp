@@ -33,6 +33,7 @@
 namespace
 {
 constexpr const char* kGridSprite = "GreenBox";
+constexpr const char* kMaskFallbackSprite = "MaskWhite";
 constexpr const char* kDefaultAnimation = "Default";
 constexpr const char* kFadingShader = "Fading";
 constexpr const char* kGreyscaleShader = "Greyscale";
@@ -417,6 +418,46 @@ void GraphicsSys::MaskPass()
     m_maskTarget.Respecify(m_width, m_height, false);
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawMaskPicture();
+}
+
+namespace
+{
+// Filtering and wrap of the bound texture: smooth and clamped for the mask, or back to the
+// nearest-texel, repeating sampling every sprite sheet has.
+void SetMaskSampling(bool smooth)
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, smooth ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, smooth ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+}
+} // namespace
+
+void GraphicsSys::DrawMaskPicture()
+{
+    if (m_mask.m_frames.empty())
+        return;
+    const ResourceManager* resources = ResourceManager::Instance();
+    auto sheet = resources->GetSpriteResource(m_mask.m_sheetName);
+    if (!sheet || sheet->m_texture == 0)
+        sheet = resources->GetSpriteResource(kMaskFallbackSprite);
+    if (!sheet || sheet->m_texture == 0)
+        return;
+    m_defaultShader.Use();
+    m_defaultShader.SetTint(1.0f, 1.0f, 1.0f, 1.0f);
+    m_geometry.spriteQuad.Bind();
+    // The unit quad stretched over clip space: the picture covers the target whatever
+    // the camera, its top row at the top of the screen.
+    m_defaultShader.SetMat4("trans", mat4::Scale(2.0f, 2.0f, 1.0f));
+    m_defaultShader.SetMat4("projview", mat4::Identity());
+    m_defaultShader.SetMat4("texMat", SpriteComponent::CellTextureMatrix(m_mask.m_frames.front(), false));
+    BindTexture(sheet->m_texture);
+    // A mask is a small picture of soft shading: filtered, it stretches without steps, and
+    // clamped, its top row does not blend with its bottom one.
+    SetMaskSampling(true);
+    glDrawElements(GL_TRIANGLES, Geometry::kSpriteIndices, GL_UNSIGNED_INT, nullptr);
+    SetMaskSampling(false);
+    UnbindAll();
 }
 
 void GraphicsSys::Composite()
@@ -426,6 +467,7 @@ void GraphicsSys::Composite()
     BindWindowFramebuffer();
     m_screenShader.Use();
     m_screenShader.SetTint(m_screenTint[0], m_screenTint[1], m_screenTint[2], m_screenTint[3]);
+    m_screenShader.SetVec4("grade", m_screenGrade[0], m_screenGrade[1], m_screenGrade[2], 1.0f);
     m_geometry.screenQuad.Bind();
     m_screenShader.SetInt("screenTexture", 0);
     glActiveTexture(GL_TEXTURE0);
@@ -437,6 +479,19 @@ void GraphicsSys::Composite()
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     UnbindAll();
+}
+
+std::vector<uint8_t> GraphicsSys::ReadWindowPixels() const
+{
+    std::vector<uint8_t> pixels;
+    if (!m_hasGL)
+        return pixels;
+    pixels.resize(static_cast<size_t>(m_width) * m_height * 4);
+    BindWindowFramebuffer();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height), GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
 }
 
 void GraphicsSys::DrawScreenText(const ScreenText& text)
@@ -570,6 +625,20 @@ void GraphicsSys::SetScreenTint(float r, float g, float b, float a)
     m_screenTint[1] = g;
     m_screenTint[2] = b;
     m_screenTint[3] = a;
+}
+
+void GraphicsSys::SetScreenGrade(float r, float g, float b)
+{
+    m_screenGrade[0] = r;
+    m_screenGrade[1] = g;
+    m_screenGrade[2] = b;
+}
+
+void GraphicsSys::ResetScreenEffects()
+{
+    m_mask = Animation{};
+    SetScreenTint(1.0f, 1.0f, 1.0f, 0.0f);
+    SetScreenGrade(1.0f, 1.0f, 1.0f);
 }
 
 Shader& GraphicsSys::NamedShader(const std::string& name)

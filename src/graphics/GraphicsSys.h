@@ -36,7 +36,7 @@ struct ScreenText
 // The OpenGL renderer. It draws on the context the window created: each frame the
 // sprites of the layer map in ascending layer and entity id (layers below 50, then the
 // particles, then layers from 50), the editing grid while play is stopped, then the
-// off-screen scene composited with the mask target and the screen tint onto the window,
+// off-screen scene composited with the mask target, the screen tint and the grade onto the window,
 // queued screen text, the editor, and the buffer swap. Headless every step runs but the
 // GL calls: sprites animate, fades switch shading, camera matrices are computed.
 class GraphicsSys : public Systems, public SingleInstance<GraphicsSys>
@@ -102,15 +102,25 @@ public:
     Camera* ActiveCamera() const { return m_activeCamera; }
     // The camera that SetActiveCamera(nullptr) falls back to.
     void SetEditorCamera(Camera* camera) { m_editorCamera = camera; }
+    // The editor's own camera, which stands in while a level has none; game scripts leave it alone.
+    bool IsEditorCamera(const Camera* camera) const { return camera && camera == m_editorCamera; }
 
-    // The mask animation, copied from the animation resource `name`.
+    // The mask animation, copied from the animation resource `name`. From the next frame
+    // the mask target shows its first frame stretched over the window (the sprite
+    // "MaskWhite" stands in for a missing sheet); with no frames it stays white.
     void SetMask(const std::string& name);
     const Animation& Mask() const { return m_mask; }
-    // The screen tint ("r", "g", "b", "a" of the screen program): the composite blends the
-    // scene toward the colour (r, g, b) by a, so a = 0 leaves the picture unchanged, a dark
-    // colour darkens it and a bright one flashes it.
+    // The screen tint ("r", "g", "b", "a" of the screen program). The tint is light that
+    // lifts the mask's shadow: (r, g, b) = 0.3 lifts it completely and 0 not at all, and
+    // `a` weighs the whole effect, so a = 0 (the default) leaves the scene unchanged. The
+    // rule is written out in Assets/Shaders/ShaderFB.fs.
     void SetScreenTint(float r, float g, float b, float a);
     const float* ScreenTint() const { return m_screenTint; }
+    // Multiplies the composited picture last; (1, 1, 1), the default, changes nothing.
+    void SetScreenGrade(float r, float g, float b);
+    const float* ScreenGrade() const { return m_screenGrade; }
+    // Back to the plain picture: no mask, the default tint and grade.
+    void ResetScreenEffects();
 
     // One step of a fade phase, `transitionTimer` seconds after the phase began;
     // `fadingIn` is the transition phase (false while the old level fades out). The first
@@ -165,6 +175,9 @@ public:
     bool HasGL() const { return m_hasGL; }
     // Sprites handed to the draw call in the last frame (culled and hidden ones are not).
     uint32_t SpritesDrawn() const { return m_spritesDrawn; }
+    // The window's pixels as the last frame left them: RGBA, width x height, bottom row
+    // first; empty headless.
+    std::vector<uint8_t> ReadWindowPixels() const;
     // The off-screen scene and mask textures (GL names; 0 headless).
     uint32_t SceneTexture() const { return m_sceneTarget.m_texture; }
     uint32_t MaskTexture() const { return m_maskTarget.m_texture; }
@@ -191,6 +204,7 @@ private:
     // The physics system's debug lists: its requested outlines (then cleared), and with
     // debug drawing on every collider's outline and the velocity lines.
     void MaskPass();
+    void DrawMaskPicture();
     void Composite();
     void DrawQueuedText();
     void DrawText(const ScreenText& text);
@@ -215,6 +229,7 @@ private:
     Vec3 m_lineReference{1.0f, 0.0f, 0.0f};
     Animation m_mask;
     float m_screenTint[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+    float m_screenGrade[3] = {1.0f, 1.0f, 1.0f};
     Camera* m_activeCamera = nullptr;
     Camera* m_editorCamera = nullptr;
     bool m_fadeArmed = true;

@@ -22,6 +22,11 @@ int ShowCursor(bool show)
     return s_displayCount;
 }
 
+int CursorDisplayCount()
+{
+    return s_displayCount;
+}
+
 void ResetCursor()
 {
     s_displayCount = 0;

@@ -6,6 +6,8 @@ namespace platform
 // adds 1 (`show`) or takes 1 away and returns the new count, so hiding twice needs
 // showing twice before the cursor is back.
 int ShowCursor(bool show);
+// The display count as it stands.
+int CursorDisplayCount();
 // Count 0, cursor shown.
 void ResetCursor();
 } // namespace platform

@@ -40,6 +40,11 @@ constexpr int VK_DIVIDE = 0x6F;
 constexpr int VK_F1 = 0x70; // VK_F1 + n - 1 for Fn, up to F24
 constexpr int VK_F10 = 0x79;
 constexpr int VK_F24 = 0x87;
+// The code of function key Fn, n from 1 to 24.
+constexpr int FunctionKey(int n)
+{
+    return VK_F1 + n - 1;
+}
 constexpr int VK_NUMLOCK = 0x90;
 constexpr int VK_SCROLL = 0x91;
 constexpr int VK_LSHIFT = 0xA0;

@@ -186,6 +186,15 @@ std::string WindowTitle(const NativeWindow* window)
     return window->title;
 }
 
+void SetWindowTitle(NativeWindow* window, const std::string& title)
+{
+    if (!window)
+        return;
+    window->title = title;
+    if (window->sdl)
+        SDL_SetWindowTitle(window->sdl, title.c_str());
+}
+
 void GetClientSize(const NativeWindow* window, int& width, int& height)
 {
     width = height = 0;

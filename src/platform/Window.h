@@ -49,6 +49,7 @@ ContextState GetContextState(const NativeWindow* window);
 void SwapWindow(NativeWindow* window);
 
 std::string WindowTitle(const NativeWindow* window);
+void SetWindowTitle(NativeWindow* window, const std::string& title);
 void GetClientSize(const NativeWindow* window, int& width, int& height);
 // Resizes the client area; the new size comes back as a Size message.
 void SetClientSize(NativeWindow* window, int width, int height);

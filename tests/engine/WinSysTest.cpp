@@ -1,5 +1,6 @@
 #include "engine/WinSys.h"
 
+#include "editor/LevelEditor.h"
 #include "engine/DroppedFiles.h"
 #include "engine/Engine.h"
 #include "engine/Globals.h"
@@ -41,6 +42,8 @@ protected:
     {
         EngineFixture::SetUp();
         ASSERT_TRUE(StartEngine());
+        // These tests feed a UI context of their own, or none.
+        LevelEditor::DestroyInstance();
         m_win = WinSys::Instance();
     }
 

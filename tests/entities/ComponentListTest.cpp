@@ -12,12 +12,13 @@
 #include <sstream>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace
 {
 // Classes that derive from Script or GameComponent without being listed themselves: the bases
 // that listed classes build on.
-const std::set<std::string> kBases = {"Script", "Collider", "AI_Behaviour"};
+const std::set<std::string> kBases = {"Script", "Collider", "AI_Behaviour", "LevelExitScript", "LevelExit"};
 
 std::string Demangled(const std::type_info& type)
 {
@@ -67,9 +68,19 @@ TEST(ComponentListTest, EveryComponentAndScriptClassOfTheLibraryIsRegistered)
         registered.insert(Demangled(typeid(*prototype)));
     ClearComponentRegistry();
 
-    const std::set<std::string> componentBases = {"ScriptClass", "ComponentClass", "Script", "GameComponent"};
+    // Component classes are those built on the four roots, directly or through a shared
+    // base of their own family (AI_Behaviour, LevelExit<>).
+    std::set<std::string> componentBases = {"ScriptClass", "ComponentClass", "Script", "GameComponent"};
+    const std::vector<Declared> classes = DeclaredClasses();
+    for (bool grew = true; grew;)
+    {
+        grew = false;
+        for (const Declared& declared : classes)
+            if (componentBases.contains(declared.base) && kBases.contains(declared.name))
+                grew = componentBases.insert(declared.name).second || grew;
+    }
     size_t checked = 0;
-    for (const Declared& declared : DeclaredClasses())
+    for (const Declared& declared : classes)
     {
         if (!componentBases.contains(declared.base) || kBases.contains(declared.name))
             continue;

@@ -175,16 +175,6 @@ TEST_F(RendererGl, CompositeWithWhiteMaskShowsTheSceneUnchanged)
     EXPECT_TRUE(ColourNear(PixelAtWorld(150.0f, 50.0f), {0, 128, 0, 255}));
 }
 
-TEST_F(RendererGl, ScreenTintBlendsThePictureTowardItsColour)
-{
-    SpawnCamera();
-    SpawnSprite("Red", {}, {300.0f, 300.0f, 1.0f}, {"Red"});
-    Graphics()->SetScreenTint(0.0f, 0.0f, 1.0f, 0.5f);
-    Graphics()->Update(0.0);
-    EXPECT_TRUE(ColourNear(PixelAtWorld(0.0f, 0.0f), {128, 0, 128, 255}));
-    EXPECT_TRUE(ColourNear(PixelAtWorld(500.0f, 0.0f), {0, 0, 128, 255}));
-}
-
 TEST_F(RendererGl, ResizeGivesTargetsViewportAndCamerasTheNewSize)
 {
     Camera* active = SpawnCamera();

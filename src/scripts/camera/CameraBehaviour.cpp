@@ -47,8 +47,9 @@ void CameraBehaviour::Init()
 
 void CameraBehaviour::Update(double dt)
 {
-    Camera* active = GraphicsSys::Instance()->ActiveCamera();
-    TransformComponent* c = active ? active->Transform() : nullptr;
+    GraphicsSys* graphics = GraphicsSys::Instance();
+    Camera* active = graphics->ActiveCamera();
+    TransformComponent* c = active && !graphics->IsEditorCamera(active) ? active->Transform() : nullptr;
     if (!c)
     {
         ReportMissing("has no active camera with a transform to move");

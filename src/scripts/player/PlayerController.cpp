@@ -12,6 +12,7 @@
 #include "scripts/GameLogic.h"
 #include "scripts/cutscenes/ChaseBossBehaviour.h"
 #include "scripts/cutscenes/PanToBossDeath.h"
+#include "scripts/mechanisms/PlantBehaviour.h"
 #include "scripts/player/HitBoxBehaviour.h"
 #include "scripts/player/JumpCheckBehaviour.h"
 #include "scripts/player/PlayerHud.h"
@@ -77,14 +78,11 @@ void ResetBossDeathPan()
 }
 
 // Plants grow back for a player who comes back to life.
-// HOOK (world): reset the PlantBehaviour of every entity tagged "Dvine" here.
 void ResetPlants()
 {
     for (Entity* plant : Script::FindEntitiesWithTag("Dvine"))
-    {
-        (void)plant;
-        // e.g. if (auto* behaviour = plant->GetComponent<PlantBehaviour>()) behaviour->Reset();
-    }
+        if (auto* behaviour = plant->GetComponent<PlantBehaviour>())
+            behaviour->Reset();
 }
 } // namespace
 

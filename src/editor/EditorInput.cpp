@@ -1,4 +1,4 @@
-#include "engine/EditorInput.h"
+#include "editor/EditorInput.h"
 
 #include <imgui.h>
 

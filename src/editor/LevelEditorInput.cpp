@@ -1,0 +1,365 @@
+// The editor's mouse and keyboard handling while play is stopped: picking, the
+// marquee, the editor camera, the key table and dragging.
+#include "editor/LevelEditor.h"
+#include "editor/Snap.h"
+#include "engine/Globals.h"
+#include "engine/WinSys.h"
+#include "entities/FactorySys.h"
+#include "entities/TransformComponent.h"
+#include "graphics/Camera.h"
+#include "graphics/GraphicsSys.h"
+#include "graphics/SpriteComponent.h"
+#include "platform/Keyboard.h"
+#include "platform/VirtualKeys.h"
+
+#include <algorithm>
+#include <cmath>
+#include <imgui.h>
+
+namespace
+{
+constexpr int kSnapStep = 64;
+constexpr int kFineSnapStep = 50;
+const Colour kMarqueeColour{155, 48, 255, 255};
+const char* const kFloorTiles = "FloorTiles";
+
+TransformComponent* TransformOf(const Entity* entity)
+{
+    return entity ? entity->GetComponent<TransformComponent>() : nullptr;
+}
+
+bool Pressed(int vk)
+{
+    return ImGui::IsKeyPressed(vk, false);
+}
+
+bool Contains(const std::vector<Entity*>& list, const Entity* entity)
+{
+    return std::find(list.begin(), list.end(), entity) != list.end();
+}
+
+bool BoxContains(const TransformComponent& t, Vec2 point)
+{
+    const Vec3 p = t.GetPosition();
+    const float hx = t.m_scale.x * 0.5f;
+    const float hy = t.m_scale.y * 0.5f;
+    return point.x >= p.x - hx && point.x <= p.x + hx && point.y >= p.y - hy && point.y <= p.y + hy;
+}
+
+// Whether `entity` should replace `candidate` as the pick: the higher sprite layer when
+// both have sprites, else the lower transform z.
+bool BetterPick(const Entity* entity, const Entity* candidate)
+{
+    if (!candidate)
+        return true;
+    const auto* a = entity->GetComponent<SpriteComponent>();
+    const auto* b = candidate->GetComponent<SpriteComponent>();
+    if (a && b)
+        return a->m_layer > b->m_layer;
+    return TransformOf(entity)->GetPosition().z < TransformOf(candidate)->GetPosition().z;
+}
+
+ImVec2 UiMouse(const ImVec2& position)
+{
+    return ImGui::IsMousePosValid(&position) ? position : ImVec2(0.0f, 0.0f);
+}
+} // namespace
+
+void LevelEditor::UpdateMouseWorld()
+{
+    const Camera* camera = EditorCamera();
+    const float s = camera ? camera->m_Scale : 1.0f;
+    const Vec3 c = camera ? camera->Position() : Vec3{};
+    const float w = WinSys::HasInstance() ? static_cast<float>(WinSys::Instance()->m_width) : 0.0f;
+    const float h = WinSys::HasInstance() ? static_cast<float>(WinSys::Instance()->m_height) : 0.0f;
+    auto toWorld = [&](ImVec2 m) { return Vec2{(m.x - w / 2) * s + c.x, (h / 2 - m.y) * s + c.y}; };
+    const ImGuiIO& io = ImGui::GetIO();
+    // The UI's previous position is its position less the move of this frame.
+    const ImVec2 now = UiMouse(io.MousePos);
+    m_mouseWorld = toWorld(now);
+    m_mouseWorldPrev = toWorld(ImVec2(now.x - io.MouseDelta.x, now.y - io.MouseDelta.y));
+}
+
+void LevelEditor::Pick()
+{
+    if (ImGui::IsMouseClicked(0) && !m_uiWantsMouse && !m_pickedThisPress)
+    {
+        std::vector<Entity*> under;
+        for (const auto& entity : FactorySys::Instance()->m_entities)
+            if (const TransformComponent* transform = TransformOf(entity.get()))
+                if (BoxContains(*transform, m_mouseWorld))
+                    under.push_back(entity.get());
+        Entity* candidate = nullptr;
+        if (m_selected && Contains(under, m_selected))
+            candidate = m_selected;
+        else
+            for (Entity* entity : under)
+                if (BetterPick(entity, candidate))
+                    candidate = entity;
+        if (!under.empty())
+            m_underCursor = under;
+        m_pickCandidate = candidate;
+        m_previousSelected = m_selected;
+        m_selected = candidate;
+        m_pickedThisPress = true;
+    }
+    if (!ImGui::IsMouseDown(0))
+    {
+        m_pickedThisPress = false;
+        m_pickCandidate = nullptr;
+    }
+}
+
+void LevelEditor::KeepSelection()
+{
+    if (m_selected && !Contains(m_selection, m_selected))
+        AddToSelection(m_selected, ImGui::GetIO().KeyCtrl);
+    if (!m_selected)
+    {
+        m_nothingSelected = true;
+        m_selection.clear();
+        m_underCursor.clear();
+    }
+}
+
+void LevelEditor::Marquee()
+{
+    if (m_marqueeCommit)
+    {
+        const float left = std::min(m_marqueeStart.x, m_marqueeEnd.x);
+        const float right = std::max(m_marqueeStart.x, m_marqueeEnd.x);
+        const float bottom = std::min(m_marqueeStart.y, m_marqueeEnd.y);
+        const float top = std::max(m_marqueeStart.y, m_marqueeEnd.y);
+        for (const auto& entity : FactorySys::Instance()->m_entities)
+        {
+            const TransformComponent* t = TransformOf(entity.get());
+            if (!t || Contains(m_selection, entity.get()))
+                continue;
+            const Vec3 p = t->GetPosition();
+            const float hx = t->m_scale.x * 0.5f;
+            const float hy = t->m_scale.y * 0.5f;
+            if (p.x - hx > left && p.x + hx < right && p.y - hy > bottom && p.y + hy < top)
+                m_selection.push_back(entity.get());
+        }
+        if (!m_selection.empty())
+            m_selected = m_selection.back();
+        m_nothingSelected = false;
+        m_marqueeCommit = false;
+        return;
+    }
+    if (!m_nothingSelected || m_selected || m_uiWantsMouse)
+    {
+        m_marqueeArmed = false;
+        return;
+    }
+    if (ImGui::IsMouseClicked(0))
+    {
+        m_marqueeStart = m_mouseWorld;
+        m_marqueeArmed = true;
+    }
+    if (!m_marqueeArmed)
+        return;
+    if (ImGui::IsMouseDown(0))
+    {
+        const Vec2 centre{(m_marqueeStart.x + m_mouseWorld.x) / 2, (m_marqueeStart.y + m_mouseWorld.y) / 2};
+        const Vec2 size{std::fabs(m_mouseWorld.x - m_marqueeStart.x),
+                        std::fabs(m_mouseWorld.y - m_marqueeStart.y)};
+        GraphicsSys::Instance()->DrawDebugBox(centre, size, 0.0f, kMarqueeColour);
+    }
+    else
+    {
+        m_marqueeEnd = m_mouseWorld;
+        m_marqueeCommit = true;
+        m_marqueeArmed = false;
+    }
+}
+
+void LevelEditor::CameraControl()
+{
+    Camera* camera = EditorCamera();
+    if (!camera || m_uiWantsMouse)
+        return;
+    GraphicsSys* graphics = GraphicsSys::Instance();
+    const float wheel = ImGui::GetIO().MouseWheel;
+    if (wheel != 0.0f)
+    {
+        camera->m_Scale = std::clamp(camera->m_Scale - 0.1f * wheel, kMinScale, kMaxScale);
+        graphics->UpdateProjection();
+    }
+    if (ImGui::IsMouseDown(1))
+    {
+        const Vec3 at = camera->Position();
+        camera->SetPosition(at.x - (m_mouseWorld.x - m_mouseWorldPrev.x),
+                            at.y - (m_mouseWorld.y - m_mouseWorldPrev.y), at.z);
+        graphics->UpdateProjection();
+    }
+}
+
+bool LevelEditor::Toggle(bool& flag, double cooldown)
+{
+    if (m_keyCooldown != 0.0)
+        return false;
+    flag = !flag;
+    m_keyCooldown = cooldown;
+    return true;
+}
+
+void LevelEditor::Keys()
+{
+    if (!WinSys::Instance()->m_active || m_uiWantsKeyboard)
+        return;
+    Camera* camera = EditorCamera();
+    GraphicsSys* graphics = GraphicsSys::Instance();
+    if (Pressed(VK_TAB) && !m_underCursor.empty())
+    {
+        const auto at = std::find(m_underCursor.begin(), m_underCursor.end(), m_selected);
+        const size_t next =
+            at == m_underCursor.end() ? 0 : (at - m_underCursor.begin() + 1) % m_underCursor.size();
+        m_previousSelected = m_selected;
+        m_selected = m_underCursor[next];
+    }
+    if (camera && Pressed(VK_F1))
+    {
+        camera->m_Scale = kMaxScale;
+        graphics->UpdateProjection();
+    }
+    if (camera && Pressed(FunctionKey(2)))
+    {
+        camera->Reset();
+        graphics->UpdateProjection();
+    }
+    if (camera && Pressed(FunctionKey(3)) && TransformOf(m_selected))
+    {
+        const Vec3 p = TransformOf(m_selected)->GetPosition();
+        camera->MoveTo(p.x, p.y, camera->Position().z);
+    }
+    if (Pressed(FunctionKey(4)))
+        Toggle(m_showAllColliders, kToggleCooldown);
+    if (Pressed(FunctionKey(5)) && m_keyCooldown == 0.0)
+    {
+        m_keyCooldown = kToggleCooldown;
+        BeginGame();
+        return;
+    }
+    if (Pressed(FunctionKey(6)) && m_keyCooldown == 0.0)
+    {
+        m_keyCooldown = kToggleCooldown;
+        StopGame();
+    }
+    if (Pressed(FunctionKey(7)))
+        Toggle(m_showCameraBounds, kToggleCooldown);
+    if (Pressed(FunctionKey(11)))
+        Toggle(m_fullscreenWanted, kFullscreenCooldown);
+    if (ImGui::GetIO().KeyCtrl)
+        CommandKeys();
+    else
+        MoveKeys();
+}
+
+void LevelEditor::CommandKeys()
+{
+    const bool shift = ImGui::GetIO().KeyShift;
+    if (shift)
+    {
+        if (Pressed('1') || Pressed('2'))
+        {
+            const bool ceilOnly = Pressed('1');
+            for (const auto& entity : FactorySys::Instance()->m_entities)
+                if (TransformComponent* t =
+                        entity->m_name == kFloorTiles ? TransformOf(entity.get()) : nullptr)
+                {
+                    const Vec3 p = t->GetPosition();
+                    if (ceilOnly)
+                        t->SetPosition(std::ceil(p.x), std::ceil(p.y), 0.0f);
+                    else
+                        t->SetPosition(Snap(p.x, kSnapStep), Snap(p.y, kSnapStep), 0.0f);
+                }
+            MarkChanged();
+        }
+        if (Pressed('S'))
+            m_showLevelSave = !m_showLevelSave;
+        if (Pressed('Z'))
+            Redo();
+        return;
+    }
+    if (Pressed('O'))
+    {
+        m_showResources = !m_showResources;
+        m_resourcesFocusLevels = m_showResources;
+    }
+    if (Pressed('R'))
+        Toggle(m_showResources, kToggleCooldown);
+    if (Pressed('E'))
+        Toggle(m_showOverlay, kToggleCooldown);
+    if (Pressed('H'))
+        Toggle(m_showHierarchy, kToggleCooldown);
+    if (Pressed('P'))
+        Toggle(m_showProperties, kToggleCooldown);
+    if (Pressed('T'))
+        Toggle(m_showTagManager, kToggleCooldown);
+    if (Pressed('G'))
+        GraphicsSys::Instance()->SetGridEnabled(!GraphicsSys::Instance()->GridEnabled());
+    if (Pressed('N') || Pressed('W'))
+        NewLevel();
+    if (Pressed('S') && !m_showLevelSave)
+        SaveLevel();
+    if (Pressed('C'))
+        CopySelection();
+    if (Pressed('V'))
+        PasteClipboard();
+    if (Pressed('D'))
+        DuplicateSelection();
+    if (Pressed('A'))
+        SelectAll();
+    if (Pressed('Z'))
+        Undo();
+    if (Pressed('Y'))
+        Redo();
+}
+
+void LevelEditor::MoveKeys()
+{
+    if (Pressed(VK_DELETE) && !m_selection.empty() && m_keyCooldown == 0.0)
+    {
+        DeleteSelection();
+        m_keyCooldown = kToggleCooldown;
+    }
+    if (TransformComponent* t = TransformOf(m_selected); t && m_keyCooldown == 0.0)
+    {
+        const float dx = (Held(VK_RIGHT) ? 1.0f : 0.0f) - (Held(VK_LEFT) ? 1.0f : 0.0f);
+        const float dy = (Held(VK_UP) ? 1.0f : 0.0f) - (Held(VK_DOWN) ? 1.0f : 0.0f);
+        if (dx != 0.0f || dy != 0.0f)
+            t->Translate2D({dx, dy});
+    }
+    if (Held(VK_ESCAPE))
+    {
+        ClearSelection();
+        m_nothingSelected = true;
+    }
+}
+
+void LevelEditor::Drag()
+{
+    if (!ImGui::IsMouseDown(0) || m_selection.empty() || m_uiWantsMouse || m_keyCooldown != 0.0 ||
+        !WinSys::Instance()->m_active)
+        return;
+    const ImGuiIO& io = ImGui::GetIO();
+    if (io.KeyShift && TransformOf(m_selected))
+    {
+        const int step = io.KeyAlt ? kFineSnapStep : kSnapStep;
+        const Vec3 from = TransformOf(m_selected)->GetPosition();
+        const Vec3 offset{Snap(m_mouseWorld.x, step) - from.x, Snap(m_mouseWorld.y, step) - from.y, -from.z};
+        if (offset.x == 0.0f && offset.y == 0.0f && offset.z == 0.0f)
+            return;
+        for (Entity* entity : m_selection)
+            if (TransformComponent* t = TransformOf(entity); t && !Contains(m_selection, entity->m_parent))
+                t->Translate(offset);
+        return;
+    }
+    const Vec2 delta{m_mouseWorld.x - m_mouseWorldPrev.x, m_mouseWorld.y - m_mouseWorldPrev.y};
+    if (delta.x == 0.0f && delta.y == 0.0f)
+        return;
+    for (Entity* entity : m_selection)
+        if (TransformComponent* t = TransformOf(entity); t && !Contains(m_selection, entity->m_parent))
+            t->Translate2D(delta);
+}

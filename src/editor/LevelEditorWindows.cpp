@@ -1,0 +1,348 @@
+// The editor frame and what it draws: the main menu bar, the windows in their order,
+// the save windows, the pop-ups and the selection outline.
+#include "editor/ImGuiBinding.h"
+#include "editor/LevelEditor.h"
+#include "editor/PropertyRows.h"
+#include "editor/properties/Sections.h"
+#include "engine/BasePath.h"
+#include "engine/Globals.h"
+#include "engine/WinSys.h"
+#include "entities/FactorySys.h"
+#include "entities/TransformComponent.h"
+#include "graphics/Camera.h"
+#include "graphics/GraphicsSys.h"
+#include "physics/AABB.h"
+#include "physics/BC.h"
+#include "platform/Keyboard.h"
+#include "platform/VirtualKeys.h"
+#include "resources/ResourceManager.h"
+#include "scripts/GameLogic.h"
+
+#include <imgui.h>
+
+namespace
+{
+const Colour kSelectionColour{0, 201, 87, 255};
+constexpr size_t kFileNameChars = 200;
+
+void DrawColliders(const Entity& entity)
+{
+    if (const auto* box = entity.GetComponent<AABB>())
+        box->DrawDebug();
+    if (const auto* circle = entity.GetComponent<BC>())
+        circle->DrawDebug();
+}
+} // namespace
+
+void LevelEditor::Frame(double dt)
+{
+    if (!imgui_binding::Initialized() || !WinSys::HasInstance() || !GraphicsSys::HasInstance())
+        return;
+    if (m_keyCooldown > 0.0)
+        m_keyCooldown -= dt;
+    else
+        m_keyCooldown = 0.0;
+
+    if (g_playing)
+    {
+        // F6 also stops a game that is running, the one started at start-up included.
+        const bool f6 = (GetKeyState(FunctionKey(6)) & 0x8000) != 0;
+        if (f6 && !m_f6Down && m_keyCooldown == 0.0 && WinSys::Instance()->m_active)
+        {
+            m_keyCooldown = kToggleCooldown;
+            StopGame();
+        }
+        m_f6Down = f6;
+        imgui_binding::DiscardPendingInput();
+        return;
+    }
+    m_f6Down = (GetKeyState(FunctionKey(6)) & 0x8000) != 0;
+
+    WinSys* win = WinSys::Instance();
+    GraphicsSys* graphics = GraphicsSys::Instance();
+    imgui_binding::BeginFrame(dt, static_cast<float>(win->m_width), static_cast<float>(win->m_height),
+                              graphics->HasGL());
+    UpdateMouseWorld();
+    TakePendingBaseline();
+    if (ImGui::IsAnyMouseDown() || ImGui::GetIO().MouseWheel != 0.0f)
+        MarkChanged();
+    for (int vk = 0; vk < 256; ++vk)
+        if (ImGui::IsKeyReleased(vk))
+            MarkChanged();
+
+    Pick();
+    KeepSelection();
+    Marquee();
+    CameraControl();
+    Keys();
+    Drag();
+
+    MenuBar();
+    const ImGuiIO& io = ImGui::GetIO();
+    m_uiWantsMouse = io.WantCaptureMouse;
+    m_uiWantsKeyboard = io.WantCaptureKeyboard;
+
+    if (!g_playing)
+    {
+        DebugDrawing();
+        Windows();
+        DrawSelectionOutline();
+    }
+    const PopupResult answer = m_popups.Draw();
+    if (answer.popup == Popup::FileSaved)
+        m_showLevelSave = m_showArchetypeSave = false;
+    if (answer.popup == Popup::DeleteResource && answer.button == PopupButton::Ok)
+        RemoveResource(m_removeKind, m_highlighted[static_cast<int>(m_removeKind)]);
+    if (answer.popup == Popup::UnsavedChanges)
+        AnswerUnsavedChanges(answer.button);
+    if (m_popups.IsOpen(Popup::FileSaved))
+        m_showLevelSave = m_showArchetypeSave = false;
+
+    // A change is recorded once the input that makes it has ended: a whole drag, a
+    // whole edit of a field, a held arrow key.
+    const bool settling = ImGui::IsAnyMouseDown() || ImGui::IsAnyItemActive() || Held(VK_LEFT) ||
+                          Held(VK_RIGHT) || Held(VK_UP) || Held(VK_DOWN);
+    if (!g_playing && !settling)
+        TrackChanges();
+
+    imgui_binding::EndFrame(graphics->HasGL());
+
+    if (m_fullscreenWanted != m_fullscreenApplied)
+    {
+        m_fullscreenApplied = m_fullscreenWanted;
+        win->ToggleFullscreen();
+    }
+    ImGuiIO& mutableIo = ImGui::GetIO();
+    for (ImVec2& clicked : mutableIo.MouseClickedPos)
+        clicked = mutableIo.MousePos;
+}
+
+bool LevelEditor::Held(int vk)
+{
+    return (GetKeyState(vk) & 0x8000) != 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Main menu bar
+
+void LevelEditor::MenuBar()
+{
+    if (!ImGui::BeginMainMenuBar())
+        return;
+    FileMenu();
+    EditMenu();
+    ViewMenu();
+    EntityMenu();
+    ResourcesMenu();
+    ControlsMenu();
+    if (HasUnsavedChanges())
+        ImGui::TextDisabled("(unsaved changes)");
+    ImGui::EndMainMenuBar();
+}
+
+void LevelEditor::FileMenu()
+{
+    if (!ImGui::BeginMenu("File"))
+        return;
+    if (ImGui::MenuItem("New", "CTRL+N"))
+        NewLevel();
+    if (ImGui::MenuItem("Open", "CTRL+O"))
+    {
+        m_showResources = !m_showResources;
+        m_resourcesFocusLevels = m_showResources;
+    }
+    if (ImGui::MenuItem(HasUnsavedChanges() ? "Save *###Save" : "Save###Save", "CTRL+S"))
+        SaveLevel();
+    if (ImGui::MenuItem("Save As..", "CTRL+SHIFT+S"))
+        m_showLevelSave = !m_showLevelSave;
+    if (ImGui::MenuItem("Close File", "CTRL+W"))
+        NewLevel();
+    if (ImGui::MenuItem("Quit", "ALT+F4"))
+        Quit();
+    ImGui::EndMenu();
+}
+
+void LevelEditor::EditMenu()
+{
+    if (!ImGui::BeginMenu("Edit"))
+        return;
+    if (ImGui::MenuItem("Undo", "CTRL+Z", false, m_history.CanUndo()))
+        Undo();
+    if (ImGui::MenuItem("Redo", "CTRL+Y", false, m_history.CanRedo()))
+        Redo();
+    ImGui::Separator();
+    if (ImGui::MenuItem("Copy", "CTRL+C"))
+        CopySelection();
+    if (ImGui::MenuItem("Paste", "CTRL+V"))
+        PasteClipboard();
+    if (ImGui::MenuItem("Duplicate", "CTRL+D"))
+        DuplicateSelection();
+    ImGui::MenuItem("FullScreen", "F11", &m_fullscreenWanted);
+    ImGui::EndMenu();
+}
+
+void LevelEditor::ViewMenu()
+{
+    if (!ImGui::BeginMenu("View"))
+        return;
+    ImGui::MenuItem("Show Hierarchy Window", "CTRL+H", &m_showHierarchy);
+    ImGui::MenuItem("Show Object Properties", "CTRL+P", &m_showProperties);
+    ImGui::MenuItem("Extra Info", "CTRL+E", &m_showOverlay);
+    ImGui::MenuItem("Resource Manager", "CTRL+R", &m_showResources);
+    ImGui::EndMenu();
+}
+
+void LevelEditor::EntityMenu()
+{
+    if (!ImGui::BeginMenu("Entity"))
+        return;
+    if (ImGui::MenuItem("Insert new entity"))
+        InsertEntity();
+    if (ImGui::MenuItem("Save as Archetype"))
+        m_showArchetypeSave = !m_showArchetypeSave;
+    if (ImGui::MenuItem("Delete entity", "Delete") && m_selected)
+    {
+        DeleteEntity(m_selected, true);
+        ClearSelection();
+    }
+    ImGui::MenuItem("Tag Manager", "CTRL+T", &m_showTagManager);
+    ImGui::EndMenu();
+}
+
+void LevelEditor::ResourcesMenu()
+{
+    if (!ImGui::BeginMenu("Resources", m_showResources))
+        return;
+    const std::string base = BasePath();
+    if (ImGui::MenuItem("Add Archetype"))
+    {
+        m_addResourceKind = ResourceKind::Archetype;
+        m_addResourceBrowser.Open("Add Archetype", base, ".xml");
+    }
+    if (ImGui::MenuItem("Add Audio"))
+    {
+        m_addResourceKind = ResourceKind::Audio;
+        m_addResourceBrowser.Open("Add Audio", base, "");
+    }
+    if (ImGui::MenuItem("Add Spritesheet"))
+    {
+        m_addResourceKind = ResourceKind::Sprite;
+        m_addResourceBrowser.Open("Add Spritesheet", base, ".png");
+    }
+    if (ImGui::MenuItem("Remove Archetype"))
+        RequestRemoveResource(ResourceKind::Archetype);
+    if (ImGui::MenuItem("Remove Audio"))
+        RequestRemoveResource(ResourceKind::Audio);
+    if (ImGui::MenuItem("Remove Spritesheet"))
+        RequestRemoveResource(ResourceKind::Sprite);
+    ImGui::EndMenu();
+}
+
+void LevelEditor::ControlsMenu()
+{
+    if (!ImGui::BeginMenu("Controls"))
+        return;
+    if (ImGui::MenuItem("Begin Game", "F5"))
+        BeginGame();
+    if (ImGui::MenuItem("Stop Game", "F6"))
+        StopGame();
+    ImGui::EndMenu();
+}
+
+// ---------------------------------------------------------------------------------------
+// Windows
+
+void LevelEditor::DebugDrawing()
+{
+    if (m_showAllColliders)
+        for (const auto& entity : FactorySys::Instance()->m_entities)
+            DrawColliders(*entity);
+    if (m_showCameraBounds)
+        if (const Camera* camera = GameLogic::Instance()->FindCameraComponent())
+            camera->DrawBounds();
+}
+
+void LevelEditor::Windows()
+{
+    // The resource, animation, overlay, tag and hierarchy windows have their own files
+    // (drawn here, in this order, as they are added).
+    if (m_showProperties)
+        PropertiesWindow();
+    if (m_showLevelSave)
+        SaveWindow("Level Save Window", "##path", "Save!##level", m_levelSaveField, true);
+    if (m_showArchetypeSave)
+        SaveWindow("Archetype Save Window", "##archepath", "Save!##arche", m_archetypeSaveField, false);
+    AddResourceDialog();
+}
+
+void LevelEditor::PropertiesWindow()
+{
+    const float w = static_cast<float>(WinSys::Instance()->m_width);
+    const float h = static_cast<float>(WinSys::Instance()->m_height);
+    ImGui::SetNextWindowPos(ImVec2(0.8f * w, 20.0f));
+    ImGui::SetNextWindowSize(ImVec2(0.2f * w, h - 40.0f));
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_HorizontalScrollbar |
+                                   ImGuiWindowFlags_AlwaysVerticalScrollbar;
+    if (ImGui::Begin("Object Properties", nullptr, flags) && m_selected)
+    {
+        ImGui::Text("Name : %s", m_selected->m_name.c_str());
+        rows::Checkbox("Modify All trans", "##modifyalltrans", m_modifyAllTransforms);
+        DrawSections(*m_selected, SectionContext{m_selection, m_modifyAllTransforms});
+    }
+    ImGui::End();
+}
+
+void LevelEditor::SaveWindow(const char* title, const char* fieldId, const char* buttonId, std::string& field,
+                             bool isLevel)
+{
+    ImGui::SetNextWindowSize(ImVec2(250.0f, 300.0f), ImGuiCond_FirstUseEver);
+    bool& shown = isLevel ? m_showLevelSave : m_showArchetypeSave;
+    if (ImGui::Begin(title, &shown, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize))
+    {
+        ImGui::TextUnformatted("Enter filename:");
+        char buffer[kFileNameChars + 1] = {};
+        field.copy(buffer, kFileNameChars);
+        bool confirm = ImGui::InputText(fieldId, buffer, sizeof buffer, ImGuiInputTextFlags_EnterReturnsTrue);
+        field = buffer;
+        ImGui::SameLine();
+        confirm = ImGui::Button(buttonId) || confirm;
+        ImGui::TextUnformatted("This save function will just replace any existing files with the same name");
+        if (confirm)
+        {
+            if (isLevel)
+                SaveLevelAs(field);
+            else
+                SaveArchetypeAs(field);
+        }
+    }
+    ImGui::End();
+}
+
+void LevelEditor::AddResourceDialog()
+{
+    std::string chosen;
+    if (!m_addResourceBrowser.Draw(chosen))
+        return;
+    ResourceManager* resources = ResourceManager::Instance();
+    if (m_addResourceKind == ResourceKind::Archetype)
+        resources->AddArchetypeFile(chosen);
+    else if (m_addResourceKind == ResourceKind::Audio)
+        resources->AddAudioFile(chosen);
+    else
+        resources->AddSpriteFile(chosen);
+}
+
+void LevelEditor::DrawSelectionOutline()
+{
+    GraphicsSys* graphics = GraphicsSys::Instance();
+    for (const Entity* entity : m_selection)
+        if (const auto* t = entity->GetComponent<TransformComponent>())
+        {
+            const Vec3 p = t->GetPosition();
+            graphics->DrawDebugBox({p.x, p.y}, {t->m_scale.x, t->m_scale.y}, 0.0f, kSelectionColour);
+        }
+    if (m_selected && !m_showAllColliders)
+        if (const auto* box = m_selected->GetComponent<AABB>())
+            box->DrawDebug();
+}

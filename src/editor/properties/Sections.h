@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+class Entity;
+class GameComponent;
+
+// What a section needs besides its own component: the entities the editor has
+// selected and whether transform rows act on all of them ("Modify All trans").
+struct SectionContext
+{
+    const std::vector<Entity*>& selection;
+    bool modifyAll = false;
+};
+
+// One collapsing header of the properties panel for one component or script.
+using SectionFunction = void (*)(Entity& entity, GameComponent& component, const SectionContext& context);
+
+struct SectionEntry
+{
+    const char* typeName; // the registered type name, as in ComponentList.cpp
+    const char* title;    // the header
+    const char* activeId; // id of the "Active" check box; null: the section has none
+    SectionFunction rows; // the rows after "Active"; null until the section is written
+};
+
+// The table of every section, in the order and groups of ComponentList.cpp.
+const std::vector<SectionEntry>& Sections();
+// The table entry for `typeName`; null when there is none.
+const SectionEntry* FindSection(const char* typeName);
+
+// The section of every component and script `entity` holds, in table order.
+void DrawSections(Entity& entity, const SectionContext& context);
+
+// Section functions, one file each (<Name>Section.cpp).
+void TransformSection(Entity& entity, GameComponent& component, const SectionContext& context);

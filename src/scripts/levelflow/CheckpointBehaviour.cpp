@@ -1,0 +1,63 @@
+#include "scripts/levelflow/CheckpointBehaviour.h"
+
+#include "engine/Log.h"
+#include "entities/TransformComponent.h"
+#include "entities/XmlValues.h"
+#include "graphics/SpriteComponent.h"
+#include "particles/EmitterComponent.h"
+
+CheckpointBehaviour::CheckpointBehaviour() : ScriptClass(kTypeName, ScriptKind::CheckpointBehaviour) {}
+
+void CheckpointBehaviour::Init()
+{
+    if (SpriteComponent* sprite = OwnerSprite())
+        sprite->m_colour = Colour{255, 255, 255, 255};
+    else
+        ReportMissing("has no sprite");
+}
+
+void CheckpointBehaviour::Update(double)
+{
+    if (!m_armed)
+        return;
+    for (Entity* other : TouchingEntities())
+        if (other->m_name == "Player")
+        {
+            Reach(*other);
+            return;
+        }
+}
+
+void CheckpointBehaviour::Reach(Entity& player)
+{
+    if (const TransformComponent* transform = OwnerTransform())
+        player.m_respawnPoint = transform->GetPosition();
+    m_armed = false;
+    Log("CheckpointBehaviour::Update::" + m_owner->m_name + " reached: " + player.m_name + " respawns at x " +
+        std::to_string(static_cast<int>(player.m_respawnPoint.x)) + " y " +
+        std::to_string(static_cast<int>(player.m_respawnPoint.y)));
+    if (SpriteComponent* sprite = OwnerSprite())
+    {
+        sprite->m_currAnim = kAnimLit;
+        sprite->m_animating = true;
+    }
+    for (Entity* child : m_owner->m_children)
+        if (auto* emitter = child->GetComponent<EmitterComponent>())
+            emitter->m_enabled = true;
+    PlaySound(kSoundReached, 0);
+    PlaySound(kSoundBurning, -1);
+}
+
+void CheckpointBehaviour::Deserialize(pugi::xml_node component)
+{
+    m_armed = ReadBool(component.child("enabled").attribute("comp_enabled"));
+    m_enabled = true;
+}
+
+void CheckpointBehaviour::Serialize(pugi::xml_node parent) const
+{
+    pugi::xml_node component = parent.append_child("component");
+    component.append_attribute("comp_type").set_value(m_typeName.c_str());
+    WriteBool(component.append_child("enabled").append_attribute("comp_enabled"), m_armed);
+    component.append_child("CheckPoint");
+}

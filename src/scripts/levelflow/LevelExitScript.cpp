@@ -1,0 +1,58 @@
+#include "scripts/levelflow/LevelExitScript.h"
+
+#include "audio/AudioComponent.h"
+#include "audio/SoundSys.h"
+#include "engine/Log.h"
+#include "graphics/SpriteComponent.h"
+#include "particles/EmitterComponent.h"
+#include "scripts/GameLogic.h"
+#include "scripts/PlayerLink.h"
+
+LevelExitScript::LevelExitScript(std::string typeName, int32_t scriptKind, const char* targetLevel,
+                                 bool playsSound)
+    : Script(std::move(typeName), scriptKind), m_targetLevel(targetLevel), m_playsSound(playsSound)
+{
+}
+
+void LevelExitScript::Update(double)
+{
+    for (Entity* other : TouchingEntities())
+    {
+        if (other->m_name == "Player")
+        {
+            Show(true);
+            Leave(*other);
+            return;
+        }
+        Show(false);
+    }
+}
+
+void LevelExitScript::Show(bool shown) const
+{
+    if (SpriteComponent* sprite = OwnerSprite())
+        sprite->m_enabled = shown;
+    else
+        ReportMissing("has no sprite");
+    if (auto* emitter = Owner<EmitterComponent>())
+        emitter->m_enabled = shown;
+    else
+        ReportMissing("has no particle system");
+}
+
+void LevelExitScript::Leave(Entity& player) const
+{
+    if (m_playsSound)
+    {
+        if (AudioComponent* audio = OwnerAudio())
+            SoundSys::Instance()->Play(audio, 0);
+        else
+            ReportMissing("has no audio component");
+    }
+    GameLogic& logic = *GameLogic::Instance();
+    if (!logic.ChangePending())
+        Log(m_typeName + "::Update::" + player.m_name + " takes the exit to " + m_targetLevel);
+    logic.ChangeLevel(m_targetLevel);
+    if (!PutPlayerInCutscene(player))
+        ReportMissing("is touched by a \"Player\" without a playercontroller");
+}

@@ -1,0 +1,53 @@
+#include "scripts/mechanisms/WaterBehaviour.h"
+
+#include "engine/Log.h"
+#include "entities/TransformComponent.h"
+#include "entities/XmlValues.h"
+#include "scripts/GameLogic.h"
+
+WaterBehaviour::WaterBehaviour() : ScriptClass(kTypeName, ScriptKind::WaterBehaviour) {}
+
+void WaterBehaviour::Init()
+{
+    if (const TransformComponent* transform = OwnerTransform())
+        m_topY = transform->GetPosition().y;
+    else
+        ReportMissing("has no transform");
+    m_lowY = m_topY - m_displacement;
+}
+
+void WaterBehaviour::Update(double dt)
+{
+    TransformComponent* transform = OwnerTransform();
+    if (!transform)
+        return;
+    const float y = transform->GetPosition().y;
+    const float step = static_cast<float>(kSpeed * dt);
+    // A step may pass the bound; the next frame puts the water back onto it.
+    switch (GameLogic::Instance()->GetWeather())
+    {
+    case Weather::Clear:
+        if (y <= m_lowY && y != m_lowY)
+            Log("WaterBehaviour::Update::" + m_owner->m_name + " down at " +
+                std::to_string(static_cast<int>(m_lowY)));
+        transform->Translate2D({0.0f, y > m_lowY ? -step : m_lowY - y});
+        break;
+    case Weather::Rain:
+        transform->Translate2D({0.0f, y < m_topY ? step : m_topY - y});
+        break;
+    default:
+        break;
+    }
+}
+
+void WaterBehaviour::Deserialize(pugi::xml_node component)
+{
+    Script::Deserialize(component);
+    m_displacement = ReadFloat(component.child("enabled").attribute("displacement"));
+}
+
+void WaterBehaviour::Serialize(pugi::xml_node parent) const
+{
+    pugi::xml_node component = AppendComponentElement(parent);
+    WriteFloat(component.child("enabled").append_attribute("displacement"), m_displacement);
+}

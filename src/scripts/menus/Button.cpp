@@ -1,0 +1,117 @@
+#include "scripts/menus/Button.h"
+
+#include "audio/AudioComponent.h"
+#include "engine/WinSys.h"
+#include "entities/TransformComponent.h"
+#include "entities/XmlValues.h"
+#include "graphics/SpriteComponent.h"
+#include "physics/AABB.h"
+#include "physics/RigidBody.h"
+#include "scripts/GameLogic.h"
+#include "scripts/menus/MainMenuScript.h"
+#include "scripts/menus/PauseMenuScript.h"
+
+#include "engine/Globals.h"
+#include "engine/Log.h"
+
+const std::array<const char*, kButtonTypeCount> kButtonTypeNames = {
+    "Start Game", "Resume Game",  "How To Play", "Quit Game", "Yes",    "No",     "Back",
+    "Credits",    "Options",      "Fullscreen",  "VolOff",    "Level1", "Level2", "Level3",
+    "Level4",     "Level Select", "MainMenu",    "Windowed",  "VolOn"};
+
+Button::Button() : ScriptClass(kTypeName, ScriptKind::Button) {}
+
+void Button::Init()
+{
+    m_audio = OwnerAudio();
+    m_hoverSoundPlayed = false;
+}
+
+bool Button::Hovers(float x, float y) const
+{
+    const AABB* box = Owner<AABB>();
+    const TransformComponent* transform = OwnerTransform();
+    if (!box || !transform)
+        return false;
+    const RigidBody* body = OwnerBody();
+    const Vec3 offset = body ? body->offset : Vec3{};
+    const Vec3 p = transform->GetPosition();
+    const float left = p.x + offset.x + box->minPos.x;
+    const float right = p.x + offset.x + box->maxPos.x;
+    const float bottom = p.y + offset.y + box->minPos.y;
+    const float top = p.y + offset.y + box->maxPos.y;
+    return left <= x && x <= right && bottom <= y && y <= top;
+}
+
+void Button::ShowHover(bool hovered)
+{
+    if (SpriteComponent* sprite = OwnerSprite())
+        sprite->m_currSprite = hovered ? kHoverFrame : kNormalFrame;
+    if (!hovered)
+    {
+        m_hoverSoundPlayed = false;
+        return;
+    }
+    if (m_audio && !m_hoverSoundPlayed)
+    {
+        PlaySound(kHoverSound, 0);
+        m_hoverSoundPlayed = true;
+        Log("Button::Update::Hover sound \"" + m_owner->m_name + "\"");
+    }
+}
+
+void Button::Update(double)
+{
+    WinSys* window = WinSys::Instance();
+    const bool mouseOver = Hovers(window->m_mouseWorldPos[0], window->m_mouseWorldPos[1]);
+    bool clicked = m_padPressed;
+    m_padPressed = false;
+    ShowHover(mouseOver || m_padHighlighted);
+    if (mouseOver && window->m_mouseReleased[0])
+    {
+        window->m_mouseReleased[0] = false;
+        clicked = true;
+    }
+    GameLogic* logic = GameLogic::Instance();
+    if (!clicked || !logic->MenuClickReady())
+        return;
+    Log("Button::Update::Clicked \"" + m_owner->m_name + "\"");
+    if (m_audio)
+        PlaySound(kClickSound, 0);
+    if (PostToMenu())
+        logic->StartMenuClickCooldown();
+}
+
+bool Button::PostToMenu() const
+{
+    Entity* menu = m_owner ? m_owner->m_parent : nullptr;
+    if (!menu)
+        return ReportMissing("has no parent menu to post to");
+    const ButtonType type = static_cast<ButtonType>(m_type);
+    if (g_inMainMenu)
+    {
+        if (MainMenuScript* script = menu->GetComponent<MainMenuScript>())
+            return script->Post(type);
+        return ReportMissing("has a parent without a mainmenuscript");
+    }
+    if (PauseMenuScript* script = menu->GetComponent<PauseMenuScript>())
+        return script->Post(type);
+    return ReportMissing("has a parent without a pausemenuscript");
+}
+
+void Button::Deserialize(pugi::xml_node component)
+{
+    Script::Deserialize(component);
+    const pugi::xml_node element = component.child("Button");
+    m_type = element.attribute("type").as_int(0);
+    m_minPos = ReadVec3(element.child("minPos"));
+    m_maxPos = ReadVec3(element.child("maxPos"));
+}
+
+void Button::Serialize(pugi::xml_node parent) const
+{
+    pugi::xml_node element = AppendComponentElement(parent).append_child("Button");
+    element.append_attribute("type") = m_type;
+    WriteVec3(element.append_child("minPos"), m_minPos);
+    WriteVec3(element.append_child("maxPos"), m_maxPos);
+}

@@ -1,0 +1,102 @@
+#include "scripts/menus/MenuWorld.h"
+
+#include "engine/LaunchOptions.h"
+#include "engine/WinSys.h"
+#include "entities/FactorySys.h"
+#include "entities/TransformComponent.h"
+#include "graphics/SpriteComponent.h"
+#include "platform/Cursor.h"
+#include "scripts/GameLogic.h"
+#include "scripts/menus/Button.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace test
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+const fs::path kSourceAssets = fs::path(TOLVARA_SOURCE_DIR) / "Assets";
+const fs::path kLevels = fs::path(TOLVARA_SOURCE_DIR) / "tests/scripts/menus/levels";
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+} // namespace
+
+void MenuWorld::PrepareAssets(TempAssets& assets)
+{
+    fs::copy(kSourceAssets, assets.Root() / "Assets",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const std::string levels = "Assets/Data/Levels/";
+    assets.Write(levels + "Main Menu.xml", ReadFile(kLevels / "Main Menu.xml"));
+    assets.Write(levels + "Gold_Opening.xml", ReadFile(kLevels / "Splash.xml"));
+    for (const char* playable : {"Gold_Cutscene_Beginning.xml", "Gold_Level1.xml", "Gold_Level2.xml",
+                                 "Gold_Level3.xml", "Gold_Level4.xml"})
+        assets.Write(levels + playable, ReadFile(kLevels / "Paused.xml"));
+}
+
+bool MenuWorld::Start(const std::string& levelFile, const std::string& input)
+{
+    m_assets->Write("input.txt", "1 activate\n" + input);
+    g_launchOptions.level = "Assets/Data/Levels/" + levelFile;
+    g_launchOptions.inputFile = "input.txt";
+    return StartEngine();
+}
+
+void MenuWorld::RunFrames(int frames)
+{
+    for (int i = 0; i < frames; ++i)
+        m_engine->RunFrame();
+}
+
+void MenuWorld::Click(const std::string& entityName)
+{
+    const Vec3 p = Find(entityName).GetComponent<TransformComponent>()->GetPosition();
+    WinSys* window = WinSys::Instance();
+    window->m_mouseWorldPos[0] = p.x;
+    window->m_mouseWorldPos[1] = p.y;
+    window->m_mouseReleased[0] = true;
+    RunFrames(1);
+}
+
+void MenuWorld::WaitForCooldown()
+{
+    RunUntil([] { return GameLogic::Instance()->MenuClickReady(); }, 100);
+}
+
+Entity& MenuWorld::Find(const std::string& entityName)
+{
+    Entity* entity = FactorySys::Instance()->FindEntityByName(entityName);
+    if (!entity)
+        throw std::runtime_error("no entity " + entityName);
+    return *entity;
+}
+
+bool MenuWorld::Shown(const std::string& entityName)
+{
+    return Find(entityName).GetComponent<SpriteComponent>()->m_enabled;
+}
+
+bool MenuWorld::Offered(const std::string& entityName)
+{
+    return ButtonOf(entityName).m_enabled;
+}
+
+Button& MenuWorld::ButtonOf(const std::string& entityName)
+{
+    return *Find(entityName).GetComponent<Button>();
+}
+
+int MenuWorld::CursorCount()
+{
+    return platform::CursorDisplayCount();
+}
+} // namespace test
