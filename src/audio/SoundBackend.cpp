@@ -256,6 +256,56 @@ Result System::createSound(const std::string& path, Mode mode, Sound** sound)
     return Result::Ok;
 }
 
+Result System::releaseSound(Sound* sound)
+{
+    const auto owned =
+        std::find_if(m_sounds.begin(), m_sounds.end(),
+                     [sound](const std::unique_ptr<Sound>& held) { return held.get() == sound; });
+    if (!sound || owned == m_sounds.end())
+        return Result::InvalidParam;
+    NoteDecoded(*sound);
+    std::erase(m_decoding, sound);
+    m_sounds.erase(owned);
+    return Result::Ok;
+}
+
+void System::NoteDecoded(const Sound& sound)
+{
+    const std::shared_ptr<const SoundData>& data = sound.m_load->Finished() ? sound.m_load->Data() : nullptr;
+    if (!data)
+        return;
+    const bool listed = std::any_of(m_decoded.begin(), m_decoded.end(),
+                                    [&](const std::weak_ptr<const SoundData>& held)
+                                    { return !held.owner_before(data) && !data.owner_before(held); });
+    if (!listed)
+        m_decoded.push_back(data);
+}
+
+Result System::getDecodedBytes(size_t* bytes)
+{
+    if (!bytes)
+        return Result::InvalidParam;
+    *bytes = 0;
+    // Samples are seen once decoded; what a channel still plays after its sound was released
+    // stays counted until the channel lets it go.
+    for (const std::unique_ptr<Sound>& sound : m_sounds)
+        NoteDecoded(*sound);
+    std::erase_if(m_decoded, [](const std::weak_ptr<const SoundData>& held) { return held.expired(); });
+    // Locking is safe while the audio thread drops its copy.
+    for (const std::weak_ptr<const SoundData>& held : m_decoded)
+        if (const std::shared_ptr<const SoundData> data = held.lock())
+            *bytes += data->samples.size() * sizeof(float);
+    return Result::Ok;
+}
+
+Result System::finishDecodes()
+{
+    for (const std::unique_ptr<Sound>& sound : m_sounds)
+        sound->m_load->Finish();
+    LogFinishedFailures();
+    return Result::Ok;
+}
+
 bool System::Owns(const Sound* sound) const
 {
     return std::any_of(m_sounds.begin(), m_sounds.end(),

@@ -117,8 +117,18 @@ public:
     Result init(int maxChannels, InitFlags flags);
 
     // Decodes the whole file into memory (in the background after kInitDecodeInBackground). On
-    // failure `*sound` is null and the reason is logged. The system owns the sound until release.
+    // failure `*sound` is null and the reason is logged. The system owns the sound until
+    // releaseSound or release.
     Result createSound(const std::string& path, Mode mode, Sound** sound);
+    // Frees one sound: the handle is invalid afterwards. A channel still playing it keeps its
+    // samples until it stops. InvalidParam for a null or foreign sound.
+    Result releaseSound(Sound* sound);
+    // Bytes of decoded samples still held, by sounds or by the channels playing them (a sound
+    // still decoding holds none yet).
+    Result getDecodedBytes(size_t* bytes);
+    // Waits until every sound created so far has finished decoding (decoding here what no
+    // worker has started).
+    Result finishDecodes();
 
     // Starts `sound` on a new channel at once, at volume 1, unmuted, paused as asked. When every
     // channel is busy the one started longest ago is taken over. FileBad when its decode failed.
@@ -141,6 +151,8 @@ private:
 
     Result OpenOutput(int maxChannels);
     bool Owns(const Sound* sound) const;
+    // Lists `sound`'s samples for getDecodedBytes once its decode has finished.
+    void NoteDecoded(const Sound& sound);
     void AdvanceByClock();
     bool LogIfFailed(Sound& sound);
     void LogFinishedFailures();
@@ -149,8 +161,9 @@ private:
     std::unique_ptr<SdlAudioDevice> m_device;
     std::shared_ptr<Mixer> m_mixer; // null while not initialised
     std::vector<std::unique_ptr<Sound>> m_sounds;
-    std::unique_ptr<DecodeQueue> m_decoder; // only with kInitDecodeInBackground
-    std::vector<Sound*> m_decoding;         // background decodes not yet seen finished
+    std::unique_ptr<DecodeQueue> m_decoder;                // only with kInitDecodeInBackground
+    std::vector<Sound*> m_decoding;                        // background decodes not yet seen finished
+    std::vector<std::weak_ptr<const SoundData>> m_decoded; // decoded samples seen so far, for getDecodedBytes
     int64_t m_clockStart = 0;
     int64_t m_framesAdvanced = 0;
 };

@@ -14,6 +14,8 @@
 // - the platform's own: key states, message queue, message-box hook, cursor count,
 //   headless activation and mouse capture, virtual clock (platform/PlatformReset.h,
 //   platform/Clock.h); the headless clipboard is kept across resets;
+// - the count of live sprite textures (graphics/Spritesheet.cpp), kept across resets like
+//   the GL objects it counts;
 // - the single instances (engine/SingleInstance.h): FactorySys, SoundSys, ParticleSys,
 //   GraphicsSys, PhysicsSys, GameLogic, WinSys, LevelEditor, Serializer, ResourceManager;
 //   the editor's UI context and the state of its rows go with LevelEditor.

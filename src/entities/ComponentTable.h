@@ -17,6 +17,8 @@
 //   entry outlives its component.
 // - Forget(c): every entry of c, whatever its id (destructors, where the owner may be gone).
 // - Clear(), ForEach(visit).
+// - Revision(): changes with every entry added or removed, so a cache built from the
+//   table can tell it is out of date (a count alone misses a removal and an addition).
 // Changes during a ForEach are safe: entries added during a walk are not visited by it (a
 // level loaded by a script must not see its scripts updated before they are started),
 // removed entries are never visited and are dropped when the outermost walk ends. The read access below
@@ -32,6 +34,7 @@ public:
         if (!component || Under(ownerId, component) != m_entries.end())
             return false;
         m_where.emplace(component, m_entries.emplace(ownerId, component));
+        ++m_revision;
         if (m_walkDepth > 0)
             m_addedInWalk.insert(component);
         return true;
@@ -68,6 +71,7 @@ public:
         Unindex(entry);
         entry->second = to;
         m_where.emplace(to, entry);
+        ++m_revision;
     }
 
     void Clear()
@@ -76,6 +80,7 @@ public:
         {
             m_entries.clear();
             m_where.clear();
+            ++m_revision;
             return;
         }
         for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry)
@@ -106,6 +111,7 @@ public:
     const_iterator end() const { return m_entries.end(); }
     size_t size() const { return m_entries.size() - m_removedInWalk; }
     bool empty() const { return size() == 0; }
+    uint64_t Revision() const { return m_revision; }
     size_t count(int32_t ownerId) const
     {
         const auto [first, last] = m_entries.equal_range(ownerId);
@@ -166,6 +172,7 @@ private:
     void Erase(typename Map::iterator entry)
     {
         Unindex(entry);
+        ++m_revision;
         if (m_walkDepth == 0)
         {
             m_entries.erase(entry);
@@ -179,6 +186,7 @@ private:
     // Component -> its live entries (a component may sit under more than one id).
     std::unordered_multimap<const T*, typename Map::iterator> m_where;
     int m_walkDepth = 0;
-    size_t m_removedInWalk = 0;                 // entries nulled by the running walk
+    size_t m_removedInWalk = 0; // entries nulled by the running walk
+    uint64_t m_revision = 0;
     std::unordered_set<const T*> m_addedInWalk; // entered while a walk runs: that walk skips them
 };

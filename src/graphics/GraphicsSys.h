@@ -76,6 +76,10 @@ public:
     // its size; 0 x 0 when the file cannot be read or decoded. Headless, or before the
     // renderer exists, the image is only decoded for its size and `texture` stays 0.
     static void InitSpritesheet(const std::string& path, uint32_t& texture, int32_t& width, int32_t& height);
+    // Deletes a texture InitSpritesheet made (nothing for 0 or without a GL context).
+    static void DeleteSpritesheet(uint32_t texture);
+    // Textures made by InitSpritesheet and not deleted yet.
+    static size_t LiveSpritesheets();
 
     // Sprite registration under the sprite's layer and owner id (sprites call these).
     void RegisterSprite(SpriteComponent* sprite);

@@ -5,6 +5,7 @@
 #include "graphics/PngCheck.h"
 
 #include <GL/glew.h>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -77,6 +78,8 @@ bool GlContextReady()
 {
     return !g_headless && glGenerateMipmap != nullptr && glGetString(GL_VERSION) != nullptr;
 }
+
+size_t s_liveSpritesheets = 0; // textures of the GL context, which outlive engine resets
 } // namespace
 
 void GraphicsSys::InitSpritesheet(const std::string& path, uint32_t& texture, int32_t& width, int32_t& height)
@@ -90,6 +93,7 @@ void GraphicsSys::InitSpritesheet(const std::string& path, uint32_t& texture, in
         GLuint name = 0;
         glGenTextures(1, &name);
         texture = name;
+        ++s_liveSpritesheets;
         glBindTexture(GL_TEXTURE_2D, name);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -112,4 +116,18 @@ void GraphicsSys::InitSpritesheet(const std::string& path, uint32_t& texture, in
         }
     }
     Log("GraphicsSys::InitSpritesheet::Success");
+}
+
+void GraphicsSys::DeleteSpritesheet(uint32_t texture)
+{
+    if (texture == 0 || !GlContextReady())
+        return;
+    const GLuint name = texture;
+    glDeleteTextures(1, &name);
+    s_liveSpritesheets -= std::min<size_t>(s_liveSpritesheets, 1);
+}
+
+size_t GraphicsSys::LiveSpritesheets()
+{
+    return s_liveSpritesheets;
 }

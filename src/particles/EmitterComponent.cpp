@@ -162,9 +162,12 @@ void EmitterComponent::SetMaxParticles(uint32_t n)
         n = kMaxParticles;
     }
     m_max_particle = n;
-    m_particles.assign(n, Particle{});
-    m_instanceData.assign(kFloatsPerInstance * n, 0.0f);
-    m_instanceColours.assign(kBytesPerColour * n, 255);
+    // New vectors rather than assign, so that a smaller grant also gives memory back.
+    m_share.Drop();
+    const uint32_t slots = n == 0 ? 0 : ParticleSys::Instance()->ClaimSlots(m_share, n);
+    m_particles = std::vector<Particle>(slots);
+    m_instanceData = std::vector<float>(kFloatsPerInstance * slots, 0.0f);
+    m_instanceColours = std::vector<uint8_t>(kBytesPerColour * slots, 255);
     // The old draw data is gone with the particles.
     m_liveCount = 0;
 }
@@ -179,11 +182,12 @@ void EmitterComponent::Emit(double dt, ParticleRandom& random)
 {
     m_emitAccumulator += static_cast<float>(m_rate * dt);
     const Vec2 centre = OwnerPosition();
-    for (uint32_t index = 0; m_emitAccumulator > 1.0f; ++index)
+    const size_t slots = m_particles.size();
+    for (size_t index = 0; m_emitAccumulator > 1.0f; ++index)
     {
-        if (index == m_max_particle)
+        if (index == slots)
         {
-            m_emitAccumulator = std::min(m_emitAccumulator, static_cast<float>(m_max_particle));
+            m_emitAccumulator = std::min(m_emitAccumulator, static_cast<float>(slots));
             return;
         }
         Particle& particle = m_particles[index];

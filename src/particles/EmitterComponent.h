@@ -5,6 +5,7 @@
 #include "entities/ComponentClass.h"
 #include "graphics/ParticleRenderer.h"
 #include "particles/Particle.h"
+#include "particles/ParticleBudget.h"
 #include "resources/Animation.h"
 
 #include <cstdint>
@@ -39,8 +40,10 @@ public:
     // Leaves the particle system's table.
     void Unregister() override;
 
-    // n fresh slots and zeroed draw data: every particle is gone. More than
-    // kMaxParticles is limited to kMaxParticles (with a diagnostic).
+    // Asks for n fresh slots and zeroed draw data: every particle is gone. More than
+    // kMaxParticles is limited to kMaxParticles (with a diagnostic). The slots come from
+    // the particle system's budget, which may grant fewer (Particles().size()); the
+    // number asked for is what is saved.
     void SetMaxParticles(uint32_t n);
     uint32_t MaxParticles() const { return m_max_particle; }
 
@@ -91,6 +94,7 @@ private:
     Vec2 OwnerPosition() const;
 
     uint32_t m_max_particle = 0; // the name scripts and tools already use
+    ParticleShare m_share;
     int32_t m_liveCount = 0;
     float m_emitAccumulator = 0.0f;
     std::vector<Particle> m_particles;

@@ -38,6 +38,27 @@ void ParticleSys::UnregisterEmitter(EmitterComponent* emitter)
     m_emitters.Remove(emitter->m_owner->m_uid, emitter);
 }
 
+uint32_t ParticleSys::ClaimSlots(ParticleShare& share, uint32_t wanted)
+{
+    const uint32_t granted = share.Take(m_budget, wanted);
+    if (granted < wanted && !m_shortageReported)
+    {
+        m_shortageReported = true;
+        Log("ParticleSys::Budget::The emitters" +
+            (m_levelName.empty() ? std::string() : " of level '" + m_levelName + "'") +
+            " ask for more than " + std::to_string(kParticleBudget) +
+            " particles in all: an emitter asking for " + std::to_string(wanted) + " got " +
+            std::to_string(granted) + ", and later ones get what is left");
+    }
+    return granted;
+}
+
+void ParticleSys::BeginLevel(const std::string& name)
+{
+    m_levelName = name;
+    m_shortageReported = false;
+}
+
 bool ParticleSys::Runs(const EmitterComponent& emitter) const
 {
     if (!emitter.m_owner || !emitter.m_owner->m_active || !emitter.m_enabled)

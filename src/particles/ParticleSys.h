@@ -3,12 +3,14 @@
 #include "engine/SingleInstance.h"
 #include "engine/Systems.h"
 #include "entities/ComponentTable.h"
+#include "particles/ParticleBudget.h"
 #include "particles/ParticleRandom.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 class EmitterComponent;
 class Entity;
@@ -29,6 +31,8 @@ public:
     static constexpr const char* kFragmentShader = "ShaderParticle.fs";
     // Shown by an emitter whose own animation has no frames.
     static constexpr const char* kFallbackAnimation = "Default";
+    // Live particle slots of all emitters together.
+    static constexpr uint64_t kParticleBudget = 1000000;
 
     ~ParticleSys() override;
 
@@ -55,6 +59,13 @@ public:
     }
 
     ParticleRandom& Random() { return m_random; }
+
+    // Gives `share` up to `wanted` slots of the budget (what it held goes back first).
+    // Short of slots, says once per level that emitters got fewer than they asked for.
+    uint32_t ClaimSlots(ParticleShare& share, uint32_t wanted);
+    const ParticleBudget& Budget() const { return *m_budget; }
+    // A level named `name` is being loaded (its shortage is reported once, naming it).
+    void BeginLevel(const std::string& name);
     // Emitters and particles the last DrawAll found drawable (emitting, with a cell and a
     // sheet); counted headless too, where nothing reaches the GPU.
     uint32_t EmittersDrawn() const { return m_emittersDrawn; }
@@ -71,6 +82,9 @@ private:
     void UseFallbackAnimation(EmitterComponent& emitter);
 
     ParticleRandom m_random;
+    std::shared_ptr<ParticleBudget> m_budget = std::make_shared<ParticleBudget>(kParticleBudget);
+    std::string m_levelName;
+    bool m_shortageReported = false;
     EmitterTable m_emitters;
     std::unique_ptr<ParticleRenderer> m_renderer; // null headless
     std::function<const Entity*()> m_editorSelection;

@@ -39,10 +39,14 @@ bool RotatedOverlap(const BoxView& a, const BoxView& b)
                        { return a.box->ContainsPointAround(corner + shift, a.transform->m_position); });
 }
 
-void WriteContact(const BoxView& a, const BoxView& b, float dx, float dy, float overlapX, float overlapY,
+// False when the table is full and the contact is dropped.
+bool WriteContact(const BoxView& a, const BoxView& b, float dx, float dy, float overlapX, float overlapY,
                   ContactTable& contacts)
 {
-    Contact& contact = contacts.Append();
+    Contact* record = contacts.Append();
+    if (!record)
+        return false;
+    Contact& contact = *record;
     if (overlapY > overlapX)
     {
         contact.normal = {dx < 0.0f ? -1.0f : 1.0f, 0.0f, 0.0f};
@@ -61,6 +65,7 @@ void WriteContact(const BoxView& a, const BoxView& b, float dx, float dy, float 
     // Negative frictions would give a NaN root; the value is only stored.
     contact.friction = std::sqrt(std::max(0.0f, a.body->friction * b.body->friction));
     contact.trigger = a.body->ghost || b.body->ghost;
+    return true;
 }
 } // namespace
 
@@ -83,8 +88,7 @@ bool CollideBoxes(const BoxView& a, const BoxView& b, ContactTable& contacts)
     const float overlapY = (a.box->maxPos.y + b.box->maxPos.y) - std::fabs(dy);
     if (!(overlapY > 0.0f))
         return false;
-    WriteContact(a, b, dx, dy, overlapX, overlapY, contacts);
-    return true;
+    return WriteContact(a, b, dx, dy, overlapX, overlapY, contacts);
 }
 
 AABB::AABB() : ComponentClass(ComponentKind::AABB, kTypeName, kBox), corners(CornersOfBounds()) {}

@@ -62,5 +62,6 @@ public:
 // The test the physics step runs for one pair: `a` tests `b` as AABB::Collide does.
 // Two unrotated boxes that overlap on both x and y append one contact whose normal
 // points from b towards a along the axis of least overlap (y on ties). If either box
-// is rotated, b's corners are tested against a, and no contact is written.
+// is rotated, b's corners are tested against a, and no contact is written. False when
+// the boxes do not touch, and when the table is full and the contact is dropped.
 bool CollideBoxes(const BoxView& a, const BoxView& b, ContactTable& contacts);

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 
-Contact& ContactTable::Append()
+Contact* ContactTable::Append()
 {
+    if (m_count == kMaxRecords)
+    {
+        ++m_dropped;
+        return nullptr;
+    }
     if (m_count == m_records.size())
-        m_records.resize(m_records.size() * 2);
+        m_records.resize(std::min(m_records.size() * 2, kMaxRecords));
     Contact& record = m_records[m_count++];
     record = Contact{};
-    return record;
+    return &record;
 }
 
 void ContactTable::Forget(const RigidBody* body)

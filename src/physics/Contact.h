@@ -29,23 +29,33 @@ struct Contact
 };
 
 // The contacts of one step, overwritten from index 0 at every step. It starts with
-// room for kInitialCapacity records and grows when a step finds more, so that no
-// contact is ever dropped and nothing is written past the end.
+// room for kInitialCapacity records and grows when a step finds more, up to kMaxRecords:
+// past that a step keeps its first contacts in detection order and counts the others as
+// dropped, since a pile of bodies all overlapping one another would otherwise make the
+// resolution passes run for minutes.
 class ContactTable
 {
 public:
     static constexpr size_t kInitialCapacity = 1024;
+    static constexpr size_t kMaxRecords = 16384;
 
     ContactTable() : m_records(kInitialCapacity) {}
 
-    // A cleared record at index Count(); Count() grows by one.
-    Contact& Append();
-    // Count() becomes 0; the storage is kept.
-    void Clear() { m_count = 0; }
+    // A cleared record at index Count(), Count() growing by one; null (counted in
+    // Dropped()) when the table is full.
+    Contact* Append();
+    // Count() and Dropped() become 0; the storage is kept.
+    void Clear()
+    {
+        m_count = 0;
+        m_dropped = 0;
+    }
     // Removes every record that names `body`, keeping the order of the others (a body
     // leaving its system must not stay reachable through the table).
     void Forget(const RigidBody* body);
 
+    // Contacts found since the last Clear that did not fit.
+    uint64_t Dropped() const { return m_dropped; }
     uint32_t Count() const { return m_count; }
     size_t Capacity() const { return m_records.size(); }
     Contact& operator[](size_t index) { return m_records[index]; }
@@ -57,4 +67,5 @@ public:
 private:
     std::vector<Contact> m_records;
     uint32_t m_count = 0;
+    uint64_t m_dropped = 0;
 };

@@ -1,6 +1,7 @@
 #include "physics/PhysicsSys.h"
 
 #include "engine/Globals.h"
+#include "engine/Log.h"
 #include "entities/Entity.h"
 #include "entities/TransformComponent.h"
 #include "graphics/GraphicsSys.h"
@@ -8,6 +9,8 @@
 #include "physics/RigidBody.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace
 {
@@ -27,6 +30,40 @@ TransformComponent* TransformOf(const GameComponent& component)
 bool IsFixed(const RigidBody& body)
 {
     return body.state == RigidBody::Static && !body.ghost;
+}
+
+bool IsFinite(const Vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Each coordinate that is not finite takes `fallback`'s.
+Vec3 FiniteOr(const Vec3& v, const Vec3& fallback)
+{
+    return {std::isfinite(v.x) ? v.x : fallback.x, std::isfinite(v.y) ? v.y : fallback.y,
+            std::isfinite(v.z) ? v.z : fallback.z};
+}
+
+// A family moved by a non-finite delta: every member's undefined coordinates take the
+// restored root's, since the members' own earlier positions are not known here.
+void RestoreFamily(Entity& entity, const Vec3& root)
+{
+    for (Entity* child : entity.m_children)
+    {
+        TransformComponent* transform = child ? child->GetComponent<TransformComponent>() : nullptr;
+        if (transform && !IsFinite(transform->m_position))
+        {
+            transform->m_position = FiniteOr(transform->m_position, root);
+            transform->UpdateMatrix();
+        }
+        if (child)
+            RestoreFamily(*child, root);
+    }
+}
+
+std::string LevelText(const std::string& level)
+{
+    return level.empty() ? "the current level" : "level '" + level + "'";
 }
 } // namespace
 
@@ -68,11 +105,14 @@ void PhysicsSys::Step(double dt)
     const float step = static_cast<float>(dt);
     RefreshStepBodies();
     RejectUndefinedValues();
+    KeepStartPositions();
     IntegrateBodies(step);
     m_contacts.Clear();
     DetectContacts();
+    ReportDroppedContacts();
     m_resolver.m_scan = m_exhaustive;
     m_resolver.Resolve(m_contacts, m_penetrationShare, m_penetrationEpsilon, step);
+    ReplaceNonFiniteResults();
     ReportEvents();
     m_velocityLines.Clear();
     if (m_drawVelocities)
@@ -81,8 +121,8 @@ void PhysicsSys::Step(double dt)
 
 void PhysicsSys::RefreshStepBodies()
 {
-    if (!m_stepBodiesStale && m_stepBodiesTransforms == m_transforms.size() &&
-        m_stepBodies.size() == m_bodies.size())
+    if (!m_stepBodiesStale && m_stepBodiesTransforms == m_transforms.Revision() &&
+        m_stepBodiesBodies == m_bodies.Revision())
         return;
     m_stepBodies.clear();
     for (const auto& [uid, body] : m_bodies)
@@ -92,13 +132,73 @@ void PhysicsSys::RefreshStepBodies()
             {body, owner ? TransformOf(*body) : nullptr, owner ? owner->GetComponent<AABB>() : nullptr});
     }
     m_stepBodiesStale = false;
-    m_stepBodiesTransforms = m_transforms.size();
+    m_stepBodiesTransforms = m_transforms.Revision();
+    m_stepBodiesBodies = m_bodies.Revision();
 }
 
 void PhysicsSys::RejectUndefinedValues()
 {
     for (const StepBody& entry : m_stepBodies)
         entry.body->RejectUndefined();
+}
+
+void PhysicsSys::KeepStartPositions()
+{
+    m_startPositions.resize(m_stepBodies.size());
+    for (size_t i = 0; i < m_stepBodies.size(); ++i)
+        m_startPositions[i] = m_stepBodies[i].transform ? m_stepBodies[i].transform->m_position : Vec3{};
+}
+
+void PhysicsSys::ReplaceNonFiniteResults()
+{
+    // Extreme sizes or masses (3e38) overflow in the step; a transform must never take the
+    // result, or the undefined position spreads to the camera, the renderer and the save.
+    size_t replaced = 0;
+    std::string first;
+    for (size_t i = 0; i < m_stepBodies.size(); ++i)
+    {
+        RigidBody& body = *m_stepBodies[i].body;
+        TransformComponent* transform = m_stepBodies[i].transform;
+        const bool position = transform && !IsFinite(transform->m_position);
+        if (!position && IsFinite(body.velocity) && IsFinite(body.acceleration))
+            continue;
+        if (position)
+        {
+            const Vec3 start = FiniteOr(m_startPositions[i], Vec3{});
+            transform->m_position = start;
+            transform->UpdateMatrix();
+            if (transform->m_owner)
+                RestoreFamily(*transform->m_owner, start);
+        }
+        body.velocity = FiniteOr(body.velocity, Vec3{});
+        body.acceleration = FiniteOr(body.acceleration, Vec3{});
+        if (replaced++ == 0)
+            first = body.m_owner ? body.m_owner->m_name : "a body without an entity";
+    }
+    if (replaced > 0 && !m_nonFiniteReported)
+    {
+        m_nonFiniteReported = true;
+        Log("PhysicsSys::Step::Non-finite results in " + LevelText(m_levelName) + " replaced (" +
+            std::to_string(replaced) + " bodies, the first '" + first +
+            "'): positions kept, velocities and accelerations 0");
+    }
+}
+
+void PhysicsSys::ReportDroppedContacts()
+{
+    if (m_contacts.Dropped() == 0 || m_contactsDroppedReported)
+        return;
+    m_contactsDroppedReported = true;
+    Log("PhysicsSys::Step::More than " + std::to_string(ContactTable::kMaxRecords) + " contacts in " +
+        LevelText(m_levelName) + ": " + std::to_string(m_contacts.Dropped()) +
+        " dropped in one step, the first ones kept");
+}
+
+void PhysicsSys::BeginLevel(const std::string& name)
+{
+    m_levelName = name;
+    m_contactsDroppedReported = false;
+    m_nonFiniteReported = false;
 }
 
 void PhysicsSys::IntegrateBodies(float dt)

@@ -42,6 +42,9 @@ public:
     void ClearComponentTables();
     // Forgets the last step's contacts (level unloading).
     void ClearContacts() { m_contacts.Clear(); }
+    // A level named `name` is being loaded: its diagnostics (contacts dropped, non-finite
+    // results replaced) are said once each, naming it.
+    void BeginLevel(const std::string& name);
     // Enter a body or collider in its table (their Create and Clone).
     void AddBody(RigidBody* body);
     void AddCollider(Collider* collider);
@@ -108,8 +111,13 @@ private:
 
     void RefreshStepBodies();
     void RejectUndefinedValues();
+    void KeepStartPositions();
     void IntegrateBodies(float dt);
     void DetectContacts();
+    void ReportDroppedContacts();
+    // A position, velocity or acceleration the step left undefined is replaced: the
+    // position by the one the step started from, the others by 0.
+    void ReplaceNonFiniteResults();
     void TestPair(const BoxView& a, const BoxView& b);
     void ReportEvents();
     void ReportPairs(PairList& previous, PairList& current, const char* enter, const char* stay,
@@ -118,8 +126,15 @@ private:
 
     std::vector<StepBody> m_stepBodies; // every body, in bodies order
     bool m_stepBodiesStale = true;
-    size_t m_stepBodiesTransforms = 0; // transforms register themselves: a count change means a new one
-    std::vector<BoxView> m_tested;     // enabled bodies with a box and a transform, in bodies order
+    // Transforms register themselves straight into their table, and a body's table may be
+    // changed by a test or tool directly: the revisions tell of either.
+    uint64_t m_stepBodiesTransforms = 0;
+    uint64_t m_stepBodiesBodies = 0;
+    std::vector<Vec3> m_startPositions; // of m_stepBodies' transforms, as the step began
+    std::string m_levelName;
+    bool m_contactsDroppedReported = false;
+    bool m_nonFiniteReported = false;
+    std::vector<BoxView> m_tested; // enabled bodies with a box and a transform, in bodies order
     std::vector<SweepBox> m_sweepBoxes;
     BroadPhase m_broadPhase;
     ContactResolver m_resolver;

@@ -2,13 +2,15 @@
 
 #include "resources/Resource.h"
 
+#include <memory>
+
 namespace sound
 {
 class Sound;
 }
 
-// A sound decoded whole into memory by the sound back end. The sound belongs to the
-// sound system and is not released here, so clones share it.
+// A sound decoded whole into memory by the sound back end. Clones share the sound, which
+// is released when the last of them goes (a reload replacing it frees its memory).
 class AudioResource : public Resource
 {
 public:
@@ -23,5 +25,6 @@ public:
     sound::Sound* m_sound = nullptr;
 
 private:
+    std::shared_ptr<sound::Sound> m_owner; // m_sound, released with the last sharer
     AudioResource(const AudioResource& other);
 };

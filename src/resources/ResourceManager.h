@@ -39,7 +39,9 @@ public:
     // missing directory does nothing.
     void LoadDirectory(ResourceKind kind, const std::string& directory);
 
-    // Each empties its registry (and name list) and scans the kind's directory again.
+    // Each empties its registry (and name list) and scans the kind's directory again. The
+    // replaced sounds and textures are freed as their last holder lets go (at once when
+    // only the registry held them).
     void ReloadAudio() { Reload(ResourceKind::Audio); }
     void ReloadShaders() { Reload(ResourceKind::Shader); }
     void ReloadSprites() { Reload(ResourceKind::Sprite); }

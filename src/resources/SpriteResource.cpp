@@ -10,6 +10,13 @@ SpriteResource::SpriteResource(std::string name, std::string path, ResourceKind 
     : Resource(std::move(name), std::move(path), kind)
 {
     GraphicsSys::InitSpritesheet(m_path, m_texture, m_width, m_height);
+    if (m_texture)
+        m_owner = std::shared_ptr<const uint32_t>(new uint32_t(m_texture),
+                                                  [](const uint32_t* texture)
+                                                  {
+                                                      GraphicsSys::DeleteSpritesheet(*texture);
+                                                      delete texture;
+                                                  });
     ResourceManager::Instance()->AppendName(ResourceKind::Sprite, m_name);
 }
 

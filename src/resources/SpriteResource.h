@@ -3,9 +3,10 @@
 #include "resources/Resource.h"
 
 #include <cstdint>
+#include <memory>
 
-// A texture made from an image file. The GL texture belongs to the renderer's context
-// and is not released here, so clones may share it.
+// A texture made from an image file. Clones share the GL texture, which is deleted when
+// the last of them goes (a reload replacing it frees it).
 class SpriteResource : public Resource
 {
 public:
@@ -23,4 +24,6 @@ public:
 
 private:
     SpriteResource(const SpriteResource&) = default;
+
+    std::shared_ptr<const uint32_t> m_owner; // m_texture, deleted with the last sharer
 };

@@ -10,6 +10,7 @@
 #include "graphics/Camera.h"
 #include "graphics/GraphicsSys.h"
 #include "graphics/SpriteComponent.h"
+#include "particles/ParticleSys.h"
 #include "physics/PhysicsSys.h"
 #include "scripts/Script.h"
 
@@ -151,6 +152,8 @@ bool GameLogic::LoadLevel(std::string path)
     m_levelName = FileNameOf(path);
     g_inMainMenu = m_levelName == kMainMenuLevel;
     UnloadLevel();
+    PhysicsSys::Instance()->BeginLevel(m_levelName);
+    ParticleSys::Instance()->BeginLevel(m_levelName);
     FactorySys::Instance()->ReadScene(scene);
     Log("successfully loaded.");
     m_levelPath = std::move(path);

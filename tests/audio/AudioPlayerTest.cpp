@@ -86,10 +86,18 @@ TEST_F(AudioPlayerTest, OutlivingItsAudioComponentIsSafe)
 {
     LoadSound("wind", Ramp(100));
     Entity* speaker = StartLevel(Audio(R"(<sound0 soundName="wind" volume="1"/>)") + kPlayer);
-    speaker->RemoveComponent(AudioComponent::kTypeName);
+    // Taken off the entity but kept alive, so that a player still reaching it would show:
+    // the sound it started would stop.
+    std::unique_ptr<GameComponent> taken = std::move(speaker->m_components[AudioComponent::kTypeName]);
+    speaker->m_components.erase(AudioComponent::kTypeName);
+    const SoundChannel& record = *static_cast<AudioComponent&>(*taken).m_channels[0];
+    ASSERT_TRUE(record.IsPlaying());
     GameLogic::Instance()->ExitScripts();
+    EXPECT_TRUE(record.IsPlaying()) << "the player leaves a component that is no longer its owner's";
     speaker->RemoveComponent(AudioPlayer::kTypeName);
     EXPECT_EQ(speaker->GetComponent(AudioPlayer::kTypeName), nullptr);
+    taken->Unregister();
+    taken.reset();
 
     Entity* again = StartLevel(Audio(R"(<sound0 soundName="wind" volume="1"/>)") + kPlayer);
     const sound::Channel channel = again->GetComponent<AudioComponent>()->m_channels[0]->channel;

@@ -140,12 +140,22 @@ TEST_F(WinSysTest, CharactersWheelAndMouseFeedTheEditorUi)
 
 TEST_F(WinSysTest, WithoutAnEditorUiTheFeedIsSkipped)
 {
-    ASSERT_EQ(ImGui::GetCurrentContext(), nullptr);
+    // A context that exists but is not current must come through untouched.
+    EditorUiContext ui;
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(nullptr);
     Send(WindowMessage::Key(MessageKind::KeyDown, 'A'));
     Send(WindowMessage::Character('x'));
     Send(WindowMessage::Wheel(120));
     Send(WindowMessage::MouseAt(1, 2));
+    Click(MouseButton::Left, MessageKind::ButtonDown);
+    ImGui::SetCurrentContext(context);
     EXPECT_TRUE(m_win->m_keyWentDown['A']);
+    EXPECT_FALSE(ui.Io().KeysDown['A']);
+    EXPECT_EQ(ui.Io().InputQueueCharacters.Size, 0);
+    EXPECT_EQ(ui.Io().MouseWheel, 0.0f);
+    EXPECT_NE(ui.Io().MousePos.x, 1.0f);
+    EXPECT_FALSE(ui.Io().MouseDown[0]);
 }
 
 TEST_F(WinSysTest, MousePositionInPixelsAndWorldUnits)

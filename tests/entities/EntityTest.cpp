@@ -182,6 +182,48 @@ TEST_F(EntityTest, GetComponentFindsComponentsThenScriptsAndNullOtherwise)
     EXPECT_EQ(entity.GetComponent<TransformComponent>("playercontroller"), nullptr);
 }
 
+// Looks its owner's components up as it goes, as a script stopping its sound does.
+class ProbeComponent : public FakeComponent
+{
+public:
+    ProbeComponent(std::vector<std::string> names, int& found)
+        : FakeComponent(ComponentKind::Script, "probe"), m_names(std::move(names)), m_found(found)
+    {
+    }
+    ~ProbeComponent() override
+    {
+        for (const std::string& name : m_names)
+            m_found += m_owner->GetComponent(name) ? 1 : 0;
+    }
+
+private:
+    std::vector<std::string> m_names;
+    int& m_found;
+};
+
+TEST_F(EntityTest, ComponentsBeingDestroyedNeverReachHalfDestroyedTables)
+{
+    const std::vector<std::string> components = {"a", "b", "c", "d", "e", "f", "g"};
+    const std::vector<std::string> scripts = {"s1", "s2", "s3", "s4", "s5", "s6", "s7"};
+    std::vector<std::string> everything = components;
+    everything.insert(everything.end(), scripts.begin(), scripts.end());
+    int found = 0;
+    {
+        Entity entity(false, "Owner");
+        for (const std::string& name : everything)
+        {
+            auto probe = std::make_unique<ProbeComponent>(everything, found);
+            probe->m_owner = &entity;
+            const bool script = name.starts_with('s');
+            (script ? entity.m_scripts : entity.m_components)[name] = std::move(probe);
+        }
+        entity.m_hasScripts = true;
+    }
+    // Components go first and each of them still finds every script; no one finds a
+    // component or script of the table being destroyed.
+    EXPECT_EQ(found, 7 * 7);
+}
+
 TEST_F(EntityTest, AddChildRefusesSelfRepeatsCyclesAndTooDeepFamilies)
 {
     Entity a(true, "A"), b(true, "B"), c(true, "C");

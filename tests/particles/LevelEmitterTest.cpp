@@ -1,5 +1,6 @@
 // A level's emitter in a headless engine: read from the level file, advanced by the
 // frame loop and handed to the draw between the sprite layers.
+#include "engine/Globals.h"
 #include "engine/LaunchOptions.h"
 #include "entities/FactorySys.h"
 #include "particles/EmitterComponent.h"
@@ -10,6 +11,7 @@
 #include "support/TempAssets.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace
 {
@@ -76,5 +78,69 @@ TEST_F(LevelEmitter, SpawnsInTheThirdFrameAndIsDrawnFromTheNext)
     m_engine->RunFrame();
     EXPECT_EQ(ParticleSys::Instance()->EmittersDrawn(), 1u);
     EXPECT_EQ(ParticleSys::Instance()->ParticlesDrawn(), 1u);
+}
+
+// 2 000 emitters each asking for the most one emitter may hold: twenty times the budget.
+class CrowdedLevel : public LevelEmitter
+{
+protected:
+    static constexpr int kEmitters = 2000;
+
+    void PrepareAssets(test::TempAssets& assets) override
+    {
+        LevelEmitter::PrepareAssets(assets);
+        std::string level = "<scene>";
+        for (int i = 0; i < kEmitters; ++i)
+            level += "<entity_name name=\"Fountain" + std::to_string(i) +
+                     "\" player=\"false\" tag=\"None\" persistant=\"false\">"
+                     "<component comp_type=\"transform\"><enabled comp_enabled=\"true\"/></component>"
+                     "<component comp_type=\"particle system\" max_particle=\"100000\" emitting=\"true\" "
+                     "animation_name=\"Spark\" rate=\"1000000\" life=\"10\" scale=\"1\" alpha=\"255\">"
+                     "<enabled comp_enabled=\"true\"/></component></entity_name>";
+        assets.Write("Assets/Data/Levels/Crowded.xml", level + "</scene>");
+        g_launchOptions.level = "Assets/Data/Levels/Crowded.xml";
+    }
+};
+
+TEST_F(CrowdedLevel, EmittersShareOneBudgetInLoadOrderAndTheShortageIsSaidOnce)
+{
+    g_launchOptions.verbose = true;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(StartEngine());
+    for (int frame = 0; frame < 3; ++frame)
+        m_engine->RunFrame();
+    const std::string output = testing::internal::GetCapturedStdout();
+    g_verbose = false;
+
+    const ParticleSys* particles = ParticleSys::Instance();
+    ASSERT_EQ(particles->Emitters().size(), size_t(kEmitters));
+    EXPECT_EQ(particles->Budget().InUse(), ParticleSys::kParticleBudget);
+    uint64_t slots = 0;
+    uint64_t live = 0;
+    int index = 0;
+    for (const auto& [uid, emitter] : particles->Emitters())
+    {
+        // The first ten take all they ask for, the rest get nothing, and every one keeps
+        // the number its level asked for.
+        EXPECT_EQ(emitter->Particles().size(), index < 10 ? 100000u : 0u) << index;
+        EXPECT_EQ(emitter->MaxParticles(), 100000u);
+        slots += emitter->Particles().size() + emitter->InstanceData().size() / 4;
+        live += static_cast<uint64_t>(emitter->LiveCount());
+        ++index;
+    }
+    EXPECT_EQ(slots, 2 * ParticleSys::kParticleBudget);
+    EXPECT_EQ(live, ParticleSys::kParticleBudget) << "the granted slots fill up and play";
+
+    const std::string line = "The emitters of level 'Crowded.xml' ask for more than 1000000 particles";
+    const size_t said = output.find(line);
+    EXPECT_NE(said, std::string::npos) << output.substr(0, 2000);
+    EXPECT_EQ(output.find(line, said + 1), std::string::npos) << "once per level";
+
+    // Slots go back with their emitter and are handed out again.
+    FactorySys::Instance()->DestroyEntity(FactorySys::Instance()->FindEntityByName("Fountain0"));
+    EXPECT_EQ(particles->Budget().InUse(), ParticleSys::kParticleBudget - 100000);
+    Entity* last = FactorySys::Instance()->FindEntityByName("Fountain1999");
+    last->GetComponent<EmitterComponent>()->SetMaxParticles(100000);
+    EXPECT_EQ(last->GetComponent<EmitterComponent>()->Particles().size(), 100000u);
 }
 } // namespace

@@ -1,5 +1,8 @@
 #include "physics/PhysicsWorld.h"
 
+#include "engine/Globals.h"
+
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -142,6 +145,41 @@ TEST_F(CollisionEventsTest, ContactTableGrowsPastItsFirstSizeAndKeepsEveryContac
     EXPECT_EQ(Physics().m_contacts.Count(), uint32_t(count));
     EXPECT_GE(Physics().m_contacts.Capacity(), size_t(count));
     EXPECT_EQ(Physics().GetContacts("Ground").size(), size_t(count));
+}
+
+TEST_F(CollisionEventsTest, APileOfOverlappingBodiesKeepsItsFirstContactsAndSaysSoOnce)
+{
+    constexpr int kBoxes = 1000;
+    std::vector<Entity*> boxes;
+    for (int i = 0; i < kBoxes; ++i)
+        boxes.push_back(AddBox("Box", {0.0001f * float(i), 0.0f, 0.0f}));
+    Physics().BeginLevel("Pile.xml");
+    g_verbose = true;
+    testing::internal::CaptureStdout();
+    const auto start = std::chrono::steady_clock::now();
+    Step();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    const ContactTable& contacts = Physics().m_contacts;
+    const uint64_t pairs = uint64_t(kBoxes) * (kBoxes - 1) / 2;
+    ASSERT_EQ(contacts.Count(), ContactTable::kMaxRecords);
+    EXPECT_EQ(contacts.Dropped(), pairs - ContactTable::kMaxRecords);
+    // In detection order: every pair of the first box, then of the second, ...
+    size_t index = 0;
+    for (int a = 0; a < kBoxes && index < contacts.Count(); ++a)
+        for (int b = a + 1; b < kBoxes && index < contacts.Count(); ++b, ++index)
+            ASSERT_TRUE(contacts[index].first == &Body(boxes[a]) && contacts[index].second == &Body(boxes[b]))
+                << index;
+    EXPECT_LT(seconds, 20.0);
+
+    Step();
+    ASSERT_GT(contacts.Dropped(), 0u);
+    const std::string output = testing::internal::GetCapturedStdout();
+    g_verbose = false;
+    const std::string line = "More than 16384 contacts in level 'Pile.xml'";
+    const size_t said = output.find(line);
+    EXPECT_NE(said, std::string::npos) << output;
+    EXPECT_EQ(output.find(line, said + 1), std::string::npos) << "once per level";
 }
 
 TEST_F(CollisionEventsTest, DestroyedEntitiesLeaveContactsAndPairLists)

@@ -126,6 +126,24 @@ TEST_F(RigidBodyTest, OnlyEnabledMovableBodiesOfActiveEntitiesMove)
     }
 }
 
+TEST_F(RigidBodyTest, ABodyGivenATransformBetweenStepsIsStepped)
+{
+    // The transform count stays the same (one leaves, one arrives) and so does the body
+    // count: the step must still see the new transform.
+    auto lone = std::make_unique<Entity>(true, "Lone");
+    lone->AddComponent(RigidBody::kTypeName);
+    Body(lone.get()).state = RigidBody::Dynamic;
+    auto other = std::make_unique<Entity>(true, "Other");
+    other->AddComponent("transform");
+    Step();
+    other.reset();
+    lone->AddComponent("transform");
+    Body(lone.get()).velocity = {144.0f, 0.0f, 0.0f};
+    Step();
+    EXPECT_FLOAT_EQ(Transform(lone.get()).m_position.x, 1.0f);
+    EXPECT_EQ(Body(lone.get()).acceleration.y, -100.0f);
+}
+
 TEST_F(RigidBodyTest, KinematicIntegratesExactlyLikeDynamic)
 {
     Entity* dynamic = AddBox("Dynamic", {0.0f, 0.0f, 0.0f});
@@ -302,6 +320,52 @@ TEST_F(RigidBodyTest, UndefinedValuesWrittenByScriptsNeverReachTheStep)
     }
     ASSERT_EQ(Physics().m_contacts.Count(), 1u);
     EXPECT_TRUE(std::isfinite(Physics().m_contacts[0].penetration));
+}
+
+TEST_F(RigidBodyTest, NonFiniteResultsOfTheStepNeverReachATransform)
+{
+    struct Case
+    {
+        const char* name;
+        Vec2 half;
+        float mass;
+    };
+    const Case cases[] = {
+        {"huge box", {3.4e38f, 3.4e38f}, 1.0f},
+        {"huge mass", {0.5f, 0.5f}, 3e38f},
+    };
+    for (const Case& c : cases)
+    {
+        Entity* box = AddBox("Box", {0.0f, 0.0f, 0.0f}, c.half);
+        Entity* child = AddBox("Child", {0.0f, 2.0f, 0.0f});
+        box->AddChild(child);
+        Entity* other = AddBox("Other", {0.9f, -0.9f, 0.0f});
+        Entity* ground = AddBox("Ground", {0.0f, -1.0f, 0.0f}, {5.0f, 0.5f}, RigidBody::Static);
+        Body(box).mass = c.mass;
+        Body(other).velocity = {-300.0f, 700.0f, 0.0f};
+        Physics().BeginLevel("Extreme.xml");
+        g_verbose = true;
+        testing::internal::CaptureStdout();
+        Step(3);
+        const std::string output = testing::internal::GetCapturedStdout();
+        g_verbose = false;
+        for (const Entity* entity : {box, child, other, ground})
+        {
+            const Vec3 position = Transform(entity).m_position;
+            const RigidBody& body = Body(entity);
+            EXPECT_TRUE(std::isfinite(position.x) && std::isfinite(position.y))
+                << c.name << " " << entity->m_name;
+            EXPECT_TRUE(std::isfinite(body.velocity.x) && std::isfinite(body.velocity.y))
+                << c.name << " " << entity->m_name;
+            EXPECT_TRUE(std::isfinite(body.acceleration.y)) << c.name << " " << entity->m_name;
+        }
+        const std::string line = "Non-finite results in level 'Extreme.xml' replaced";
+        const size_t said = output.find(line);
+        EXPECT_NE(said, std::string::npos) << c.name << "\n" << output;
+        EXPECT_EQ(output.find(line, said + 1), std::string::npos) << c.name << ": once per level";
+        for (Entity* entity : {box, child, other, ground})
+            Destroy(entity);
+    }
 }
 
 TEST_F(RigidBodyTest, CloneCopiesEverythingButWaterAndRegistersOnRequest)

@@ -4,6 +4,8 @@
 #include "audio/TestSounds.h"
 #include "engine/Globals.h"
 #include "entities/FactorySys.h"
+#include "graphics/GraphicsSys.h"
+#include "platform/Window.h"
 #include "resources/AnimationFile.h"
 #include "resources/AnimationResource.h"
 #include "resources/Archetype.h"
@@ -13,6 +15,7 @@
 #include "resources/TestImages.h"
 #include "support/EngineFixture.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -246,6 +249,71 @@ TEST_F(ResourceManagerTest, AudioLookupsAreClonesSharingOneSound)
     EXPECT_TRUE(Resources()->AudioResources().empty());
     EXPECT_TRUE(Resources()->AudioNames().Empty());
     EXPECT_EQ(first->m_sound, second->m_sound) << "holders keep their sound";
+}
+
+TEST_F(ResourceManagerTest, AudioReloadsFreeTheSoundsTheyReplaceButNotOnePlaying)
+{
+    for (const char* name : {"A", "B", "C"})
+        WriteSound(std::string("Assets/Audio/") + name + ".ogg");
+    ASSERT_TRUE(StartEngine());
+    sound::System* backend = SoundSys::Instance()->m_system.get();
+    ASSERT_NE(backend, nullptr);
+    backend->finishDecodes();
+    size_t once = 0;
+    backend->getDecodedBytes(&once);
+    ASSERT_GT(once, 0u);
+
+    // Until its channel stops, a sound playing through the reloads keeps its samples.
+    sound::Channel channel;
+    ASSERT_EQ(backend->playSound(Resources()->AudioResources().at("A")->m_sound, false, &channel),
+              sound::Result::Ok);
+    for (int i = 0; i < 20; ++i)
+        Resources()->ReloadAudio();
+    backend->finishDecodes();
+    size_t playing = 0;
+    backend->getDecodedBytes(&playing);
+    bool stillPlaying = false;
+    channel.isPlaying(&stillPlaying);
+    EXPECT_TRUE(stillPlaying);
+    EXPECT_EQ(playing, once + once / 3);
+
+    channel.stop();
+    size_t stopped = 0;
+    backend->getDecodedBytes(&stopped);
+    EXPECT_EQ(stopped, once);
+    EXPECT_EQ(backend->playSound(Resources()->AudioResources().at("A")->m_sound, false, nullptr),
+              sound::Result::Ok);
+}
+
+TEST_F(ResourceManagerTest, SpriteReloadsDeleteTheTexturesTheyReplace)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs a display (the suite runs under xvfb-run)";
+    for (const char* name : {"A", "B", "C"})
+        m_assets->Write(std::string("Assets/Sprites/") + name + ".png", test::PngBytes(8, 8));
+    ASSERT_TRUE(StartEngine());
+    g_headless = false;
+    std::string error;
+    platform::NativeWindow* window = platform::CreateGameWindow("Reload", 64, 64, false, error);
+    ASSERT_NE(window, nullptr) << error;
+
+    const size_t before = GraphicsSys::LiveSpritesheets();
+    Resources()->ReloadSprites();
+    const size_t once = GraphicsSys::LiveSpritesheets();
+    EXPECT_EQ(once, before + 3);
+    for (int i = 0; i < 20; ++i)
+        Resources()->ReloadSprites();
+    EXPECT_EQ(GraphicsSys::LiveSpritesheets(), once);
+    EXPECT_NE(Resources()->SpriteResources().at("A")->m_texture, 0u);
+
+    // A holder keeps its texture through a reload; it goes with the last holder.
+    std::shared_ptr<SpriteResource> held = Resources()->GetSpriteResource("A");
+    fs::remove_all(Path("Assets/Sprites"));
+    Resources()->ReloadSprites();
+    EXPECT_EQ(GraphicsSys::LiveSpritesheets(), before + 1);
+    held.reset();
+    EXPECT_EQ(GraphicsSys::LiveSpritesheets(), before);
+    platform::DestroyGameWindow(window);
 }
 
 TEST_F(ResourceManagerTest, DroppedSoundTakesTheFirstFreeNumber)

@@ -154,7 +154,15 @@ TEST_F(ScriptTest, PlaceholderScriptLoadsSavesAndCopiesItsFrame)
     Entity* copy = Factory()->AddEntity(std::make_unique<Entity>(*odd, true, false, false));
     EXPECT_FALSE(copy->GetComponent<BWPbehaviour>("bwpbehaviour")->m_enabled);
     EXPECT_EQ(Logic()->Scripts().Size(), 2u);
-    Logic()->Update(0.1); // inert
+
+    // Inert even when enabled: running it leaves the level as it was.
+    const std::string before = SaveLevelText("Before.xml");
+    copy->GetComponent<BWPbehaviour>("bwpbehaviour")->m_enabled = true;
+    Logic()->Init();
+    Logic()->Update(0.1);
+    copy->GetComponent<BWPbehaviour>("bwpbehaviour")->m_enabled = false;
+    EXPECT_EQ(SaveLevelText("After.xml"), before);
+    EXPECT_EQ(Factory()->m_entities.size(), 2u);
 
     const std::string saved = SaveLevelText("Saved.xml");
     EXPECT_NE(saved.find("<component comp_type=\"bwpbehaviour\">"), std::string::npos) << saved;
