@@ -178,7 +178,10 @@ protected:
     void SetUp() override
     {
         PanelsTest::SetUp();
-        test::WriteSheet(*m_assets, "Sheet", 4, 2, 8, {test::kRed, test::kGreen, test::kBlue, test::kWhite});
+        // One colour per cell: four columns, two rows.
+        test::WriteSheet(*m_assets, "Sheet", 4, 2, 8,
+                         {test::kRed, test::kGreen, test::kBlue, test::kWhite, test::kRed, test::kGreen,
+                          test::kBlue, test::kWhite});
         ResourceManager::Instance()->ReloadSprites();
     }
     AnimationTools& Tools() { return m_editor->m_resourceWindow.Tools(); }
