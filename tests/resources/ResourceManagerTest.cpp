@@ -15,9 +15,11 @@
 #include "resources/TestImages.h"
 #include "support/EngineFixture.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace
 {
@@ -278,8 +280,15 @@ TEST_F(ResourceManagerTest, AudioReloadsFreeTheSoundsTheyReplaceButNotOnePlaying
     EXPECT_EQ(playing, once + once / 3);
 
     channel.stop();
+    // A mix running on the device's thread may hold the samples until its callback returns.
     size_t stopped = 0;
-    backend->getDecodedBytes(&stopped);
+    for (int wait = 0; wait < 200; ++wait)
+    {
+        backend->getDecodedBytes(&stopped);
+        if (stopped == once)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     EXPECT_EQ(stopped, once);
     EXPECT_EQ(backend->playSound(Resources()->AudioResources().at("A")->m_sound, false, nullptr),
               sound::Result::Ok);

@@ -23,11 +23,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-void Hide(Entity* entity)
-{
-    entity->GetComponent<SpriteComponent>()->m_enabled = false;
-}
-
 Entity* StillCamera(LevelBuilder& b)
 {
     Entity* camera = b.Add("camera", {});
@@ -52,20 +47,6 @@ void BuildSplash(LevelBuilder& b)
                                 splash, "Fireboar");
     Hide(title);
     MenuMusic(b, "SplashSound", "SunChime", 0.6f);
-}
-
-Entity* MenuButton(LevelBuilder& b, Entity* menu, const std::string& tag, int type,
-                   const std::string& animation, Vec3 at, bool shown)
-{
-    Entity* button = b.AddSprite(tag, at, {300, 66, 1}, {{animation}, 20}, menu, tag);
-    b.AddBox(button, RigidBody::Static, {150.0f, 33.0f}, true);
-    b.AddSounds(button, {{"ButtonHover", 0.7f}, {"ButtonClick", 0.8f}});
-    b.AddScript(button, "button",
-                "<enabled comp_enabled=\"true\"/><Button type=\"" + std::to_string(type) +
-                    "\"><minPos x=\"0\" y=\"0\" z=\"0\"/><maxPos x=\"0\" y=\"0\" z=\"0\"/></Button>");
-    if (!shown)
-        Hide(button);
-    return button;
 }
 
 void BuildMainMenu(LevelBuilder& b)
@@ -111,7 +92,7 @@ void BuildMainMenu(LevelBuilder& b)
         {"Windowed Button", 17, "ButtonWindowed", {0, -40, 0}, false},
     };
     for (const Row& row : rows)
-        MenuButton(b, menu, row.tag, row.type, row.animation, row.at, row.shown);
+        AddButton(b, menu, row.tag, row.type, row.animation, row.at, 20, row.shown);
     MenuMusic(b, "MenuMusic", "MusicMenu", 0.6f);
 }
 

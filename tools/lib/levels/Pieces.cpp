@@ -23,11 +23,6 @@ std::string Num(float value)
     return text;
 }
 
-void Hide(Entity* entity)
-{
-    entity->GetComponent<SpriteComponent>()->m_enabled = false;
-}
-
 // Tiles cover [left, right) in whole tiles from the left.
 int TileCount(float left, float right)
 {
@@ -99,20 +94,6 @@ Entity* Pieces::Camera(Vec3 at, float left, float bottom, float right, float top
     return camera;
 }
 
-Entity* Pieces::Button(const std::string& tag, int type, const std::string& animation, Vec3 at,
-                       uint32_t layer, Entity* parent, bool shown)
-{
-    Entity* button = m_b.AddSprite(tag, at, {300, 66, 1}, {{animation}, layer}, parent, tag);
-    m_b.AddBox(button, RigidBody::Static, {150.0f, 33.0f}, true);
-    m_b.AddSounds(button, {{"ButtonHover", 0.7f}, {"ButtonClick", 0.8f}});
-    m_b.AddScript(button, "button",
-                  "<enabled comp_enabled=\"true\"/><Button type=\"" + std::to_string(type) +
-                      "\"><minPos x=\"0\" y=\"0\" z=\"0\"/><maxPos x=\"0\" y=\"0\" z=\"0\"/></Button>");
-    if (!shown)
-        Hide(button);
-    return button;
-}
-
 void Pieces::PauseMenu(Entity* camera)
 {
     const Vec3 at = camera->GetComponent<TransformComponent>()->m_position;
@@ -143,7 +124,7 @@ void Pieces::PauseMenu(Entity* camera)
     float y = at.y + 250.0f;
     for (const Row& row : rows)
     {
-        Button(row.tag, row.type, row.animation, {at.x, y, 0.0f}, layers::kMenu + 1, menu, false);
+        AddButton(m_b, menu, row.tag, row.type, row.animation, {at.x, y, 0.0f}, layers::kMenu + 1, false);
         y -= 80.0f;
     }
 }
@@ -569,5 +550,23 @@ void Pieces::ChaseBoss(float x, float groundTop, float pitLeft, float pitRight)
     Entity* trigger = m_b.Add("BossTrigger", {(pitLeft + pitRight) * 0.5f, groundTop - 520.0f, 0.0f});
     m_b.AddBox(trigger, RigidBody::Static, {(pitRight - pitLeft) * 0.5f, 80.0f}, true);
     m_b.AddScript(trigger, "pantobossdeath");
+}
+void Hide(Entity* entity)
+{
+    entity->GetComponent<SpriteComponent>()->m_enabled = false;
+}
+
+Entity* AddButton(LevelBuilder& b, Entity* parent, const std::string& tag, int type,
+                  const std::string& animation, Vec3 at, uint32_t layer, bool shown)
+{
+    Entity* button = b.AddSprite(tag, at, {300, 66, 1}, {{animation}, layer}, parent, tag);
+    b.AddBox(button, RigidBody::Static, {150.0f, 33.0f}, true);
+    b.AddSounds(button, {{"ButtonHover", 0.7f}, {"ButtonClick", 0.8f}});
+    b.AddScript(button, "button",
+                "<enabled comp_enabled=\"true\"/><Button type=\"" + std::to_string(type) +
+                    "\"><minPos x=\"0\" y=\"0\" z=\"0\"/><maxPos x=\"0\" y=\"0\" z=\"0\"/></Button>");
+    if (!shown)
+        Hide(button);
+    return button;
 }
 } // namespace content::levels

@@ -33,6 +33,13 @@ inline constexpr uint32_t kMenu = 90;
 // The recurring pieces of the levels. Each builds the entities the scripts expect (names,
 // tags, children, components, sound entries in the order the scripts index them) and, for
 // what the player walks on, records the surface in `course` when one is given.
+// Hides an entity's picture (its sprite stays, switched off).
+void Hide(Entity* entity);
+// A menu button under `parent`: its picture (normal and hover frames) on `layer`, its hover box,
+// its hover and click sounds and the "button" script of `type`.
+Entity* AddButton(LevelBuilder& b, Entity* parent, const std::string& tag, int type,
+                  const std::string& animation, Vec3 at, uint32_t layer, bool shown);
+
 class Pieces
 {
 public:
@@ -72,8 +79,6 @@ public:
     void ChaseBoss(float x, float groundTop, float pitLeft, float pitRight);
 
 private:
-    Entity* Button(const std::string& tag, int type, const std::string& animation, Vec3 at, uint32_t layer,
-                   Entity* parent, bool shown);
     void Record(float left, float right, float top, SurfaceKind kind, float bottom = -1.0e9f);
 
     LevelBuilder& m_b;
