@@ -1,13 +1,11 @@
 #include "Showcase.h"
 
-#include "audio/AudioComponent.h"
+#include "levels/LevelBuilder.h"
+
 #include "engine/Serializer.h"
 #include "entities/Entity.h"
 #include "entities/FactorySys.h"
-#include "entities/TransformComponent.h"
-#include "graphics/SpriteComponent.h"
 #include "particles/EmitterComponent.h"
-#include "physics/AABB.h"
 #include "physics/RigidBody.h"
 #include "resources/ResourceManager.h"
 
@@ -39,102 +37,22 @@ constexpr uint32_t kCrateLayer = 45;
 constexpr uint32_t kHeroLayer = 55;
 constexpr uint32_t kForegroundLayer = 60;
 
-struct Look
+using levels::Look;
+using SceneBuilder = levels::LevelBuilder;
+
+// A box collider of `halfSize` with its rigid body, bouncing by `restitution`.
+void AddBox(SceneBuilder& scene, Entity* entity, int32_t state, Vec3 halfSize, float restitution)
 {
-    std::vector<std::string> animations;
-    uint32_t layer = 10;
-    float timePerFrame = 0.0f; // 0: a still picture
-    bool flipped = false;
-};
+    scene.AddBox(entity, state, {halfSize.x, halfSize.y});
+    entity->GetComponent<RigidBody>()->restitution = restitution;
+}
 
-// Builds detached entities into the factory's list (nothing registers with a system, so
-// no engine needs to run) and remembers the resources they name.
-class SceneBuilder
+// An audio component with one sound, played by an "audioplayer" from the level start.
+void AddLoop(SceneBuilder& scene, Entity* entity, const std::string& sound, float volume)
 {
-public:
-    Entity* Add(const std::string& name, Vec3 position, Vec3 scale = {1.0f, 1.0f, 1.0f},
-                Entity* parent = nullptr)
-    {
-        Entity* entity = FactorySys::Instance()->AddEntity(std::make_unique<Entity>(false, ""));
-        // Numbered as the level reader numbers what it reads (Crate, Crate(0), ...), so that a
-        // load and save of the file gives back the same names.
-        entity->SetName(name);
-        if (parent)
-            parent->AddChild(entity);
-        entity->AddComponent(TransformComponent::kTypeName);
-        auto* transform = entity->GetComponent<TransformComponent>();
-        transform->m_position = position;
-        transform->m_scale = scale;
-        transform->UpdateMatrix();
-        return entity;
-    }
-
-    Entity* AddSprite(const std::string& name, Vec3 position, Vec3 scale, const Look& look,
-                      Entity* parent = nullptr)
-    {
-        Entity* entity = Add(name, position, scale, parent);
-        entity->AddComponent(SpriteComponent::kTypeName);
-        auto* sprite = entity->GetComponent<SpriteComponent>();
-        sprite->m_layer = look.layer;
-        for (const std::string& animation : look.animations)
-        {
-            sprite->m_animations.push_back(Animation{animation, {}, {}, 0});
-            m_animations.insert(animation);
-        }
-        if (look.timePerFrame > 0.0f)
-        {
-            sprite->m_animating = true;
-            sprite->m_timePerFrame = look.timePerFrame;
-        }
-        sprite->m_flipped = look.flipped;
-        sprite->RebuildAnimationNameList();
-        return entity;
-    }
-
-    // A box collider of `halfSize` with its rigid body.
-    void AddBox(Entity* entity, int32_t state, Vec3 halfSize, float restitution)
-    {
-        entity->AddComponent(AABB::kTypeName);
-        auto* box = entity->GetComponent<AABB>();
-        box->minPos = {-halfSize.x, -halfSize.y, 0.0f};
-        box->maxPos = halfSize;
-        box->corners = box->CornersOfBounds();
-        auto* body = entity->GetComponent<RigidBody>();
-        body->state = state;
-        body->restitution = restitution;
-    }
-
-    // An audio component with one sound, played by an "audioplayer" from the level start.
-    void AddLoop(Entity* entity, const std::string& sound, float volume)
-    {
-        entity->AddComponent(AudioComponent::kTypeName);
-        auto* audio = entity->GetComponent<AudioComponent>();
-        audio->AddSound(sound);
-        SoundChannel& record = *audio->m_channels.back();
-        record.volume = volume;
-        record.volumeMax = volume;
-        entity->AddComponent("audioplayer");
-        m_sounds.insert(sound);
-    }
-
-    // A particle emitter showing `animation`; the caller sets the rest of its look.
-    EmitterComponent& AddEmitter(Entity* entity, const std::string& animation, uint32_t maxParticles)
-    {
-        entity->AddComponent(EmitterComponent::kTypeName);
-        auto* emitter = entity->GetComponent<EmitterComponent>();
-        emitter->m_animation = Animation{animation, {}, {}, 0};
-        emitter->SetMaxParticles(maxParticles);
-        m_animations.insert(animation);
-        return *emitter;
-    }
-
-    const std::set<std::string>& Animations() const { return m_animations; }
-    const std::set<std::string>& Sounds() const { return m_sounds; }
-
-private:
-    std::set<std::string> m_animations;
-    std::set<std::string> m_sounds;
-};
+    scene.AddSounds(entity, {{sound, volume}});
+    entity->AddComponent("audioplayer");
+}
 
 void BuildBackdrop(SceneBuilder& scene)
 {
@@ -156,7 +74,7 @@ void BuildGround(SceneBuilder& scene)
 {
     const float depth = kGroundTop + kViewHeight * 0.5f;
     Entity* ground = scene.Add("Ground", {0.0f, kGroundTop - depth * 0.5f, 0.0f});
-    scene.AddBox(ground, RigidBody::Static, {kViewWidth * 0.5f, depth * 0.5f, 0.0f}, 0.0f);
+    AddBox(scene, ground, RigidBody::Static, {kViewWidth * 0.5f, depth * 0.5f, 0.0f}, 0.0f);
     const float left = -kViewWidth * 0.5f + kTile * 0.5f;
     for (int column = 0; column < kGroundColumns; ++column)
     {
@@ -179,7 +97,7 @@ void BuildCrates(SceneBuilder& scene)
     for (const Vec3& drop : drops)
     {
         Entity* crate = scene.AddSprite("Crate", drop, {kTile, kTile, 1.0f}, {{"Crate"}, kCrateLayer});
-        scene.AddBox(crate, RigidBody::Dynamic, {kTile * 0.5f, kTile * 0.5f, 0.0f}, 0.1f);
+        AddBox(scene, crate, RigidBody::Dynamic, {kTile * 0.5f, kTile * 0.5f, 0.0f}, 0.1f);
     }
 }
 
@@ -226,7 +144,7 @@ void BuildStage(SceneBuilder& scene)
 void BuildAmbience(SceneBuilder& scene)
 {
     Entity* ambience = scene.Add("Ambience", {});
-    scene.AddLoop(ambience, "DayLoop", 0.8f);
+    AddLoop(scene, ambience, "DayLoop", 0.8f);
 }
 
 // File stems below `folder` whose extension is one of `extensions`.
@@ -281,7 +199,7 @@ bool GenerateShowcase(const fs::path& assetsRoot, std::vector<std::string>* writ
 
     const bool present =
         AllPresent(scene.Animations(), StemsBelow(assetsRoot / "Animations", {".xml"}), "animation") &&
-        AllPresent(scene.Sounds(), StemsBelow(assetsRoot / "Audio", {".ogg", ".wav", ".mp3", ".flac"}),
+        AllPresent(scene.SoundsUsed(), StemsBelow(assetsRoot / "Audio", {".ogg", ".wav", ".mp3", ".flac"}),
                    "sound");
     if (!present)
         return false;
