@@ -272,24 +272,28 @@ TEST_F(ResourceManagerTest, AudioReloadsFreeTheSoundsTheyReplaceButNotOnePlaying
     for (int i = 0; i < 20; ++i)
         Resources()->ReloadAudio();
     backend->finishDecodes();
-    size_t playing = 0;
-    backend->getDecodedBytes(&playing);
+    // Other threads let go of samples a moment after they are done with them (a decode worker
+    // after its last decode, a device mix after its callback): wait a little for the count.
+    const auto settled = [backend](size_t expected)
+    {
+        size_t bytes = 0;
+        for (int wait = 0; wait < 200; ++wait)
+        {
+            backend->getDecodedBytes(&bytes);
+            if (bytes == expected)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return bytes;
+    };
+    const size_t playing = settled(once + once / 3);
     bool stillPlaying = false;
     channel.isPlaying(&stillPlaying);
     EXPECT_TRUE(stillPlaying);
     EXPECT_EQ(playing, once + once / 3);
 
     channel.stop();
-    // A mix running on the device's thread may hold the samples until its callback returns.
-    size_t stopped = 0;
-    for (int wait = 0; wait < 200; ++wait)
-    {
-        backend->getDecodedBytes(&stopped);
-        if (stopped == once)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_EQ(stopped, once);
+    EXPECT_EQ(settled(once), once);
     EXPECT_EQ(backend->playSound(Resources()->AudioResources().at("A")->m_sound, false, nullptr),
               sound::Result::Ok);
 }
