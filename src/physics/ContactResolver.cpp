@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -67,6 +68,16 @@ bool TakesVelocityPass(const Contact& contact, float separating)
     return !contact.trigger && separating < 0.0f;
 }
 
+float Quotient(float x, float divisor)
+{
+    return x / divisor;
+}
+
+template <class Divisor> float Quotient(float x, const Divisor& divisor)
+{
+    return divisor.Divide(x);
+}
+
 // The restitution target less the separating velocity: what an impulse must change.
 // `accelerated` is the closing velocity this step's accelerations alone built up.
 float VelocityChange(float separating, float restitution, float accelerated)
@@ -86,8 +97,8 @@ float AccelerationAlong(const Body& first, const Body& second, const Vec3& norma
 // How much the two bodies give to an impulse: only Dynamic bodies weigh in.
 template <class Body> float ImpulseWeight(const Body& first, const Body& second)
 {
-    return (first.state == RigidBody::Dynamic ? 1.0f / first.mass : 0.0f) +
-           (second.state == RigidBody::Dynamic ? 1.0f / second.mass : 0.0f);
+    return (first.state == RigidBody::Dynamic ? Quotient(1.0f, first.mass) : 0.0f) +
+           (second.state == RigidBody::Dynamic ? Quotient(1.0f, second.mass) : 0.0f);
 }
 
 // A Static body takes no impulse, and its velocity is set to rest.
@@ -95,11 +106,13 @@ template <class Body> void ApplyImpulse(Body& first, Body& second, const Vec3& n
 {
     const Vec3 j = normal * impulse;
     if (first.state != RigidBody::Static)
-        first.velocity += Vec3{j.x / first.mass, j.y / first.mass, j.z / first.mass};
+        first.velocity +=
+            Vec3{Quotient(j.x, first.mass), Quotient(j.y, first.mass), Quotient(j.z, first.mass)};
     else
         first.velocity = {};
     if (second.state != RigidBody::Static)
-        second.velocity -= Vec3{j.x / second.mass, j.y / second.mass, j.z / second.mass};
+        second.velocity -=
+            Vec3{Quotient(j.x, second.mass), Quotient(j.y, second.mass), Quotient(j.z, second.mass)};
     else
         second.velocity = {};
 }
@@ -151,6 +164,16 @@ bool CorrectVelocity(Contact& contact, float dt)
     return true;
 }
 
+ContactResolver::Divisor ContactResolver::Divisor::Of(float value)
+{
+    // x / 2^k and x * 2^-k are the same real number rounded the same way, for every x.
+    const float inverse = 1.0f / value;
+    const auto mantissa = [](float f) { return std::bit_cast<uint32_t>(f) & 0x007fffffu; };
+    const bool exact =
+        std::isnormal(value) && std::isnormal(inverse) && mantissa(value) == 0 && mantissa(inverse) == 0;
+    return {value, exact ? inverse : 0.0f};
+}
+
 uint64_t ContactResolver::MinTree::Entry(float key, uint32_t position)
 {
     // Adding +0 turns -0 into +0 and leaves every other key as it is; flipping the bits
@@ -170,20 +193,6 @@ template <class EntryOf> void ContactResolver::MinTree::Build(uint32_t count, co
         m_nodes[m_leaves + i] = entryOf(i);
     for (uint32_t node = m_leaves - 1; node >= 1; --node)
         m_nodes[node] = std::min(m_nodes[2 * node], m_nodes[2 * node + 1]);
-}
-
-void ContactResolver::MinTree::Set(uint32_t position, uint64_t entry)
-{
-    uint32_t node = m_leaves + position;
-    m_nodes[node] = entry;
-    for (; node > 1; node /= 2)
-    {
-        const uint64_t winner = std::min(entry, m_nodes[node ^ 1]);
-        // The same word as before: nothing above can change.
-        if (m_nodes[node / 2] == winner)
-            return;
-        m_nodes[node / 2] = entry = winner;
-    }
 }
 
 bool ContactResolver::LinksMatch(const ContactTable& contacts) const
@@ -349,7 +358,7 @@ void ContactResolver::IndexedVelocities(ContactTable& contacts, float dt)
     for (size_t b = 0; b < m_bodies.size(); ++b)
     {
         const RigidBody& body = *m_bodies[b];
-        m_states[b] = {body.velocity, body.acceleration, body.mass, body.state};
+        m_states[b] = {body.velocity, body.acceleration, Divisor::Of(body.mass), body.state};
     }
     m_contactData.resize(count);
     m_impulses.resize(count);
@@ -396,7 +405,7 @@ void ContactResolver::RunVelocityPicks(uint32_t limit)
         const VelocityContact& contact = m_contactData[worst];
         // A pair that cannot take an impulse (a Kinematic body on Static ground) would be
         // picked again and again and starve every other contact: it leaves this pass.
-        if (contact.weight == 0.0f)
+        if (contact.weight.value == 0.0f)
         {
             m_leftOut[worst] = true;
             m_tree.Set(worst, MinTree::kOut);
@@ -411,7 +420,7 @@ void ContactResolver::RunVelocityPicks(uint32_t limit)
         const Vec3 secondBefore = second.velocity;
         // The tree's key is the separating velocity of the bodies as they are now.
         const float change = VelocityChange(m_separating[worst], contact.restitution, contact.accelerated);
-        m_impulses[worst] = change / contact.weight;
+        m_impulses[worst] = Quotient(change, contact.weight);
         ApplyImpulse(first, second, contact.normal, m_impulses[worst]);
         ForEachNeighbour(
             worst, !SameBits(firstBefore, first.velocity), !SameBits(secondBefore, second.velocity),

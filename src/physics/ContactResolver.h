@@ -2,6 +2,7 @@
 
 #include "physics/Contact.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -64,13 +65,36 @@ private:
 
         // `entryOf(position)` gives every leaf's word.
         template <class EntryOf> void Build(uint32_t count, const EntryOf& entryOf);
-        void Set(uint32_t position, uint64_t entry);
         // The winning word; kOut when no position is entered.
         uint64_t Winner() const { return m_nodes.size() > 1 ? m_nodes[1] : kOut; }
+
+        void Set(uint32_t position, uint64_t entry)
+        {
+            uint32_t node = m_leaves + position;
+            m_nodes[node] = entry;
+            for (; node > 1; node /= 2)
+            {
+                entry = std::min(entry, m_nodes[node ^ 1]);
+                // The same word as before: nothing above can change.
+                if (m_nodes[node / 2] == entry)
+                    return;
+                m_nodes[node / 2] = entry;
+            }
+        }
 
     private:
         std::vector<uint64_t> m_nodes; // heap order: node n holds the smaller of 2n and 2n + 1
         uint32_t m_leaves = 0;
+    };
+
+    // A divisor that is a power of two (a mass of 1, two such bodies' weight of 2) divides
+    // as a multiplication by its exact inverse: the same result, without a division's wait.
+    struct Divisor
+    {
+        float value;
+        float exactInverse; // 0 when the inverse is not exact
+        static Divisor Of(float value);
+        float Divide(float x) const { return exactInverse != 0.0f ? x * exactInverse : x / value; }
     };
 
     static constexpr uint32_t kNoBody = ~uint32_t{0};
@@ -87,7 +111,7 @@ private:
     {
         Vec3 velocity;
         Vec3 acceleration;
-        float mass;
+        Divisor mass;
         int32_t state;
     };
 
@@ -97,7 +121,7 @@ private:
         Vec3 normal;
         float restitution;
         float accelerated; // closing velocity built up by this step's accelerations alone
-        float weight;      // of the bodies' inverse masses in an impulse
+        Divisor weight;    // of the bodies' inverse masses in an impulse
     };
 
     bool LinksMatch(const ContactTable& contacts) const;
