@@ -78,6 +78,23 @@ template <class Divisor> float Quotient(float x, const Divisor& divisor)
     return divisor.Divide(x);
 }
 
+// The moves that take `share` of a penetration away, in inverse proportion to the masses.
+template <class Body>
+void PenetrationMoves(const Body& first, const Body& second, const Vec3& n, float penetration, float share,
+                      Vec3& firstMove, Vec3& secondMove)
+{
+    const float total = Quotient(1.0f, first.mass) + Quotient(1.0f, second.mass);
+    const float m = penetration / total;
+    firstMove = {};
+    secondMove = {};
+    if (first.state != RigidBody::Static)
+        firstMove = {Quotient(n.x * m * share, first.mass), Quotient(n.y * m * share, first.mass),
+                     Quotient(n.z * m * share, first.mass)};
+    if (second.state != RigidBody::Static)
+        secondMove = {Quotient(-n.x * m * share, second.mass), Quotient(-n.y * m * share, second.mass),
+                      Quotient(-n.z * m * share, second.mass)};
+}
+
 // The restitution target less the separating velocity: what an impulse must change.
 // `accelerated` is the closing velocity this step's accelerations alone built up.
 float VelocityChange(float separating, float restitution, float accelerated)
@@ -127,17 +144,8 @@ void CorrectPenetration(Contact& contact, float share)
 {
     RigidBody& first = *contact.first;
     RigidBody& second = *contact.second;
-    const float total = 1.0f / first.mass + 1.0f / second.mass;
-    const float m = contact.penetration / total;
-    const Vec3& n = contact.normal;
-    contact.firstMove = {};
-    contact.secondMove = {};
-    if (first.state != RigidBody::Static)
-        contact.firstMove = {n.x * m * share / first.mass, n.y * m * share / first.mass,
-                             n.z * m * share / first.mass};
-    if (second.state != RigidBody::Static)
-        contact.secondMove = {-n.x * m * share / second.mass, -n.y * m * share / second.mass,
-                              -n.z * m * share / second.mass};
+    PenetrationMoves(first, second, contact.normal, contact.penetration, share, contact.firstMove,
+                     contact.secondMove);
     if (first.state != RigidBody::Static)
         MoveOwner(first, contact.firstTransform, contact.firstMove);
     if (second.state != RigidBody::Static)
@@ -297,37 +305,72 @@ void ContactResolver::ResolveVelocities(ContactTable& contacts, float dt)
     m_work.velocitySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+void ContactResolver::CopyBodies(bool velocities)
+{
+    m_states.resize(m_bodies.size());
+    for (size_t b = 0; b < m_bodies.size(); ++b)
+    {
+        const RigidBody& body = *m_bodies[b];
+        m_states[b] = {velocities ? body.velocity : Vec3{}, velocities ? body.acceleration : Vec3{},
+                       Divisor::Of(body.mass), body.state};
+    }
+}
+
 void ContactResolver::IndexedPenetrations(ContactTable& contacts, float share, float epsilon)
 {
+    const uint32_t count = contacts.Count();
+    CopyBodies(false);
+    m_penetrations.resize(count);
+    for (uint32_t i = 0; i < count; ++i)
+        m_penetrations[i] = contacts[i].penetration;
     // The deeper penetration wins, among equals the later record: the tree's smallest
     // key at the smallest position, so keys are negated and positions reversed.
-    const uint32_t count = contacts.Count();
-    const auto entryOf = [&](uint32_t position)
+    const auto entryOf = [&](uint32_t i)
     {
-        const Contact& contact = contacts[count - 1 - position];
-        return TakesPenetrationPass(contact, epsilon) ? MinTree::Entry(-contact.penetration, position)
-                                                      : MinTree::kOut;
+        return m_pairs[i].first != kNoBody && m_penetrations[i] >= epsilon
+                   ? MinTree::Entry(-m_penetrations[i], count - 1 - i)
+                   : MinTree::kOut;
     };
-    m_tree.Build(count, entryOf);
+    m_tree.Build(count, [&](uint32_t position) { return entryOf(count - 1 - position); });
     const uint32_t limit = kPassesPerContact * count;
     for (uint32_t iterations = 0; iterations <= limit; ++iterations)
     {
         const uint64_t winner = m_tree.Winner();
         if (winner == MinTree::kOut)
-            return;
+            break;
         const uint32_t worst = count - 1 - MinTree::PositionOf(winner);
-        CorrectPenetration(contacts[worst], share);
+        Contact& contact = contacts[worst];
+        const BodyPair pair = m_pairs[worst];
+        const BodyState& first = m_states[pair.first];
+        const BodyState& second = m_states[pair.second];
+        PenetrationMoves(first, second, contact.normal, m_penetrations[worst], share, contact.firstMove,
+                         contact.secondMove);
+        if (first.state != RigidBody::Static)
+            MoveOwner(*m_bodies[pair.first], contact.firstTransform, contact.firstMove);
+        if (second.state != RigidBody::Static)
+            MoveOwner(*m_bodies[pair.second], contact.secondTransform, contact.secondMove);
         ++m_work.positionCorrections;
-        const Correction k = CorrectionOf(contacts[worst]);
         // A Static body's move is +0 on every axis, and penetrations, which start
         // positive, never become -0: adding or taking +0 leaves them bit for bit.
-        ForEachNeighbour(worst, k.first->state != RigidBody::Static, k.second->state != RigidBody::Static,
+        ForEachNeighbour(worst, first.state != RigidBody::Static, second.state != RigidBody::Static,
                          [&](uint32_t i)
                          {
-                             ApplyCorrection(contacts[i], k);
-                             m_tree.Set(count - 1 - i, entryOf(count - 1 - i));
+                             const BodyPair other = m_pairs[i];
+                             const Vec3& normal = contacts[i].normal;
+                             float& penetration = m_penetrations[i];
+                             if (other.first == pair.first)
+                                 penetration -= Dot(contact.firstMove, normal);
+                             else if (other.first == pair.second)
+                                 penetration -= Dot(contact.secondMove, normal);
+                             if (other.second == pair.first)
+                                 penetration += Dot(contact.firstMove, normal);
+                             else if (other.second == pair.second)
+                                 penetration += Dot(contact.secondMove, normal);
+                             m_tree.Set(count - 1 - i, entryOf(i));
                          });
     }
+    for (uint32_t i = 0; i < count; ++i)
+        contacts[i].penetration = m_penetrations[i];
 }
 
 void ContactResolver::ScanPenetrations(ContactTable& contacts, float share, float epsilon)
@@ -354,12 +397,7 @@ void ContactResolver::ScanPenetrations(ContactTable& contacts, float share, floa
 void ContactResolver::IndexedVelocities(ContactTable& contacts, float dt)
 {
     const uint32_t count = contacts.Count();
-    m_states.resize(m_bodies.size());
-    for (size_t b = 0; b < m_bodies.size(); ++b)
-    {
-        const RigidBody& body = *m_bodies[b];
-        m_states[b] = {body.velocity, body.acceleration, Divisor::Of(body.mass), body.state};
-    }
+    CopyBodies(true);
     m_contactData.resize(count);
     m_impulses.resize(count);
     m_separating.resize(count);
@@ -377,7 +415,7 @@ void ContactResolver::IndexedVelocities(ContactTable& contacts, float dt)
         // Neither changes during the pass.
         m_contactData[i] = {contact.normal, contact.restitution,
                             AccelerationAlong(first, second, contact.normal, dt),
-                            ImpulseWeight(first, second)};
+                            Divisor::Of(ImpulseWeight(first, second))};
         m_separating[i] = Dot(first.velocity - second.velocity, contact.normal);
     }
     m_tree.Build(count,
