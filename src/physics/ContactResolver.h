@@ -133,6 +133,8 @@ private:
     template <class Visit>
     void ForEachNeighbour(uint32_t index, bool firstChanged, bool secondChanged, Visit visit);
 
+    // Fills m_states from the bodies (velocities and accelerations only when asked for).
+    void CopyBodies(bool velocities);
     void IndexedPenetrations(ContactTable& contacts, float share, float epsilon);
     void IndexedVelocities(ContactTable& contacts, float dt);
     void RunVelocityPicks(uint32_t limit);
@@ -149,6 +151,7 @@ private:
     std::vector<BodyState> m_states;            // by place in m_bodies
     std::vector<VelocityContact> m_contactData; // by contact index
     std::vector<float> m_impulses;
+    std::vector<float> m_penetrations; // the position pass's copies
     std::vector<float> m_separating;
     std::vector<bool> m_leftOut; // velocity pass: contacts that could take no impulse
     MinTree m_tree;
