@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/Colour.h"
+#include "particles/Particle.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The particle slots of one emitter as a structure of arrays, so that the per-frame passes
+// (finding free slots, checking the order, ageing and moving, writing the draw data) run
+// over contiguous floats and vectorise. Every pass gives bit for bit what the same pass over
+// an array of Particle records gives, in the same order.
+//
+// Velocity z is not stored: spawning never sets it, so it stays the +0 of a fresh slot.
+class ParticleSlots
+{
+public:
+    // n fresh slots (position and velocity 0, colour white, size 1, life 0).
+    void Reset(uint32_t n);
+    size_t Size() const { return m_life.size(); }
+
+    Particle At(size_t i) const;
+    float Life(size_t i) const { return m_life[i]; }
+    // Fills slot i; position z is left as it was.
+    void Spawn(size_t i, float x, float y, float velocityX, float velocityY, float size, float life,
+               Colour colour);
+
+    // The first slot at or after `from` whose life is not above 0 (free), or Size().
+    size_t FirstFree(size_t from) const;
+    // Reorders the slots as a stable sort by life, longest first, would: the same order as
+    // std::stable_sort of the records with a > comparison on life, reached through the same
+    // sequence of comparisons (so even lives that do not compare, NaN, end up alike).
+    void SortByLife();
+    // Ages and moves slots [0, live) by `step` and writes their draw data: x, y, z, size into
+    // instances[4i ..] and the colour bytes into colours[4i ..]. `live` is FirstFree(0).
+    void Advance(float step, size_t live, float* instances, uint8_t* colours);
+
+private:
+    size_t SortedUntil() const;
+    template <typename T> void Gather(std::vector<T>& values, size_t from);
+
+    std::vector<float> m_life;
+    std::vector<float> m_x;
+    std::vector<float> m_y;
+    std::vector<float> m_z;
+    std::vector<float> m_velocityX;
+    std::vector<float> m_velocityY;
+    std::vector<float> m_size;
+    std::vector<Colour> m_colour;
+    // Sort scratch, sized with the slots so a frame allocates nothing but the sort's buffer.
+    std::vector<uint32_t> m_order;
+    std::vector<uint32_t> m_gathered;
+    // Every slot below it is alive, so searches for a free slot start there; kept by every
+    // change of a life (spawning, ageing, reordering).
+    size_t m_aliveUntil = 0;
+};
