@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 // Four slots at a time with SSE2 (every x86-64 has it): the same single-precision operations
 // as the scalar code, so the same bits; other machines take the scalar loops alone.
@@ -19,43 +20,75 @@ bool IsFree(float life)
 }
 } // namespace
 
+ParticleSlots::Columns::Columns(size_t n)
+    : life(n, 0.0f), x(n, 0.0f), y(n, 0.0f), z(n, 0.0f), velocityX(n, 0.0f), velocityY(n, 0.0f),
+      size(n, 1.0f), colour(n)
+{
+}
+
+void ParticleSlots::Columns::Gather(const Columns& source, const std::vector<uint32_t>& order, size_t from)
+{
+    const size_t n = order.size();
+    const auto keep = [from](const auto& in, auto& out) { std::copy_n(in.begin(), from, out.begin()); };
+    keep(source.life, life);
+    keep(source.x, x);
+    keep(source.y, y);
+    keep(source.z, z);
+    keep(source.velocityX, velocityX);
+    keep(source.velocityY, velocityY);
+    keep(source.size, size);
+    keep(source.colour, colour);
+    // Four fields a pass: their pointers and the slot numbers fit the registers.
+    const uint32_t* __restrict slot = order.data();
+    const auto gatherFour = [&](const auto* __restrict in0, const auto* __restrict in1,
+                                const auto* __restrict in2, const auto* __restrict in3, auto* __restrict out0,
+                                auto* __restrict out1, auto* __restrict out2, auto* __restrict out3)
+    {
+        for (size_t i = from; i < n; ++i)
+        {
+            const uint32_t j = slot[i];
+            out0[i] = in0[j];
+            out1[i] = in1[j];
+            out2[i] = in2[j];
+            out3[i] = in3[j];
+        }
+    };
+    gatherFour(source.life.data(), source.x.data(), source.y.data(), source.z.data(), life.data(), x.data(),
+               y.data(), z.data());
+    gatherFour(source.velocityX.data(), source.velocityY.data(), source.size.data(), source.colour.data(),
+               velocityX.data(), velocityY.data(), size.data(), colour.data());
+}
+
 void ParticleSlots::Reset(uint32_t n)
 {
-    // New vectors rather than assign, so that fewer slots also give memory back.
-    m_life = std::vector<float>(n, 0.0f);
-    m_x = std::vector<float>(n, 0.0f);
-    m_y = std::vector<float>(n, 0.0f);
-    m_z = std::vector<float>(n, 0.0f);
-    m_velocityX = std::vector<float>(n, 0.0f);
-    m_velocityY = std::vector<float>(n, 0.0f);
-    m_size = std::vector<float>(n, 1.0f);
-    m_colour = std::vector<Colour>(n);
+    // New vectors rather than resized ones, so that fewer slots also give memory back.
+    m_slots = Columns(n);
+    m_spare = Columns(n);
     m_order = std::vector<uint32_t>(n);
-    m_gathered = std::vector<uint32_t>(n);
     m_aliveUntil = 0;
 }
 
 Particle ParticleSlots::At(size_t i) const
 {
     Particle particle;
-    particle.position = {m_x[i], m_y[i], m_z[i]};
-    particle.velocity = {m_velocityX[i], m_velocityY[i], 0.0f};
-    particle.colour = m_colour[i];
-    particle.size = m_size[i];
-    particle.life = m_life[i];
+    particle.position = {m_slots.x[i], m_slots.y[i], m_slots.z[i]};
+    particle.velocity = {m_slots.velocityX[i], m_slots.velocityY[i], 0.0f};
+    particle.colour = m_slots.colour[i];
+    particle.size = m_slots.size[i];
+    particle.life = m_slots.life[i];
     return particle;
 }
 
 void ParticleSlots::Spawn(size_t i, float x, float y, float velocityX, float velocityY, float size,
                           float life, Colour colour)
 {
-    m_x[i] = x;
-    m_y[i] = y;
-    m_velocityX[i] = velocityX;
-    m_velocityY[i] = velocityY;
-    m_size[i] = size;
-    m_life[i] = life;
-    m_colour[i] = colour;
+    m_slots.x[i] = x;
+    m_slots.y[i] = y;
+    m_slots.velocityX[i] = velocityX;
+    m_slots.velocityY[i] = velocityY;
+    m_slots.size[i] = size;
+    m_slots.life[i] = life;
+    m_slots.colour[i] = colour;
     if (IsFree(life))
         m_aliveUntil = std::min(m_aliveUntil, i);
     else if (i == m_aliveUntil)
@@ -64,8 +97,8 @@ void ParticleSlots::Spawn(size_t i, float x, float y, float velocityX, float vel
 
 size_t ParticleSlots::FirstFree(size_t from) const
 {
-    const float* life = m_life.data();
-    const size_t n = m_life.size();
+    const float* life = m_slots.life.data();
+    const size_t n = m_slots.life.size();
     size_t i = std::max(from, m_aliveUntil);
 #ifdef RAVELIN_PARTICLES_SSE2
     const __m128 zero = _mm_setzero_ps();
@@ -89,8 +122,8 @@ size_t ParticleSlots::FirstFree(size_t from) const
 // longer than the one before it.
 size_t ParticleSlots::SortedUntil() const
 {
-    const float* life = m_life.data();
-    const size_t n = m_life.size();
+    const float* life = m_slots.life.data();
+    const size_t n = m_slots.life.size();
     size_t i = 1;
 #ifdef RAVELIN_PARTICLES_SSE2
     for (; i + 4 <= n; i += 4)
@@ -112,13 +145,13 @@ size_t ParticleSlots::SortedUntil() const
 
 void ParticleSlots::SortByLife()
 {
-    const size_t n = m_life.size();
+    const size_t n = m_slots.life.size();
     const size_t unsorted = SortedUntil();
     if (unsorted >= n)
         return;
     // The record sort's steps on slot numbers: the same algorithms over the same ranges
     // see the same lives in the same places, so they take the same steps.
-    const float* life = m_life.data();
+    const float* life = m_slots.life.data();
     const auto longer = [life](uint32_t a, uint32_t b) { return life[a] > life[b]; };
     std::iota(m_order.begin(), m_order.end(), 0u);
     std::stable_sort(m_order.begin() + unsorted, m_order.end(), longer);
@@ -127,36 +160,19 @@ void ParticleSlots::SortByLife()
     while (moved < n && m_order[moved] == moved)
         ++moved;
     m_aliveUntil = std::min(m_aliveUntil, moved);
-    Gather(m_life, moved);
-    Gather(m_x, moved);
-    Gather(m_y, moved);
-    Gather(m_z, moved);
-    Gather(m_velocityX, moved);
-    Gather(m_velocityY, moved);
-    Gather(m_size, moved);
-    Gather(m_colour, moved);
-}
-
-template <typename T> void ParticleSlots::Gather(std::vector<T>& values, size_t from)
-{
-    static_assert(sizeof(T) == sizeof(uint32_t));
-    const size_t n = values.size();
-    for (size_t i = from; i < n; ++i)
-        std::memcpy(&m_gathered[i], &values[m_order[i]], sizeof(T));
-    if (from < n)
-        std::memcpy(static_cast<void*>(values.data() + from), m_gathered.data() + from,
-                    (n - from) * sizeof(T));
+    m_spare.Gather(m_slots, m_order, moved);
+    std::swap(m_slots, m_spare);
 }
 
 void ParticleSlots::Advance(float step, size_t live, float* instances, uint8_t* colours)
 {
-    float* life = m_life.data();
-    float* x = m_x.data();
-    float* y = m_y.data();
-    float* z = m_z.data();
-    const float* velocityX = m_velocityX.data();
-    const float* velocityY = m_velocityY.data();
-    const float* size = m_size.data();
+    float* life = m_slots.life.data();
+    float* x = m_slots.x.data();
+    float* y = m_slots.y.data();
+    float* z = m_slots.z.data();
+    const float* velocityX = m_slots.velocityX.data();
+    const float* velocityY = m_slots.velocityY.data();
+    const float* size = m_slots.size.data();
     // What velocity z (always +0) times the step is: 0, or NaN for a step that is not finite.
     const float zStep = 0.0f * step;
     // The first slot this step ends, for FirstFree to start from.
@@ -203,6 +219,6 @@ void ParticleSlots::Advance(float step, size_t live, float* instances, uint8_t* 
         out[2] = z[i];
         out[3] = size[i];
     }
-    std::memcpy(colours, m_colour.data(), live * sizeof(Colour));
+    std::memcpy(colours, m_slots.colour.data(), live * sizeof(Colour));
     m_aliveUntil = aliveUntil;
 }

@@ -18,10 +18,10 @@ class ParticleSlots
 public:
     // n fresh slots (position and velocity 0, colour white, size 1, life 0).
     void Reset(uint32_t n);
-    size_t Size() const { return m_life.size(); }
+    size_t Size() const { return m_slots.life.size(); }
 
     Particle At(size_t i) const;
-    float Life(size_t i) const { return m_life[i]; }
+    float Life(size_t i) const { return m_slots.life[i]; }
     // Fills slot i; position z is left as it was.
     void Spawn(size_t i, float x, float y, float velocityX, float velocityY, float size, float life,
                Colour colour);
@@ -37,20 +37,30 @@ public:
     void Advance(float step, size_t live, float* instances, uint8_t* colours);
 
 private:
-    size_t SortedUntil() const;
-    template <typename T> void Gather(std::vector<T>& values, size_t from);
+    // One array a field, a slot's fields at the same index.
+    struct Columns
+    {
+        explicit Columns(size_t n = 0);
+        // With `order`'s slots at [from, n); [0, from) copied as they are.
+        void Gather(const Columns& source, const std::vector<uint32_t>& order, size_t from);
 
-    std::vector<float> m_life;
-    std::vector<float> m_x;
-    std::vector<float> m_y;
-    std::vector<float> m_z;
-    std::vector<float> m_velocityX;
-    std::vector<float> m_velocityY;
-    std::vector<float> m_size;
-    std::vector<Colour> m_colour;
-    // Sort scratch, sized with the slots so a frame allocates nothing but the sort's buffer.
+        std::vector<float> life;
+        std::vector<float> x;
+        std::vector<float> y;
+        std::vector<float> z;
+        std::vector<float> velocityX;
+        std::vector<float> velocityY;
+        std::vector<float> size;
+        std::vector<Colour> colour;
+    };
+
+    size_t SortedUntil() const;
+
+    Columns m_slots;
+    // Reordering gathers into these, which then swap with m_slots; with m_order sized with
+    // the slots, a frame allocates nothing but the sort's own buffer.
+    Columns m_spare;
     std::vector<uint32_t> m_order;
-    std::vector<uint32_t> m_gathered;
     // Every slot below it is alive, so searches for a free slot start there; kept by every
     // change of a life (spawning, ageing, reordering).
     size_t m_aliveUntil = 0;
