@@ -219,6 +219,7 @@ void ParticleSlots::Advance(float step, size_t live, float* instances, uint8_t* 
         out[2] = z[i];
         out[3] = size[i];
     }
-    std::memcpy(colours, m_slots.colour.data(), live * sizeof(Colour));
+    if (live > 0) // an emitter without slots has no buffers at all
+        std::memcpy(colours, m_slots.colour.data(), live * sizeof(Colour));
     m_aliveUntil = aliveUntil;
 }

@@ -21,16 +21,16 @@ public:
     size_t Size() const { return m_slots.life.size(); }
 
     Particle At(size_t i) const;
-    float Life(size_t i) const { return m_slots.life[i]; }
     // Fills slot i; position z is left as it was.
     void Spawn(size_t i, float x, float y, float velocityX, float velocityY, float size, float life,
                Colour colour);
 
     // The first slot at or after `from` whose life is not above 0 (free), or Size().
     size_t FirstFree(size_t from) const;
-    // Reorders the slots as a stable sort by life, longest first, would: the same order as
-    // std::stable_sort of the records with a > comparison on life, reached through the same
-    // sequence of comparisons (so even lives that do not compare, NaN, end up alike).
+    // Reorders the slots by life, longest first, keeping the order of equal lives: the run
+    // that is still in order stays, the slots after it are stably sorted and merged into it.
+    // The steps are those of the same algorithms on records, taken through the same
+    // comparisons, so even lives that do not compare (NaN) end up where they would.
     void SortByLife();
     // Ages and moves slots [0, live) by `step` and writes their draw data: x, y, z, size into
     // instances[4i ..] and the colour bytes into colours[4i ..]. `live` is FirstFree(0).
