@@ -262,9 +262,10 @@ int main(int argc, char** argv)
            : "simulated only (no display, no GL)",
         kSamples, kSampleSeconds);
     const auto [fpsLow, fpsHigh] = std::minmax_element(fps.begin(), fps.end());
-    std::printf(
-        "  ravelin: %.1f frames/s (%.1f .. %.1f), simulation %.3f ms a frame, renderer %.2f ms a frame\n",
-        Median(fps), *fpsLow, *fpsHigh, Median(simulate), Median(draw));
+    const auto [simulateLow, simulateHigh] = std::minmax_element(simulate.begin(), simulate.end());
+    std::printf("  ravelin: %.1f frames/s (%.1f .. %.1f), simulation %.3f ms a frame (%.3f .. %.3f), "
+                "renderer %.2f ms a frame\n",
+                Median(fps), *fpsLow, *fpsHigh, Median(simulate), *simulateLow, *simulateHigh, Median(draw));
     if (!instancedFps.empty())
     {
         const auto [low, high] = std::minmax_element(instancedFps.begin(), instancedFps.end());
