@@ -166,7 +166,7 @@ void EmitterComponent::Emit(double dt, ParticleRandom& random)
     m_emitAccumulator += static_cast<float>(m_rate * dt);
     const Vec2 centre = OwnerPosition();
     const size_t slots = m_slots.Size();
-    // Live slots are skipped a block at a time; the debt does not change while skipping.
+    // Live slots are skipped in one search: the debt does not change while skipping.
     for (size_t index = 0; m_emitAccumulator > 1.0f; ++index)
     {
         index = m_slots.FirstFree(index);
