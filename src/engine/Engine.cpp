@@ -6,8 +6,8 @@
 #include "engine/Globals.h"
 #include "engine/LaunchOptions.h"
 #include "engine/Log.h"
-#include "engine/Settings.h"
 #include "engine/Serializer.h"
+#include "engine/Settings.h"
 #include "engine/TimerImplementation.h"
 #include "engine/WinSys.h"
 #include "entities/FactorySys.h"
@@ -176,6 +176,9 @@ void Engine::RunFrame()
     if (!m_firstFramePresented)
         Log("Engine::RunFrame::First frame presented");
     m_firstFramePresented = true;
+    // Images decoded in the background meanwhile are uploaded after the frame, a little each
+    // time, so that a later frame rarely waits for one.
+    ResourceManager::Instance()->TakeInFinishedTextures(kTextureUploadMilliseconds);
 }
 
 void Engine::LogSystemTimes() const
@@ -225,6 +228,9 @@ void Engine::Shutdown()
     if (m_shutDown)
         return;
     m_shutDown = true;
+    // Every broken image is reported, even one nothing drew before the end.
+    if (ResourceManager::HasInstance())
+        ResourceManager::Instance()->FinishTextureLoads(false);
     std::reverse(m_systems.begin(), m_systems.end());
     for (Systems* system : m_systems)
         delete system;

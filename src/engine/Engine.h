@@ -21,6 +21,8 @@ class Engine
 {
 public:
     static constexpr double kFixedStep = 1.0 / 144.0;
+    // Wall time a frame may spend uploading textures decoded in the background.
+    static constexpr double kTextureUploadMilliseconds = 2.0;
     static constexpr const char* kConfigPath = "Assets/Configurations/EngineConfig.xml";
 
     Engine() = default;

@@ -1,5 +1,6 @@
 #include "resources/ResourceManager.h"
 
+#include "audio/DecodeQueue.h"
 #include "engine/BasePath.h"
 #include "engine/ConfigValues.h"
 #include "engine/Globals.h"
@@ -13,8 +14,11 @@
 #include "resources/ResourceFiles.h"
 #include "resources/ShaderResource.h"
 #include "resources/SpriteResource.h"
+#include "resources/TextureLoad.h"
+#include "resources/TextureQueue.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <set>
 
@@ -75,6 +79,43 @@ ResourceManager::ResourceManager()
 }
 
 ResourceManager::~ResourceManager() = default;
+
+void ResourceManager::QueueTextureLoad(const std::shared_ptr<SpriteTexture>& texture)
+{
+    if (!m_textureQueue)
+        m_textureQueue = std::make_unique<TextureQueue>(sound::DecodeQueue::DefaultThreads());
+    m_textureQueue->Push(texture->load);
+    m_pendingTextures.push_back(texture);
+}
+
+size_t ResourceManager::TakeInFinishedTextures(double budgetMilliseconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    size_t kept = 0;
+    for (size_t i = 0; i < m_pendingTextures.size(); ++i)
+    {
+        const std::shared_ptr<SpriteTexture> texture = m_pendingTextures[i].lock();
+        if (!texture || !texture->Pending())
+            continue;
+        const bool inBudget =
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count() < budgetMilliseconds;
+        if (inBudget && texture->load->Finished())
+            texture->Resolve();
+        else
+            m_pendingTextures[kept++] = m_pendingTextures[i];
+    }
+    m_pendingTextures.resize(kept);
+    return kept;
+}
+
+void ResourceManager::FinishTextureLoads(bool upload)
+{
+    for (const std::weak_ptr<SpriteTexture>& pending : m_pendingTextures)
+        if (const std::shared_ptr<SpriteTexture> texture = pending.lock())
+            texture->Resolve(upload);
+    m_pendingTextures.clear();
+}
 
 void ResourceManager::LoadResources()
 {

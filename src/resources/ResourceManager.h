@@ -15,6 +15,8 @@
 class AudioResource;
 class ShaderResource;
 class SpriteResource;
+struct SpriteTexture;
+class TextureQueue;
 class AnimationResource;
 class Archetype;
 
@@ -77,6 +79,17 @@ public:
     const NameList& AnimationNames() const { return m_animationNames; }
     const NameList& AudioNames() const { return m_audioNames; }
     const NameList& ShaderNames() const { return m_shaderNames; }
+    // Called by a sprite resource whose image is to be decoded in the background (unless
+    // g_eagerTextures): the decode runs on worker threads and is taken in when the texture is
+    // first needed or between frames.
+    void QueueTextureLoad(const std::shared_ptr<SpriteTexture>& texture);
+    // Uploads the textures whose decode has finished (on the main thread, between frames),
+    // until `budgetMilliseconds` have passed; returns how many are still waiting.
+    size_t TakeInFinishedTextures(double budgetMilliseconds);
+    // Waits for every queued decode and takes it in (uploading only when `upload`), so
+    // that every broken image has been reported.
+    void FinishTextureLoads(bool upload);
+
     // Called by the resource constructors.
     void AppendName(ResourceKind kind, const std::string& name);
     void RebuildAudioNames();
@@ -135,6 +148,9 @@ private:
     std::string m_animationDirectory;
     std::string m_reservedDirectory;
     std::string m_levelDirectory;
+
+    std::unique_ptr<TextureQueue> m_textureQueue;                // made with the first queued decode
+    std::vector<std::weak_ptr<SpriteTexture>> m_pendingTextures; // queued and not taken in yet
 
     NameList m_spriteNames;
     NameList m_animationNames;
