@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "audio/SoundBackend.h"
 #include "audio/SoundSys.h"
 #include "editor/LevelEditor.h"
 #include "engine/ConfigValues.h"
@@ -99,6 +100,7 @@ void Engine::Initialize()
     settings::ApplyStored();
     if (g_launchOptions.physicsDebug)
         PhysicsSys::Instance()->SetDebugDrawing(true);
+    HoldBackgroundDecodes(true);
     ResourceManager::Instance()->LoadResources();
     GraphicsSys::Instance()->LoadShaders();
     GraphicsSys::Instance()->Resize();
@@ -174,11 +176,21 @@ void Engine::RunFrame()
     ++m_framesRun;
     // bench/startup times the launch by this line.
     if (!m_firstFramePresented)
+    {
         Log("Engine::RunFrame::First frame presented");
+        HoldBackgroundDecodes(false);
+    }
     m_firstFramePresented = true;
     // Images decoded in the background meanwhile are uploaded after the frame, a little each
     // time, so that a later frame rarely waits for one.
     ResourceManager::Instance()->TakeInFinishedTextures(kTextureUploadMilliseconds);
+}
+
+void Engine::HoldBackgroundDecodes(bool held)
+{
+    ResourceManager::Instance()->HoldTextureDecodes(held);
+    if (sound::System* sounds = SoundSys::Instance()->m_system.get())
+        sounds->holdBackgroundDecodes(held);
 }
 
 void Engine::LogSystemTimes() const

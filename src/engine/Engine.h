@@ -72,6 +72,9 @@ private:
     void DestroyEditorAndShared();
 
     void StartTimers();
+    // Until the first frame is presented the cores go to what it needs: the background decodes
+    // of images and sounds wait (a sound played meanwhile is still decoded at once).
+    void HoldBackgroundDecodes(bool held);
 
     std::string m_startupError;
     bool m_shutDown = false;

@@ -83,7 +83,10 @@ ResourceManager::~ResourceManager() = default;
 void ResourceManager::QueueTextureLoad(const std::shared_ptr<SpriteTexture>& texture)
 {
     if (!m_textureQueue)
+    {
         m_textureQueue = std::make_unique<TextureQueue>(sound::DecodeQueue::DefaultThreads());
+        m_textureQueue->Hold(m_textureDecodesHeld);
+    }
     m_textureQueue->Push(texture->load);
     m_pendingTextures.push_back(texture);
 }
@@ -107,6 +110,13 @@ size_t ResourceManager::TakeInFinishedTextures(double budgetMilliseconds)
     }
     m_pendingTextures.resize(kept);
     return kept;
+}
+
+void ResourceManager::HoldTextureDecodes(bool held)
+{
+    m_textureDecodesHeld = held;
+    if (m_textureQueue)
+        m_textureQueue->Hold(held);
 }
 
 void ResourceManager::FinishTextureLoads(bool upload)

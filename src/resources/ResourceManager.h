@@ -89,6 +89,8 @@ public:
     // Waits for every queued decode and takes it in (uploading only when `upload`), so
     // that every broken image has been reported.
     void FinishTextureLoads(bool upload);
+    // While held, no worker starts a queued image decode (see TextureQueue::Hold).
+    void HoldTextureDecodes(bool held);
 
     // Called by the resource constructors.
     void AppendName(ResourceKind kind, const std::string& name);
@@ -149,7 +151,8 @@ private:
     std::string m_reservedDirectory;
     std::string m_levelDirectory;
 
-    std::unique_ptr<TextureQueue> m_textureQueue;                // made with the first queued decode
+    std::unique_ptr<TextureQueue> m_textureQueue; // made with the first queued decode
+    bool m_textureDecodesHeld = false;
     std::vector<std::weak_ptr<SpriteTexture>> m_pendingTextures; // queued and not taken in yet
 
     NameList m_spriteNames;

@@ -34,6 +34,15 @@ void TextureQueue::Push(std::shared_ptr<TextureLoad> load)
     m_wake.notify_one();
 }
 
+void TextureQueue::Hold(bool held)
+{
+    {
+        std::lock_guard lock(m_lock);
+        m_held = held;
+    }
+    m_wake.notify_all();
+}
+
 void TextureQueue::Work()
 {
     // Below the main thread, so that sharing a core with it never delays a frame; a decode the
@@ -44,13 +53,13 @@ void TextureQueue::Work()
         std::shared_ptr<TextureLoad> load;
         {
             std::unique_lock lock(m_lock);
-            m_wake.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
+            m_wake.wait(lock, [this] { return m_stopping || (!m_held && !m_waiting.empty()); });
             if (m_stopping)
                 return;
-            load = std::move(m_waiting.front());
+            load = m_waiting.front().lock();
             m_waiting.pop_front();
         }
-        if (load->Claim())
+        if (load && load->Claim())
             load->Run();
     }
 }
