@@ -178,7 +178,8 @@ void ResourceManager::LoadFile(ResourceKind kind, const fs::path& file)
     switch (kind)
     {
     case ResourceKind::Audio:
-        m_audio.try_emplace(stem, std::make_shared<AudioResource>(stem, path));
+        if (m_audio.try_emplace(stem, std::make_shared<AudioResource>(stem, path)).second)
+            m_audioKeysSinceRebuild.push_back(stem);
         break;
     case ResourceKind::Shader:
         m_shaders.try_emplace(fileName, std::make_shared<ShaderResource>(fileName, path));
@@ -215,6 +216,8 @@ void ResourceManager::Reload(ResourceKind kind)
     {
     case ResourceKind::Audio:
         ClearRegistryAndNames(m_audio, &m_audioNames);
+        m_audioNamesStale = false;
+        m_audioKeysSinceRebuild.clear();
         break;
     case ResourceKind::Shader:
         ClearRegistryAndNames(m_shaders, &m_shaderNames);
@@ -312,9 +315,21 @@ void ResourceManager::AppendName(ResourceKind kind, const std::string& name)
 
 void ResourceManager::RebuildAudioNames()
 {
+    m_audioNamesStale = true;
+    m_audioKeysSinceRebuild.clear();
+}
+
+const NameList& ResourceManager::AudioNames() const
+{
+    if (!m_audioNamesStale)
+        return m_audioNames;
+    m_audioNamesStale = false;
     m_audioNames.Clear();
     for (const auto& [name, resource] : m_audio)
-        m_audioNames.Add(name);
+        if (std::find(m_audioKeysSinceRebuild.begin(), m_audioKeysSinceRebuild.end(), name) ==
+            m_audioKeysSinceRebuild.end())
+            m_audioNames.Add(name);
+    return m_audioNames;
 }
 
 const std::string& ResourceManager::Directory(ResourceKind kind) const

@@ -77,7 +77,7 @@ public:
     // so during a scan it lags one sound behind.
     const NameList& SpriteNames() const { return m_spriteNames; }
     const NameList& AnimationNames() const { return m_animationNames; }
-    const NameList& AudioNames() const { return m_audioNames; }
+    const NameList& AudioNames() const;
     const NameList& ShaderNames() const { return m_shaderNames; }
     // Called by a sprite resource whose image is to be decoded in the background (unless
     // g_eagerTextures): the decode runs on worker threads and is taken in when the texture is
@@ -157,6 +157,10 @@ private:
 
     NameList m_spriteNames;
     NameList m_animationNames;
-    NameList m_audioNames;
+    // The audio list is built when read, as the last RebuildAudioNames would have built it: from
+    // the registry without the keys registered since (a scan of N sounds costs N, not N squared).
+    mutable NameList m_audioNames;
+    mutable bool m_audioNamesStale = false;
+    std::vector<std::string> m_audioKeysSinceRebuild;
     NameList m_shaderNames;
 };
