@@ -240,9 +240,13 @@ void Engine::Shutdown()
     if (m_shutDown)
         return;
     m_shutDown = true;
-    // Every broken image is reported, even one nothing drew before the end.
+    // Every broken image is reported, even one nothing drew before the end (with the workers'
+    // help, should the end come before the first frame).
     if (ResourceManager::HasInstance())
+    {
+        ResourceManager::Instance()->HoldTextureDecodes(false);
         ResourceManager::Instance()->FinishTextureLoads(false);
+    }
     std::reverse(m_systems.begin(), m_systems.end());
     for (Systems* system : m_systems)
         delete system;
