@@ -193,6 +193,21 @@ void Engine::HoldBackgroundDecodes(bool held)
         sounds->holdBackgroundDecodes(held);
 }
 
+void Engine::FinishBackgroundDecodes()
+{
+    // The workers help, should the end come before the first frame released them.
+    if (ResourceManager::HasInstance())
+    {
+        ResourceManager::Instance()->HoldTextureDecodes(false);
+        ResourceManager::Instance()->FinishTextureLoads(false);
+    }
+    if (SoundSys::HasInstance() && SoundSys::Instance()->m_system)
+    {
+        SoundSys::Instance()->m_system->holdBackgroundDecodes(false);
+        SoundSys::Instance()->m_system->finishDecodes();
+    }
+}
+
 void Engine::LogSystemTimes() const
 {
     if (!g_verbose || m_framesRun == 0)
@@ -240,13 +255,7 @@ void Engine::Shutdown()
     if (m_shutDown)
         return;
     m_shutDown = true;
-    // Every broken image is reported, even one nothing drew before the end (with the workers'
-    // help, should the end come before the first frame).
-    if (ResourceManager::HasInstance())
-    {
-        ResourceManager::Instance()->HoldTextureDecodes(false);
-        ResourceManager::Instance()->FinishTextureLoads(false);
-    }
+    FinishBackgroundDecodes();
     std::reverse(m_systems.begin(), m_systems.end());
     for (Systems* system : m_systems)
         delete system;

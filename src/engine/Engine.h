@@ -75,6 +75,9 @@ private:
     // Until the first frame is presented the cores go to what it needs: the background decodes
     // of images and sounds wait (a sound played meanwhile is still decoded at once).
     void HoldBackgroundDecodes(bool held);
+    // At shutdown: waits for every image and sound decode still to run, so that every broken
+    // file has been reported, even one nothing used before the end.
+    void FinishBackgroundDecodes();
 
     std::string m_startupError;
     bool m_shutDown = false;

@@ -110,18 +110,35 @@ protected:
     }
     double FrameSeconds() const override { return 1.0 / 60.0; }
 
+    // The engine started on `level` in its own window. Opening the X display again right after
+    // the last window closed fails now and then under load; a later attempt succeeds.
+    bool Start(const std::string& level, bool eager)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            m_engine.reset();
+            ResetEngineState();
+            platform::UseVirtualClock(FrameSeconds());
+            g_launchOptions.level = level;
+            g_launchOptions.headless = false;
+            g_headless = false;
+            g_eagerTextures = eager;
+            m_engine = std::make_unique<Engine>();
+            m_engine->Initialize();
+            if (!m_engine->StartupFailed())
+                return true;
+            if (m_engine->StartupError().find("Window creation failed") == std::string::npos)
+                break;
+        }
+        ADD_FAILURE() << m_engine->StartupError();
+        return false;
+    }
+
     // The window after each of the first `frames` frames of `level`.
     std::vector<std::vector<uint8_t>> FirstFrames(const std::string& level, bool eager, int frames)
     {
-        m_engine.reset();
-        ResetEngineState();
-        platform::UseVirtualClock(FrameSeconds());
-        g_launchOptions.level = level;
-        g_launchOptions.headless = false;
-        g_headless = false;
-        g_eagerTextures = eager;
         std::vector<std::vector<uint8_t>> pictures;
-        if (!StartEngine() || !GraphicsSys::Instance()->HasGL())
+        if (!Start(level, eager) || !GraphicsSys::Instance()->HasGL())
             return pictures;
         for (int frame = 0; frame < frames; ++frame)
         {
