@@ -1,12 +1,12 @@
 #include "audio/SoundBackend.h"
 
-#include "audio/DecodeQueue.h"
 #include "audio/SdlAudioDevice.h"
 #include "audio/SoundDecoder.h"
 #include "audio/SoundLoad.h"
 #include "audio/SoundMixer.h"
 #include "engine/Globals.h"
 #include "engine/Log.h"
+#include "engine/WorkerQueue.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -188,7 +188,7 @@ Result System::init(int maxChannels, InitFlags flags)
         return Result::InvalidParam;
     const Result opened = OpenOutput(maxChannels);
     if (opened == Result::Ok && (flags & kInitDecodeInBackground))
-        m_decoder = std::make_unique<DecodeQueue>(DecodeQueue::DefaultThreads());
+        m_decoder = std::make_unique<WorkerQueue<SoundLoad>>(DefaultWorkerThreads());
     return opened;
 }
 

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+template <class Load> class WorkerQueue;
+
 // The sound back end: a system that owns the output and every sound, sounds decoded whole into
 // memory, and channels that each play one sound. Every call is made from the main thread; mixing
 // runs on SDL's audio thread when the output is a device.
 namespace sound
 {
-class DecodeQueue;
 class Mixer;
 class SdlAudioDevice;
 class SoundLoad;
@@ -164,7 +165,7 @@ private:
     std::unique_ptr<SdlAudioDevice> m_device;
     std::shared_ptr<Mixer> m_mixer; // null while not initialised
     std::vector<std::unique_ptr<Sound>> m_sounds;
-    std::unique_ptr<DecodeQueue> m_decoder;                // only with kInitDecodeInBackground
+    std::unique_ptr<WorkerQueue<SoundLoad>> m_decoder;     // only with kInitDecodeInBackground
     std::vector<Sound*> m_decoding;                        // background decodes not yet seen finished
     std::vector<std::weak_ptr<const SoundData>> m_decoded; // decoded samples seen so far, for getDecodedBytes
     int64_t m_clockStart = 0;

@@ -1,12 +1,12 @@
 #include "resources/ResourceManager.h"
 
-#include "audio/DecodeQueue.h"
 #include "engine/BasePath.h"
 #include "engine/ConfigValues.h"
 #include "engine/Globals.h"
 #include "engine/Log.h"
 #include "engine/SafeReplace.h"
 #include "engine/Serializer.h"
+#include "engine/WorkerQueue.h"
 #include "resources/AnimationFile.h"
 #include "resources/AnimationResource.h"
 #include "resources/Archetype.h"
@@ -15,7 +15,6 @@
 #include "resources/ShaderResource.h"
 #include "resources/SpriteResource.h"
 #include "resources/TextureLoad.h"
-#include "resources/TextureQueue.h"
 
 #include <algorithm>
 #include <chrono>
@@ -84,7 +83,7 @@ void ResourceManager::QueueTextureLoad(const std::shared_ptr<SpriteTexture>& tex
 {
     if (!m_textureQueue)
     {
-        m_textureQueue = std::make_unique<TextureQueue>(sound::DecodeQueue::DefaultThreads());
+        m_textureQueue = std::make_unique<WorkerQueue<TextureLoad>>(DefaultWorkerThreads());
         m_textureQueue->Hold(m_textureDecodesHeld);
     }
     m_textureQueue->Push(texture->load);

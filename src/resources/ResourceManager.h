@@ -16,7 +16,8 @@ class AudioResource;
 class ShaderResource;
 class SpriteResource;
 struct SpriteTexture;
-class TextureQueue;
+class TextureLoad;
+template <class Load> class WorkerQueue;
 class AnimationResource;
 class Archetype;
 
@@ -89,7 +90,7 @@ public:
     // Waits for every queued decode and takes it in (uploading only when `upload`), so
     // that every broken image has been reported.
     void FinishTextureLoads(bool upload);
-    // While held, no worker starts a queued image decode (see TextureQueue::Hold).
+    // While held, no worker starts a queued image decode (see WorkerQueue::Hold).
     void HoldTextureDecodes(bool held);
 
     // Called by the resource constructors.
@@ -151,7 +152,7 @@ private:
     std::string m_reservedDirectory;
     std::string m_levelDirectory;
 
-    std::unique_ptr<TextureQueue> m_textureQueue; // made with the first queued decode
+    std::unique_ptr<WorkerQueue<TextureLoad>> m_textureQueue; // made with the first queued decode
     bool m_textureDecodesHeld = false;
     std::vector<std::weak_ptr<SpriteTexture>> m_pendingTextures; // queued and not taken in yet
 
