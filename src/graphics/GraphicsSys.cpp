@@ -27,6 +27,7 @@
 
 #include <GL/glew.h>
 #include <algorithm>
+#include <cmath>
 
 // The log lines say "GraphicsSystem::" and "GraphicSys::" as the logs always have: they are
 // matched by what reads the logs.
@@ -268,6 +269,7 @@ void GraphicsSys::Resize(uint32_t width, uint32_t height)
         m_sceneTarget.Respecify(width, height, true);
         m_maskTarget.Respecify(width, height, true);
         m_maskCurrent = false;
+        m_targetsSized = true;
         BindWindowFramebuffer();
     }
     for (Camera* camera : m_cameras)
@@ -292,12 +294,9 @@ void GraphicsSys::Update(double dt)
     m_spritesDrawn = 0;
     m_spriteDrawCalls = 0;
     m_batch.ResetCounts();
+    const bool direct = m_hasGL && m_directWhenPlain && CompositeChangesNothing();
     if (m_hasGL)
-    {
-        m_sceneTarget.Bind();
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+        BeginScene(direct);
     DrawLayers(false, camera, dt);
     if (camera && m_particleDraw)
         m_particleDraw(dt);
@@ -306,12 +305,42 @@ void GraphicsSys::Update(double dt)
         DrawGrid(*camera);
     if (m_debugListDraw)
         m_debugListDraw();
-    MaskPass();
-    Composite();
+    if (direct)
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    else
+    {
+        MaskPass();
+        Composite();
+    }
     DrawQueuedText();
     if (g_editorActive && m_editorDraw)
         m_editorDraw(dt);
     SwapBuffers();
+}
+
+bool GraphicsSys::CompositeChangesNothing() const
+{
+    // With no weight on the tint (and finite light) the screen program returns the scene's
+    // colour times the grade, and opaque alpha: a grade of one makes it the scene itself.
+    // Before the first resize the scene is stretched from its initial size, so it composites.
+    const float* tint = m_screenTint;
+    const float* grade = m_screenGrade;
+    return m_targetsSized && tint[3] <= 0.0f && !std::isnan(tint[0]) && !std::isnan(tint[1]) &&
+           !std::isnan(tint[2]) && grade[0] == 1.0f && grade[1] == 1.0f && grade[2] == 1.0f;
+}
+
+void GraphicsSys::BeginScene(bool direct)
+{
+    if (direct)
+        BindWindowFramebuffer();
+    else
+        m_sceneTarget.Bind();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The composite writes opaque alpha; drawn straight onto the window, the scene leaves the
+    // cleared alpha as it is. No blend factor reads the target's alpha, so colours are the same.
+    if (direct)
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 }
 
 const Camera* GraphicsSys::DrawingCamera()

@@ -185,6 +185,11 @@ public:
     // True (the default): runs of sprites sharing a sheet and a program go out as one instanced
     // draw. False: one draw per sprite, the reference the batched pictures are checked against.
     bool m_batchSprites = true;
+    // True (the default): while the composite would return the scene unchanged (no weight on the
+    // screen tint, a grade of one), the scene is drawn straight onto the window and the mask and
+    // composite passes are skipped. False: always through the scene target and the composite,
+    // the reference the direct pictures are checked against.
+    bool m_directWhenPlain = true;
     // The off-screen scene and mask textures (GL names; 0 headless).
     uint32_t SceneTexture() const { return m_sceneTarget.m_texture; }
     uint32_t MaskTexture() const { return m_maskTarget.m_texture; }
@@ -202,6 +207,9 @@ private:
     void ReleaseResources();
 
     // Frame steps.
+    bool CompositeChangesNothing() const;
+    // Binds and clears the target the scene is drawn into: the window itself when `direct`.
+    void BeginScene(bool direct);
     const Camera* DrawingCamera();
     void DrawLayers(bool overParticles, const Camera* camera, double dt);
     void DrawSprite(SpriteComponent& sprite, const Camera* camera, double dt);
@@ -256,7 +264,8 @@ private:
     std::map<uint32_t, Shader> m_instanced; // plain program name -> its instanced form
     RenderTarget m_sceneTarget;
     RenderTarget m_maskTarget;
-    bool m_maskCurrent = false; // the mask target holds the mask picture at the window size
+    bool m_targetsSized = false; // a resize has given the targets and the viewport one size
+    bool m_maskCurrent = false;  // the mask target holds the mask picture at the window size
     std::vector<ScreenText> m_queuedText;
     std::function<void(double)> m_particleDraw;
     std::function<void(double)> m_editorDraw;
