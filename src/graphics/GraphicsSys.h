@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ChangeStamp.h"
 #include "engine/Colour.h"
 #include "engine/DebugDrawList.h"
 #include "engine/Mat4.h"
@@ -23,6 +24,7 @@
 class Camera;
 class Entity;
 class SpriteComponent;
+class SpriteResource;
 class TransformComponent;
 
 // A line of text drawn over the finished frame, in window pixels.
@@ -190,6 +192,10 @@ public:
     // composite passes are skipped. False: always through the scene target and the composite,
     // the reference the direct pictures are checked against.
     bool m_directWhenPlain = true;
+    // True (the default): what a sprite's draw finds by name (its owner's transform, its sheet,
+    // its programs) is kept and found again only when the name or what was searched changes.
+    // False: found again at every draw, the reference the kept lookups are checked against.
+    bool m_keepLookups = true;
     // The off-screen scene and mask textures (GL names; 0 headless).
     uint32_t SceneTexture() const { return m_sceneTarget.m_texture; }
     uint32_t MaskTexture() const { return m_maskTarget.m_texture; }
@@ -211,13 +217,27 @@ private:
     // Binds and clears the target the scene is drawn into: the window itself when `direct`.
     void BeginScene(bool direct);
     const Camera* DrawingCamera();
+    // What the sprites of one walk over the layers share.
+    struct SpriteFrame
+    {
+        const Camera* camera = nullptr;
+        Vec3 cameraPosition{};
+        Mat4 projView{};
+        const Entity* selected = nullptr; // the editor's selection
+        double dt = 0.0;
+    };
     void DrawLayers(bool overParticles, const Camera* camera, double dt);
-    void DrawSprite(SpriteComponent& sprite, const Camera* camera, double dt);
-    const Shader& SpriteShader(const SpriteComponent& sprite);
+    void DrawSprite(SpriteComponent& sprite, const SpriteFrame& frame);
+    // The sprite's lookups by name, kept in sprite.m_lookups (see m_keepLookups).
+    const Shader& SpriteShader(SpriteComponent& sprite);
+    const Shader* SpriteInstancedShader(SpriteComponent& sprite, const Shader& plain);
+    TransformComponent* SpriteTransform(SpriteComponent& sprite) const;
+    // The sheet of `animation`, or with none that of the "Default" animation; null when missing.
+    const SpriteResource* SpriteSheet(SpriteComponent& sprite, const Animation* animation) const;
     bool BindSpriteCell(SpriteComponent& sprite, const Shader& shader);
     bool ResolveSpriteCell(SpriteComponent& sprite, Mat4& texMat, uint32_t& texture);
     void DrawSpritePlain(SpriteComponent& sprite, const Shader& shader, const TransformComponent& transform,
-                         const Camera& camera);
+                         const Mat4& projView);
     // The instanced form of a sprite program, or null when it has none.
     const Shader* InstancedShader(const Shader& plain) const;
     void LoadInstancedShader(const Shader& plain, const std::string& vertex, const std::string& fragment);
@@ -261,7 +281,8 @@ private:
     uint32_t m_spriteDrawCalls = 0;
     Geometry m_geometry;
     SpriteBatch m_batch;
-    std::map<uint32_t, Shader> m_instanced; // plain program name -> its instanced form
+    std::map<uint32_t, Shader> m_instanced;     // plain program name -> its instanced form
+    uint64_t m_shaderStamp = NextChangeStamp(); // changes when the programs are built again
     RenderTarget m_sceneTarget;
     RenderTarget m_maskTarget;
     bool m_targetsSized = false; // a resize has given the targets and the viewport one size

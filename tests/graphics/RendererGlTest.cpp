@@ -1,7 +1,9 @@
 // Drawing tests on a real GL context: draw a frame, read the window back.
 #include "graphics/GraphicsWorld.h"
 
+#include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "entities/TransformComponent.h"
 #include "physics/AABB.h"
 #include "physics/PhysicsSys.h"
 #include "physics/RigidBody.h"
@@ -10,6 +12,7 @@
 
 #include <GL/glew.h>
 #include <algorithm>
+#include <filesystem>
 
 namespace test
 {
@@ -484,5 +487,178 @@ TEST_F(FastPathsGl, BatchedAndDirectFramesGiveThePixelsOfThePlainOne)
     EXPECT_GT(lit, plain.size() / 4 / 8) << "the scene covers a good part of the window";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+} // namespace
+} // namespace test
+
+namespace test
+{
+namespace
+{
+// A sprite with two animations, one without animations (it shows the "Default" animation's
+// sheet) drawn with a named program, one whose sheet comes later, and one on an entity without
+// a transform, so that each kind of change has something to show it.
+struct LookupScene
+{
+    Entity* entity = nullptr;
+    SpriteComponent* sprite = nullptr;
+    SpriteComponent* fallback = nullptr;
+    Entity* bare = nullptr;
+};
+
+struct LookupChange
+{
+    const char* name;
+    void (*change)(LookupScene& scene, TempAssets& assets);
+    bool changesPicture = true;
+};
+
+void PrintTo(const LookupChange& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+void ReloadSprites()
+{
+    ResourceManager::Instance()->ReloadSprites();
+}
+
+void DropTransform(Entity& entity)
+{
+    // Nothing in the engine takes a transform away; the kept lookup must not outlive one anyway.
+    entity.m_components.at(TransformComponent::kTypeName)->Unregister();
+    entity.m_components.erase(TransformComponent::kTypeName);
+}
+
+void GiveTransform(Entity& entity, Vec3 position)
+{
+    entity.AddComponent(TransformComponent::kTypeName);
+    auto* transform = entity.GetComponent<TransformComponent>();
+    transform->m_position = position;
+    transform->m_scale = {200.0f, 200.0f, 1.0f};
+    transform->UpdateMatrix();
+}
+
+const LookupChange kLookupChanges[] = {
+    {"SheetRenamed", [](LookupScene& s, TempAssets&) { s.sprite->m_animations[0].m_sheetName = "Halves"; }},
+    {"AnimationSwitched", [](LookupScene& s, TempAssets&) { s.sprite->m_currAnim = 1; }},
+    {"AnimationsReplaced", [](LookupScene& s, TempAssets&)
+     { s.sprite->m_animations = {ResourceManager::Instance()->CopyAnimationResource("HalvesFirst")}; }},
+    {"SheetReloaded",
+     [](LookupScene&, TempAssets& assets)
+     {
+         WriteSheet(assets, "Solid", 3, 1, 4, {kBlue, kRed, kGreen});
+         ReloadSprites();
+     }},
+    {"SheetRemoved",
+     [](LookupScene&, TempAssets& assets)
+     {
+         std::filesystem::remove(assets.Root() / "Assets/Sprites/Solid.png");
+         ReloadSprites();
+     }},
+    {"SheetAdded",
+     [](LookupScene&, TempAssets& assets)
+     {
+         WriteSheet(assets, "Later", 1, 1, 4, {kWhite});
+         ReloadSprites();
+     }},
+    {"FallbackAnimationReloaded",
+     [](LookupScene&, TempAssets& assets)
+     {
+         WriteAnimation(assets, "Default", "Halves", {{0, 0, 1, 1}});
+         ResourceManager::Instance()->ReloadAnimations();
+     }},
+    {"TransformAdded",
+     [](LookupScene& s, TempAssets&) {
+         GiveTransform(*s.bare, {0.0f, 200.0f, 0.0f});
+     }},
+    {"TransformRemoved", [](LookupScene& s, TempAssets&) { DropTransform(*s.entity); }},
+    {"TransformReplaced",
+     [](LookupScene& s, TempAssets&)
+     {
+         DropTransform(*s.entity);
+         GiveTransform(*s.entity, {-300.0f, -200.0f, 0.0f});
+     }},
+    {"CustomShadeSwitchedOn",
+     [](LookupScene& s, TempAssets&)
+     {
+         s.sprite->m_customShade = true;
+         s.sprite->m_shadeName = "Greyscale";
+     }},
+    {"ShaderRenamed", [](LookupScene& s, TempAssets&) { s.fallback->m_shadeName = "NoSuchShader"; }},
+    {"CustomShadeSwitchedOff", [](LookupScene& s, TempAssets&) { s.fallback->m_customShade = false; }},
+    {"ProgramsRebuilt", [](LookupScene&, TempAssets&) { GraphicsSys::Instance()->LoadShaders(); }, false},
+};
+
+class KeptLookups : public GlGraphicsTest, public ::testing::WithParamInterface<LookupChange>
+{
+protected:
+    void SetUp() override
+    {
+        GlGraphicsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        g_playing = true; // no editing grid
+        // Reloads scan the folders the engine's resource configuration names, in this test's tree.
+        m_assets->Write("Assets/Configurations/ResourceConfig.xml", kResourceConfigXml);
+        m_engine = std::make_unique<Engine>();
+        m_engine->m_resourceConfigFile = "Assets/Configurations/ResourceConfig.xml";
+        g_engine = m_engine.get();
+        ResourceManager::DestroyInstance();
+        WriteSheet("Solid", 3, 1, 4, {kRed, kGreen, kBlue});
+        WriteImage("Halves", 4, 1, {kRed, kBlue, kGreen, kWhite});
+        WriteAnimation("Red", "Solid", {{0, 0, 3, 1}});
+        WriteAnimation("HalvesFirst", "Halves", {{0, 0, 2, 1}});
+        WriteAnimation("LaterAll", "Later", {{0, 0, 1, 1}});
+        WriteAnimation("Default", "Solid", {{0, 0, 1, 1}});
+        LoadResources();
+        SpawnCamera();
+        m_scene.sprite =
+            SpawnSprite("Named", {-300.0f, 0.0f, 0.0f}, {200.0f, 200.0f, 1.0f}, {"Red", "HalvesFirst"});
+        m_scene.entity = m_scene.sprite->m_owner;
+        m_scene.fallback = SpawnSprite("Unnamed", {300.0f, 0.0f, 0.0f}, {200.0f, 200.0f, 1.0f}, {});
+        m_scene.fallback->m_customShade = true;
+        m_scene.fallback->m_shadeName = "Greyscale";
+        SpawnSprite("Late", {0.0f, -200.0f, 0.0f}, {200.0f, 200.0f, 1.0f}, {"LaterAll"});
+        m_entities.push_back(std::make_unique<Entity>(true, "Bare"));
+        m_scene.bare = m_entities.back().get();
+        m_scene.bare->AddComponent("sprite");
+        m_scene.bare->GetComponent<SpriteComponent>()->m_animations = {
+            ResourceManager::Instance()->CopyAnimationResource("HalvesFirst")};
+    }
+
+    std::vector<uint8_t> Frame(bool keepLookups)
+    {
+        Graphics()->m_keepLookups = keepLookups;
+        Graphics()->Update(0.0);
+        return ReadWindow();
+    }
+
+    void TearDown() override
+    {
+        m_entities.clear();
+        m_engine.reset(); // takes the resource manager with it
+        GlGraphicsTest::TearDown();
+    }
+
+    std::unique_ptr<Engine> m_engine;
+    LookupScene m_scene;
+};
+
+// The frame after a change, with the lookups kept from the frame before, is the frame that
+// looking everything up again gives.
+TEST_P(KeptLookups, ChangeShowsInTheNextFrameAsWithLookupsEveryFrame)
+{
+    const std::vector<uint8_t> before = Frame(true);
+    GetParam().change(m_scene, *m_assets);
+    const std::vector<uint8_t> kept = Frame(true);
+    const std::vector<uint8_t> lookedUp = Frame(false);
+    ASSERT_EQ(kept.size(), lookedUp.size());
+    EXPECT_TRUE(kept == lookedUp) << "the kept lookups drew another picture";
+    if (GetParam().changesPicture)
+        EXPECT_FALSE(kept == before) << "the change shows";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindOfChange, KeptLookups, ::testing::ValuesIn(kLookupChanges),
+                         [](const ::testing::TestParamInfo<LookupChange>& info) { return info.param.name; });
 } // namespace
 } // namespace test
