@@ -60,7 +60,7 @@ private:
         static void Touch() { s_lifetimesStamp = NextChangeStamp(); }
     };
     static inline uint64_t s_lifetimesStamp = 0;
-    LifetimeMark m_lifetimeMark;
+    [[no_unique_address]] LifetimeMark m_lifetimeMark;
 
     friend class ComponentClass<TransformComponent>;
     void Register();

@@ -40,7 +40,8 @@ struct ScreenText
 // The OpenGL renderer. It draws on the context the window created: each frame the
 // sprites of the layer map in ascending layer and entity id (layers below 50, then the
 // particles, then layers from 50), the editing grid while play is stopped, then the
-// off-screen scene composited with the mask target, the screen tint and the grade onto the window,
+// off-screen scene composited with the mask target, the screen tint and the grade onto the window
+// (or, while that would change nothing, the scene drawn straight onto the window instead),
 // queued screen text, the editor, and the buffer swap. Headless every step runs but the
 // GL calls: sprites animate, fades switch shading, camera matrices are computed.
 class GraphicsSys : public Systems, public SingleInstance<GraphicsSys>
@@ -196,7 +197,8 @@ public:
     // its programs) is kept and found again only when the name or what was searched changes.
     // False: found again at every draw, the reference the kept lookups are checked against.
     bool m_keepLookups = true;
-    // The off-screen scene and mask textures (GL names; 0 headless).
+    // The off-screen scene and mask textures (GL names; 0 headless). The scene texture holds the
+    // last frame drawn through the composite.
     uint32_t SceneTexture() const { return m_sceneTarget.m_texture; }
     uint32_t MaskTexture() const { return m_maskTarget.m_texture; }
 
