@@ -1,10 +1,11 @@
 // One emitter with 100 000 live particles, simulated and drawn every frame by the whole
 // engine (window, renderer, particle system) on an empty level, against SDL's own 2D renderer
 // drawing 100 000 quads of the same cell, sizes and colours in one geometry call a frame (run in
-// a child process of its own, so the two never share a window or a context). The two sides
-// alternate, five samples each, and the medians are compared. The engine works on a temporary
-// copy of the repository's Assets/ so that nothing it writes back at shutdown touches the
-// repository. Without a display it runs headless, which leaves only the simulation.
+// a child process of its own, so the two never share a window or a context). Between them the
+// engine draws the same frames again with its reference particle draw, one instance a particle.
+// The sides alternate, five samples each, and the medians are compared. The engine works on a
+// temporary copy of the repository's Assets/ so that nothing it writes back at shutdown touches
+// the repository. Without a display it runs headless, which leaves only the simulation.
 #include "engine/Engine.h"
 #include "engine/Globals.h"
 #include "engine/LaunchOptions.h"
@@ -12,6 +13,7 @@
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsSys.h"
+#include "graphics/ParticleRenderer.h"
 #include "particles/EmitterComponent.h"
 #include "particles/ParticleSys.h"
 #include "platform/Clock.h"
@@ -213,7 +215,7 @@ int main(int argc, char** argv)
     g_launchOptions.level = "Assets/Data/Levels/Empty.xml";
     g_headless = headless;
     platform::UseVirtualClock(kFrameSeconds);
-    std::vector<double> fps, simulate, draw, sdl;
+    std::vector<double> fps, simulate, draw, sdl, instancedFps, instancedDraw;
     uint64_t drawn = 0;
     int32_t live = 0;
     {
@@ -229,12 +231,22 @@ int main(int argc, char** argv)
         GraphicsSys::Instance()->Resize();
         EmitterComponent* emitter = SpawnFullEmitter();
         engine.RunFrame(); // fills every slot
+        ParticleRenderer* renderer = ParticleSys::Instance()->Renderer();
         for (int s = 0; s < kSamples; ++s)
         {
             const EngineSample sample = SampleEngine(engine);
             fps.push_back(sample.fps);
             simulate.push_back(sample.simulateMs);
             draw.push_back(sample.drawMs);
+            if (!headless && renderer)
+            {
+                // The reference draw, one instance a particle, for the same frames.
+                renderer->m_instanced = true;
+                const EngineSample instanced = SampleEngine(engine);
+                renderer->m_instanced = false;
+                instancedFps.push_back(instanced.fps);
+                instancedDraw.push_back(instanced.drawMs);
+            }
             if (!headless)
                 sdl.push_back(SampleSdl(self));
         }
@@ -250,15 +262,25 @@ int main(int argc, char** argv)
            : "simulated only (no display, no GL)",
         kSamples, kSampleSeconds);
     const auto [fpsLow, fpsHigh] = std::minmax_element(fps.begin(), fps.end());
-    std::printf(
-        "  ravelin: %.1f frames/s (%.1f .. %.1f), simulation %.3f ms a frame, renderer %.2f ms a frame\n",
-        Median(fps), *fpsLow, *fpsHigh, Median(simulate), Median(draw));
+    const auto [simulateLow, simulateHigh] = std::minmax_element(simulate.begin(), simulate.end());
+    std::printf("  ravelin: %.1f frames/s (%.1f .. %.1f), simulation %.3f ms a frame (%.3f .. %.3f), "
+                "renderer %.2f ms a frame\n",
+                Median(fps), *fpsLow, *fpsHigh, Median(simulate), *simulateLow, *simulateHigh, Median(draw));
+    if (!instancedFps.empty())
+    {
+        const auto [low, high] = std::minmax_element(instancedFps.begin(), instancedFps.end());
+        std::printf("  ravelin, one instance a particle (the reference draw): %.1f frames/s (%.1f .. %.1f), "
+                    "renderer %.2f ms a frame\n",
+                    Median(instancedFps), *low, *high, Median(instancedDraw));
+    }
     if (!sdl.empty())
     {
+        const double reference = instancedFps.empty() ? 0.0 : Median(instancedFps);
         const auto [low, high] = std::minmax_element(sdl.begin(), sdl.end());
         std::printf("  SDL_Renderer, the same 100 000 quads: %.1f frames/s (%.1f .. %.1f)\n", Median(sdl),
                     *low, *high);
-        std::printf("  ratio (Ravelin / SDL frames a second): %.2f\n", Median(fps) / Median(sdl));
+        std::printf("  ratio (Ravelin / SDL frames a second): %.2f; with the reference draw %.2f\n",
+                    Median(fps) / Median(sdl), reference / Median(sdl));
     }
     return 0;
 }

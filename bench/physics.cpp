@@ -5,7 +5,8 @@
 // alternating, and the medians are compared. The same run checks that Ravelin's indexed step
 // ends with exactly the positions (bit for bit) of its all-pairs, plain-scan mode.
 //
-//   bench_physics [steps]    (default 720 steps, five simulated seconds)
+//   bench_physics [steps] [ravelin [N]]   (default 720 steps, five simulated seconds;
+//       "ravelin": Ravelin alone, without the check, at every N or the one given, for profiling)
 
 #include "engine/Engine.h"
 #include "entities/ComponentRegistry.h"
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -58,6 +60,11 @@ struct Outcome
     float drift = 0.0f;
     float lowest = INFINITY;
     std::vector<float> finalXY; // every box's x and y at the end
+    // Ravelin only: contacts and corrections a step, and the velocity pass's time a correction.
+    double contacts = 0.0;
+    double positionCorrections = 0.0;
+    double velocityCorrections = 0.0;
+    double nanosecondsPerVelocityCorrection = 0.0;
 };
 
 constexpr int kSamples = 5;
@@ -131,8 +138,21 @@ Outcome RunRavelin(const Scene& scene, int steps, bool exhaustive)
         }
         return xy;
     };
-    const Outcome outcome = Measure(
-        steps, [physics] { physics->Step(Engine::kFixedStep); }, heights, positions);
+    uint64_t contacts = 0;
+    Outcome outcome = Measure(
+        steps,
+        [physics, &contacts]
+        {
+            physics->Step(Engine::kFixedStep);
+            contacts += physics->m_contacts.Count();
+        },
+        heights, positions);
+    const ContactResolver::Work& work = physics->ResolutionWork();
+    outcome.contacts = double(contacts) / steps;
+    outcome.positionCorrections = double(work.positionCorrections) / steps;
+    outcome.velocityCorrections = double(work.velocityCorrections) / steps;
+    outcome.nanosecondsPerVelocityCorrection =
+        work.velocityCorrections ? 1e9 * work.velocitySeconds / double(work.velocityCorrections) : 0.0;
     entities.clear();
     PhysicsSys::DestroyInstance();
     ClearComponentRegistry();
@@ -209,11 +229,15 @@ bool SameBits(const std::vector<float>& a, const std::vector<float>& b)
 }
 
 int g_steps = 720;
+bool g_ravelinOnly = false; // "ravelin": only Ravelin's side, no check (for profiling)
+int g_onlyCount = 0;        // with "ravelin", a scene size: only that one
 } // namespace
 
 int main(int argc, char** argv)
 {
     g_steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 720;
+    g_ravelinOnly = argc > 2 && std::string(argv[2]) == "ravelin";
+    g_onlyCount = g_ravelinOnly && argc > 3 ? std::atoi(argv[3]) : 0;
     setvbuf(stdout, nullptr, _IOLBF, 0); // rows appear as they are measured
     std::printf(
         "physics: N boxes of 16 x 16 in columns of %d falling onto static ground, %d steps of 1/144 s,\n"
@@ -236,8 +260,12 @@ int main(int argc, char** argv)
          {}},
 #endif
     };
+    if (g_ravelinOnly)
+        sides.resize(1);
     for (const int count : {100, 1000, 5000})
     {
+        if (g_onlyCount > 0 && count != g_onlyCount)
+            continue;
         const Scene scene{count};
         for (Side& side : sides)
             side.rates.clear();
@@ -255,6 +283,13 @@ int main(int argc, char** argv)
                         Median(side.rates), *low, *high, ours / Median(side.rates), side.last.drift,
                         side.last.lowest);
         }
+        const Outcome& ravelin = sides[0].last;
+        std::printf("%6d  ravelin a step: %.0f contacts, %.1f position and %.1f velocity corrections "
+                    "(limit %.0f); %.1f ns a velocity correction\n",
+                    count, ravelin.contacts, ravelin.positionCorrections, ravelin.velocityCorrections,
+                    5.0 * ravelin.contacts, ravelin.nanosecondsPerVelocityCorrection);
+        if (g_ravelinOnly)
+            continue;
         // The plain scans are quadratic in the contacts: at 5000 boxes the check is a short run.
         const int checkSteps = count <= 1000 ? g_steps : std::min(g_steps, 24);
         const Outcome indexed = checkSteps == g_steps ? sides[0].last : RunRavelin(scene, checkSteps, false);

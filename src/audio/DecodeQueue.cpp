@@ -22,6 +22,7 @@ DecodeQueue::~DecodeQueue()
         std::lock_guard lock(m_lock);
         m_stopping = true;
         m_waiting.clear();
+        m_hurried.clear();
     }
     m_wake.notify_all();
     for (std::thread& worker : m_workers)
@@ -52,9 +53,18 @@ void DecodeQueue::Hurry(std::shared_ptr<SoundLoad> load)
 {
     {
         std::lock_guard lock(m_lock);
-        m_waiting.push_front(std::move(load));
+        m_hurried.push_front(std::move(load));
     }
     m_wake.notify_one();
+}
+
+void DecodeQueue::Hold(bool held)
+{
+    {
+        std::lock_guard lock(m_lock);
+        m_held = held;
+    }
+    m_wake.notify_all();
 }
 
 void DecodeQueue::Work()
@@ -67,13 +77,15 @@ void DecodeQueue::Work()
         std::shared_ptr<SoundLoad> load;
         {
             std::unique_lock lock(m_lock);
-            m_wake.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
+            m_wake.wait(lock, [this]
+                        { return m_stopping || !m_hurried.empty() || (!m_held && !m_waiting.empty()); });
             if (m_stopping)
                 return;
-            load = std::move(m_waiting.front());
-            m_waiting.pop_front();
+            std::deque<std::weak_ptr<SoundLoad>>& from = m_hurried.empty() ? m_waiting : m_hurried;
+            load = from.front().lock();
+            from.pop_front();
         }
-        if (load->Claim())
+        if (load && load->Claim())
             load->Run();
     }
 }

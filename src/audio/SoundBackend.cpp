@@ -192,6 +192,14 @@ Result System::init(int maxChannels, InitFlags flags)
     return opened;
 }
 
+Result System::holdBackgroundDecodes(bool held)
+{
+    if (!m_decoder)
+        return Result::Unsupported;
+    m_decoder->Hold(held);
+    return Result::Ok;
+}
+
 Result System::OpenOutput(int maxChannels)
 {
     auto mixer = std::make_shared<Mixer>(maxChannels);

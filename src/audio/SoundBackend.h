@@ -129,6 +129,9 @@ public:
     // Waits until every sound created so far has finished decoding (decoding here what no
     // worker has started).
     Result finishDecodes();
+    // After kInitDecodeInBackground: while held, the workers decode only the sounds a play is
+    // waiting for, and the others wait for the release. Unsupported without background decoding.
+    Result holdBackgroundDecodes(bool held);
 
     // Starts `sound` on a new channel at once, at volume 1, unmuted, paused as asked. When every
     // channel is busy the one started longest ago is taken over. FileBad when its decode failed.

@@ -21,12 +21,12 @@ std::shared_ptr<SpriteResource> FindSheet(const std::string& name)
 
 Size SheetSize(const SpriteResource* sheet)
 {
-    return sheet ? animation_grid::FitSheet(sheet->m_width, sheet->m_height) : Size{};
+    return sheet ? animation_grid::FitSheet(sheet->Width(), sheet->Height()) : Size{};
 }
 
 ImTextureID TextureOf(const SpriteResource* sheet)
 {
-    return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(sheet ? sheet->m_texture : 0));
+    return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(sheet ? sheet->Texture() : 0));
 }
 
 bool CellField(const char* label, const char* id, int& value)

@@ -1,13 +1,14 @@
 #include "engine/Engine.h"
 
+#include "audio/SoundBackend.h"
 #include "audio/SoundSys.h"
 #include "editor/LevelEditor.h"
 #include "engine/ConfigValues.h"
 #include "engine/Globals.h"
 #include "engine/LaunchOptions.h"
 #include "engine/Log.h"
-#include "engine/Settings.h"
 #include "engine/Serializer.h"
+#include "engine/Settings.h"
 #include "engine/TimerImplementation.h"
 #include "engine/WinSys.h"
 #include "entities/FactorySys.h"
@@ -99,6 +100,7 @@ void Engine::Initialize()
     settings::ApplyStored();
     if (g_launchOptions.physicsDebug)
         PhysicsSys::Instance()->SetDebugDrawing(true);
+    HoldBackgroundDecodes(true);
     ResourceManager::Instance()->LoadResources();
     GraphicsSys::Instance()->LoadShaders();
     GraphicsSys::Instance()->Resize();
@@ -174,8 +176,36 @@ void Engine::RunFrame()
     ++m_framesRun;
     // bench/startup times the launch by this line.
     if (!m_firstFramePresented)
+    {
         Log("Engine::RunFrame::First frame presented");
+        HoldBackgroundDecodes(false);
+    }
     m_firstFramePresented = true;
+    // Images decoded in the background meanwhile are uploaded after the frame, a little each
+    // time, so that a later frame rarely waits for one.
+    ResourceManager::Instance()->TakeInFinishedTextures(kTextureUploadMilliseconds);
+}
+
+void Engine::HoldBackgroundDecodes(bool held)
+{
+    ResourceManager::Instance()->HoldTextureDecodes(held);
+    if (sound::System* sounds = SoundSys::Instance()->m_system.get())
+        sounds->holdBackgroundDecodes(held);
+}
+
+void Engine::FinishBackgroundDecodes()
+{
+    // The workers help, should the end come before the first frame released them.
+    if (ResourceManager::HasInstance())
+    {
+        ResourceManager::Instance()->HoldTextureDecodes(false);
+        ResourceManager::Instance()->FinishTextureLoads(false);
+    }
+    if (SoundSys::HasInstance() && SoundSys::Instance()->m_system)
+    {
+        SoundSys::Instance()->m_system->holdBackgroundDecodes(false);
+        SoundSys::Instance()->m_system->finishDecodes();
+    }
 }
 
 void Engine::LogSystemTimes() const
@@ -225,6 +255,7 @@ void Engine::Shutdown()
     if (m_shutDown)
         return;
     m_shutDown = true;
+    FinishBackgroundDecodes();
     std::reverse(m_systems.begin(), m_systems.end());
     for (Systems* system : m_systems)
         delete system;

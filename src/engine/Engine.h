@@ -21,6 +21,8 @@ class Engine
 {
 public:
     static constexpr double kFixedStep = 1.0 / 144.0;
+    // Wall time a frame may spend uploading textures decoded in the background.
+    static constexpr double kTextureUploadMilliseconds = 2.0;
     static constexpr const char* kConfigPath = "Assets/Configurations/EngineConfig.xml";
 
     Engine() = default;
@@ -70,6 +72,12 @@ private:
     void DestroyEditorAndShared();
 
     void StartTimers();
+    // Until the first frame is presented the cores go to what it needs: the background decodes
+    // of images and sounds wait (a sound played meanwhile is still decoded at once).
+    void HoldBackgroundDecodes(bool held);
+    // At shutdown: waits for every image and sound decode still to run, so that every broken
+    // file has been reported, even one nothing used before the end.
+    void FinishBackgroundDecodes();
 
     std::string m_startupError;
     bool m_shutDown = false;

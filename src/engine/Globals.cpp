@@ -11,6 +11,7 @@ bool g_verbose = false;
 bool g_developerMode = false;
 bool g_pauseFromFocusLoss = false;
 bool g_headless = false;
+bool g_eagerTextures = false;
 
 Engine* g_engine = nullptr;
 
@@ -27,4 +28,5 @@ void ResetEngineFlags()
     g_developerMode = false;
     g_pauseFromFocusLoss = false;
     g_headless = false;
+    g_eagerTextures = false;
 }

@@ -39,6 +39,10 @@ extern bool g_pauseFromFocusLoss;
 // No window, no GL, null audio output: every system runs its logic only.
 extern bool g_headless;
 
+// Sprite images decoded and uploaded while the resources are scanned, instead of on worker
+// threads and taken in when first needed: the plain way, which the background way must match.
+extern bool g_eagerTextures;
+
 extern Engine* g_engine;
 
 // Puts every flag back to its initial value (tests start each case from here).

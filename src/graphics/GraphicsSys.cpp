@@ -470,7 +470,7 @@ bool GraphicsSys::ResolveSpriteCell(SpriteComponent& sprite, Mat4& texMat, uint3
         if (!sheet)
             return false;
         texMat = mat4::Identity();
-        texture = sheet->m_texture;
+        texture = sheet->Texture();
         return true;
     }
     if (animation->m_frames.empty())
@@ -482,7 +482,7 @@ bool GraphicsSys::ResolveSpriteCell(SpriteComponent& sprite, Mat4& texMat, uint3
     if (!sheet)
         return false;
     texMat = SpriteComponent::CellTextureMatrix(animation->m_frames[sprite.m_currSprite], sprite.m_flipped);
-    texture = sheet->m_texture;
+    texture = sheet->Texture();
     return true;
 }
 
@@ -569,7 +569,7 @@ void GraphicsSys::DrawGrid(const Camera& camera)
                                                     mat4::Scale(kGridSize, kGridSize, 1.0f)));
     m_defaultShader.SetMat4("projview", camera.ProjView());
     m_defaultShader.SetMat4("texMat", mat4::Identity());
-    BindTexture(grid->m_texture);
+    BindTexture(grid->Texture());
     glDrawElements(GL_TRIANGLES, Geometry::kSpriteIndices, GL_UNSIGNED_INT, nullptr);
     m_defaultShader.SetTint(1.0f, 1.0f, 1.0f, 1.0f);
     UnbindAll();
@@ -606,9 +606,9 @@ void GraphicsSys::DrawMaskPicture()
         return;
     const ResourceManager* resources = ResourceManager::Instance();
     auto sheet = resources->GetSpriteResource(m_mask.m_sheetName);
-    if (!sheet || sheet->m_texture == 0)
+    if (!sheet || sheet->Texture() == 0)
         sheet = resources->GetSpriteResource(kMaskFallbackSprite);
-    if (!sheet || sheet->m_texture == 0)
+    if (!sheet || sheet->Texture() == 0)
         return;
     m_defaultShader.Use();
     m_defaultShader.SetTint(1.0f, 1.0f, 1.0f, 1.0f);
@@ -618,7 +618,7 @@ void GraphicsSys::DrawMaskPicture()
     m_defaultShader.SetMat4("trans", mat4::Scale(2.0f, 2.0f, 1.0f));
     m_defaultShader.SetMat4("projview", mat4::Identity());
     m_defaultShader.SetMat4("texMat", SpriteComponent::CellTextureMatrix(m_mask.m_frames.front(), false));
-    BindTexture(sheet->m_texture);
+    BindTexture(sheet->Texture());
     // A mask is a small picture of soft shading: filtered, it stretches without steps, and
     // clamped, its top row does not blend with its bottom one.
     SetMaskSampling(true);

@@ -79,6 +79,14 @@ public:
     // its size; 0 x 0 when the file cannot be read or decoded. Headless, or before the
     // renderer exists, the image is only decoded for its size and `texture` stays 0.
     static void InitSpritesheet(const std::string& path, uint32_t& texture, int32_t& width, int32_t& height);
+    // The three steps of InitSpritesheet, for loading in the background: a texture name with
+    // InitSpritesheet's settings and no image yet (0 without a GL context); the decode alone
+    // (any thread; false with the diagnostic in `error`); the upload of decoded pixels (the
+    // active unit's binding is kept).
+    static uint32_t CreateSpritesheet();
+    static bool DecodeSpritesheet(const std::string& path, std::vector<uint8_t>& rgba, int32_t& width,
+                                  int32_t& height, std::string& error);
+    static void UploadSpritesheet(uint32_t texture, const uint8_t* rgba, int32_t width, int32_t height);
     // Deletes a texture InitSpritesheet made (nothing for 0 or without a GL context).
     static void DeleteSpritesheet(uint32_t texture);
     // Textures made by InitSpritesheet and not deleted yet.

@@ -1,8 +1,12 @@
 #include "graphics/ParticleRenderer.h"
 
+#include "engine/Log.h"
+
 #include <GL/glew.h>
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -23,6 +27,16 @@ constexpr float kQuad[] = {
     -0.5f, 0.5f,  0.0f, 0.0f, 1.0f, //
     0.5f,  0.5f,  0.0f, 1.0f, 1.0f, //
 };
+
+constexpr int kCorners = 4;
+constexpr GLsizeiptr kVertexDataBytes = kCorners * kInstanceBytes; // per particle
+constexpr GLsizeiptr kVertexColourBytes = kCorners * kColourBytes; // per particle
+// The two triangles the rasteriser gets from a four-corner strip, in its order: (0, 1, 2),
+// then the second with its first two corners swapped to keep the winding, (2, 1, 3).
+constexpr uint32_t kQuadTriangles[] = {0, 1, 2, 2, 1, 3};
+constexpr int kIndicesPerQuad = 6;
+// The quad list's buffers start with room for this many particles.
+constexpr uint32_t kFirstQuadCapacity = 1024;
 
 const void* ByteOffset(size_t offset)
 {
@@ -57,17 +71,20 @@ void Upload(GLuint buffer, GLsizeiptr entryBytes, GLsizei count, const void* dat
 ParticleRenderer::ParticleRenderer(const std::string& vertexSource, const std::string& fragmentSource)
     : m_program(vertexSource, fragmentSource)
 {
-    CreateBuffers();
+    CreateInstancedBuffers();
+    CreateQuadListArray();
 }
 
 ParticleRenderer::~ParticleRenderer()
 {
-    glDeleteVertexArrays(1, &m_vertexArray);
-    const GLuint buffers[] = {m_quadBuffer, m_instanceBuffer, m_colourBuffer};
-    glDeleteBuffers(3, buffers);
+    const GLuint arrays[] = {m_vertexArray, m_quadArray};
+    glDeleteVertexArrays(2, arrays);
+    const GLuint buffers[] = {m_quadBuffer,  m_instanceBuffer,   m_colourBuffer,      m_cornerBuffer,
+                              m_indexBuffer, m_vertexDataBuffer, m_vertexColourBuffer};
+    glDeleteBuffers(7, buffers);
 }
 
-void ParticleRenderer::CreateBuffers()
+void ParticleRenderer::CreateInstancedBuffers()
 {
     glGenVertexArrays(1, &m_vertexArray);
     glBindVertexArray(m_vertexArray);
@@ -87,22 +104,129 @@ void ParticleRenderer::CreateBuffers()
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void ParticleRenderer::Draw(const ParticleBatch& batch) const
+// The same attributes at the same locations as the instanced layout, all per vertex.
+void ParticleRenderer::CreateQuadListArray()
+{
+    glGenVertexArrays(1, &m_quadArray);
+    glBindVertexArray(m_quadArray);
+    GLuint buffers[4] = {};
+    glGenBuffers(4, buffers);
+    m_cornerBuffer = buffers[0];
+    m_indexBuffer = buffers[1];
+    m_vertexDataBuffer = buffers[2];
+    m_vertexColourBuffer = buffers[3];
+
+    glBindBuffer(GL_ARRAY_BUFFER, m_cornerBuffer);
+    glEnableVertexAttribArray(kCorner);
+    glVertexAttribPointer(kCorner, 3, GL_FLOAT, GL_FALSE, kQuadStride, ByteOffset(0));
+    glEnableVertexAttribArray(kTexCoord);
+    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, kQuadStride, ByteOffset(3 * sizeof(float)));
+    glBindBuffer(GL_ARRAY_BUFFER, m_vertexDataBuffer);
+    glEnableVertexAttribArray(kPositionAndSize);
+    glVertexAttribPointer(kPositionAndSize, 4, GL_FLOAT, GL_FALSE, 0, ByteOffset(0));
+    glBindBuffer(GL_ARRAY_BUFFER, m_vertexColourBuffer);
+    glEnableVertexAttribArray(kColour);
+    glVertexAttribPointer(kColour, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, ByteOffset(0));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer); // kept by the vertex array
+
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void ParticleRenderer::ReserveQuads(uint32_t count)
+{
+    if (count <= m_quadCapacity)
+        return;
+    const uint32_t capacity =
+        std::min(kMaxInstances, std::max({count, 2 * m_quadCapacity, kFirstQuadCapacity}));
+    std::vector<float> corners;
+    corners.reserve(static_cast<size_t>(capacity) * std::size(kQuad));
+    std::vector<uint32_t> indices;
+    indices.reserve(static_cast<size_t>(capacity) * kIndicesPerQuad);
+    for (uint32_t particle = 0; particle < capacity; ++particle)
+    {
+        corners.insert(corners.end(), std::begin(kQuad), std::end(kQuad));
+        for (const uint32_t corner : kQuadTriangles)
+            indices.push_back(kCorners * particle + corner);
+    }
+    glBindVertexArray(m_quadArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_cornerBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    m_quadCapacity = capacity;
+}
+
+namespace
+{
+// Orphans `buffer` (room for `capacity` particles of `particleBytes`) and maps the first
+// `count` particles' worth for writing; null when the driver refuses.
+void* MapOrphaned(GLuint buffer, GLsizeiptr particleBytes, uint32_t capacity, int32_t count)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, capacity * particleBytes, nullptr, GL_STREAM_DRAW);
+    return glMapBufferRange(GL_ARRAY_BUFFER, 0, count * particleBytes,
+                            GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+}
+
+// Each particle's entry of `entryBytes` written once for every corner.
+void WriteFourTimes(uint8_t* out, const uint8_t* entries, size_t entryBytes, int32_t count)
+{
+    for (int32_t particle = 0; particle < count; ++particle)
+    {
+        const uint8_t* entry = entries + particle * entryBytes;
+        for (int corner = 0; corner < kCorners; ++corner, out += entryBytes)
+            std::memcpy(out, entry, entryBytes);
+    }
+}
+} // namespace
+
+bool ParticleRenderer::DrawQuadList(const ParticleBatch& batch, int32_t count)
+{
+    ReserveQuads(static_cast<uint32_t>(count));
+    glBindVertexArray(m_quadArray);
+    const auto upload = [&](GLuint buffer, GLsizeiptr particleBytes, const void* entries, size_t entryBytes)
+    {
+        void* mapped = MapOrphaned(buffer, particleBytes, m_quadCapacity, count);
+        if (!mapped)
+            return false;
+        WriteFourTimes(static_cast<uint8_t*>(mapped), static_cast<const uint8_t*>(entries), entryBytes,
+                       count);
+        return glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
+    };
+    if (!upload(m_vertexDataBuffer, kVertexDataBytes, batch.instances, kInstanceBytes) ||
+        !upload(m_vertexColourBuffer, kVertexColourBytes, batch.colours, kColourBytes))
+    {
+        Log("ParticleRenderer::Draw::The driver did not map a particle buffer: drawing one instance a "
+            "particle instead");
+        m_instanced = true;
+        return false;
+    }
+    glDrawElements(GL_TRIANGLES, kIndicesPerQuad * count, GL_UNSIGNED_INT, ByteOffset(0));
+    return true;
+}
+
+void ParticleRenderer::DrawInstanced(const ParticleBatch& batch, int32_t count) const
+{
+    glBindVertexArray(m_vertexArray);
+    Upload(m_instanceBuffer, kInstanceBytes, count, batch.instances);
+    Upload(m_colourBuffer, kColourBytes, count, batch.colours);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+}
+
+void ParticleRenderer::Draw(const ParticleBatch& batch)
 {
     const GLsizei count = static_cast<GLsizei>(std::min(batch.count, kMaxInstances));
     if (count == 0 || !batch.instances || !batch.colours)
         return;
     m_program.Use();
-    glBindVertexArray(m_vertexArray);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batch.texture);
-
-    Upload(m_instanceBuffer, kInstanceBytes, count, batch.instances);
-    Upload(m_colourBuffer, kColourBytes, count, batch.colours);
-
     m_program.SetMat4("matrix", batch.projView);
     m_program.SetMat4("texMat", batch.texMat);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+    if (m_instanced || !DrawQuadList(batch, count))
+        DrawInstanced(batch, count);
 
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);

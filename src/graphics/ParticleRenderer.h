@@ -19,10 +19,17 @@ struct ParticleBatch
     uint32_t count = 0;
 };
 
-// The GPU side of the particle system: a unit quad, two streamed per-instance buffers
-// with room for kMaxInstances particles, their vertex array and the particle program.
-// One draw uploads a batch (orphaning both buffers first) and draws every particle of
-// it with a single instanced triangle strip. Needs a current GL context throughout.
+// The GPU side of the particle system: the particle program and two ways of feeding it
+// the same vertices. One draw uploads a batch (orphaning both buffers first) and draws
+// every particle of it with one call, in batch order:
+// - quad list (the default): each particle's draw data written out for its four corners,
+//   and a list of two triangles a particle over a fixed corner buffer. The program sees
+//   per vertex exactly what the instanced draw feeds it, so the pixels are the same, but
+//   a software rasteriser shades long runs of vertices instead of 4 at a time.
+// - instanced (the reference the quad list is tested against): a unit quad drawn as a
+//   triangle strip once per particle, the draw data advancing per instance.
+// The quad list's buffers grow with the largest batch drawn. Needs a current GL context
+// throughout.
 class ParticleRenderer
 {
 public:
@@ -37,14 +44,29 @@ public:
 
     // Draws `batch` (at most kMaxInstances of it; nothing for an empty one). Leaves no
     // vertex array, array buffer or texture bound.
-    void Draw(const ParticleBatch& batch) const;
+    void Draw(const ParticleBatch& batch);
+
+    bool m_instanced = false; // draw one instance per particle (the reference)
 
 private:
-    void CreateBuffers();
+    void CreateInstancedBuffers();
+    void CreateQuadListArray();
+    // Room in the quad list's buffers for `count` particles.
+    void ReserveQuads(uint32_t count);
+    void DrawInstanced(const ParticleBatch& batch, int32_t count) const;
+    // False when the driver could not map a buffer (nothing drawn yet).
+    bool DrawQuadList(const ParticleBatch& batch, int32_t count);
 
     Shader m_program;
     uint32_t m_vertexArray = 0;
     uint32_t m_quadBuffer = 0;
     uint32_t m_instanceBuffer = 0;
     uint32_t m_colourBuffer = 0;
+
+    uint32_t m_quadArray = 0;
+    uint32_t m_cornerBuffer = 0;       // corner and texture coordinate per vertex, fixed
+    uint32_t m_indexBuffer = 0;        // two triangles per particle, fixed
+    uint32_t m_vertexDataBuffer = 0;   // x, y, z, size per vertex, streamed
+    uint32_t m_vertexColourBuffer = 0; // colour per vertex, streamed
+    uint32_t m_quadCapacity = 0;       // particles the quad list's buffers hold
 };

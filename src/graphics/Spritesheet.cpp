@@ -45,30 +45,30 @@ bool ReadFileBytes(const std::string& path, std::vector<stbi_uc>& bytes)
     return static_cast<bool>(file.read(reinterpret_cast<char*>(bytes.data()), size));
 }
 
-// Decodes to 8-bit RGBA; null (with a diagnostic) when the file cannot be read, is not a
-// PNG image, is one the decoder must not be given (IsUnsafePng), or is larger than the
-// limits above.
-Pixels DecodeRgba(const std::string& path, int& width, int& height)
+// Decodes to 8-bit RGBA; null (with the diagnostic in `error`) when the file cannot be read, is
+// not a PNG image, is one the decoder must not be given (IsUnsafePng), or is larger than the
+// limits above. Safe on any thread: it touches no GL and logs nothing.
+Pixels DecodeRgba(const std::string& path, int& width, int& height, std::string& error)
 {
     std::vector<stbi_uc> bytes;
     int channels = 0;
     if (!ReadFileBytes(path, bytes) || IsUnsafePng(bytes) ||
         !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels))
     {
-        Log("Main::Error, failed to load texture : path = " + path);
+        error = "Main::Error, failed to load texture : path = " + path;
         return nullptr;
     }
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
         static_cast<long long>(width) * height > kMaxPixels)
     {
-        Log("Main::Error, failed to load texture : path = " + path + " (" + std::to_string(width) + " x " +
-            std::to_string(height) + " pixels is too large)");
+        error = "Main::Error, failed to load texture : path = " + path + " (" + std::to_string(width) +
+                " x " + std::to_string(height) + " pixels is too large)";
         return nullptr;
     }
     Pixels pixels(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
                                         &channels, STBI_rgb_alpha));
     if (!pixels)
-        Log("Main::Error, failed to load texture : path = " + path + " (" + stbi_failure_reason() + ")");
+        error = "Main::Error, failed to load texture : path = " + path + " (" + stbi_failure_reason() + ")";
     return pixels;
 }
 
@@ -84,38 +84,61 @@ size_t s_liveSpritesheets = 0; // textures of the GL context, which outlive engi
 
 void GraphicsSys::InitSpritesheet(const std::string& path, uint32_t& texture, int32_t& width, int32_t& height)
 {
-    texture = 0;
+    texture = CreateSpritesheet();
     width = 0;
     height = 0;
-    const bool upload = GlContextReady();
-    if (upload)
-    {
-        GLuint name = 0;
-        glGenTextures(1, &name);
-        texture = name;
-        ++s_liveSpritesheets;
-        glBindTexture(GL_TEXTURE_2D, name);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        // Nearest minification reads only the base level, so mipmaps would never be sampled: none
-        // are built (a large share of start-up with many textures).
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    }
+    std::vector<uint8_t> rgba;
+    std::string error;
+    if (DecodeSpritesheet(path, rgba, width, height, error))
+        UploadSpritesheet(texture, rgba.data(), width, height);
+    else
+        Log(error);
+    Log("GraphicsSys::InitSpritesheet::Success");
+}
+
+uint32_t GraphicsSys::CreateSpritesheet()
+{
+    if (!GlContextReady())
+        return 0;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    ++s_liveSpritesheets;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Nearest minification reads only the base level, so mipmaps would never be sampled: none
+    // are built (a large share of start-up with many textures).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    return name;
+}
+
+bool GraphicsSys::DecodeSpritesheet(const std::string& path, std::vector<uint8_t>& rgba, int32_t& width,
+                                    int32_t& height, std::string& error)
+{
     int decodedWidth = 0;
     int decodedHeight = 0;
-    if (const Pixels pixels = DecodeRgba(path, decodedWidth, decodedHeight))
-    {
-        width = decodedWidth;
-        height = decodedHeight;
-        if (upload)
-        {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         pixels.get());
-        }
-    }
-    Log("GraphicsSys::InitSpritesheet::Success");
+    const Pixels pixels = DecodeRgba(path, decodedWidth, decodedHeight, error);
+    if (!pixels)
+        return false;
+    width = decodedWidth;
+    height = decodedHeight;
+    rgba.assign(pixels.get(), pixels.get() + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    return true;
+}
+
+void GraphicsSys::UploadSpritesheet(uint32_t texture, const uint8_t* rgba, int32_t width, int32_t height)
+{
+    if (texture == 0 || !GlContextReady())
+        return;
+    // An upload may come in the middle of a frame (a texture first needed there): the binding
+    // of the active unit is put back as it was.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
 }
 
 void GraphicsSys::DeleteSpritesheet(uint32_t texture)

@@ -52,23 +52,6 @@ int32_t ReadCounter(const pugi::xml_attribute& attribute)
     return static_cast<int32_t>(attribute.as_uint());
 }
 
-bool LivesLonger(const Particle& a, const Particle& b)
-{
-    return a.life > b.life;
-}
-
-// The same order as one stable sort of every slot by life, longest first, but cheaper in
-// the usual case: the slots that lived through the last frame are still in order (all
-// aged alike), only the ones spawned since follow them unsorted.
-void StableSortByLife(std::vector<Particle>& particles)
-{
-    const auto unsorted = std::is_sorted_until(particles.begin(), particles.end(), LivesLonger);
-    if (unsorted == particles.end())
-        return;
-    std::stable_sort(unsorted, particles.end(), LivesLonger);
-    std::inplace_merge(particles.begin(), unsorted, particles.end(), LivesLonger);
-}
-
 int32_t AnimationNameIndex(const std::string& name)
 {
     const std::vector<std::string>& names = ResourceManager::Instance()->AnimationNames().m_names;
@@ -165,7 +148,7 @@ void EmitterComponent::SetMaxParticles(uint32_t n)
     // New vectors rather than assign, so that a smaller grant also gives memory back.
     m_share.Drop();
     const uint32_t slots = n == 0 ? 0 : ParticleSys::Instance()->ClaimSlots(m_share, n);
-    m_particles = std::vector<Particle>(slots);
+    m_slots.Reset(slots);
     m_instanceData = std::vector<float>(kFloatsPerInstance * slots, 0.0f);
     m_instanceColours = std::vector<uint8_t>(kBytesPerColour * slots, 255);
     // The old draw data is gone with the particles.
@@ -182,35 +165,44 @@ void EmitterComponent::Emit(double dt, ParticleRandom& random)
 {
     m_emitAccumulator += static_cast<float>(m_rate * dt);
     const Vec2 centre = OwnerPosition();
-    const size_t slots = m_particles.size();
+    const size_t slots = m_slots.Size();
+    // Live slots are skipped in one search: the debt does not change while skipping.
     for (size_t index = 0; m_emitAccumulator > 1.0f; ++index)
     {
+        index = m_slots.FirstFree(index);
         if (index == slots)
         {
             m_emitAccumulator = std::min(m_emitAccumulator, static_cast<float>(slots));
             return;
         }
-        Particle& particle = m_particles[index];
-        if (particle.life > 0.0f)
-            continue;
-        Spawn(particle, centre, random);
+        Spawn(index, centre, random);
         m_emitAccumulator -= 1.0f;
     }
 }
 
 // The draw order of the random numbers is part of a run's sequence: keep it.
-void EmitterComponent::Spawn(Particle& particle, Vec2 centre, ParticleRandom& random) const
+void EmitterComponent::Spawn(size_t slot, Vec2 centre, ParticleRandom& random)
 {
-    particle.position.x = random.Spread(centre.x + m_offset.x, m_modPos.x);
-    particle.position.y = random.Spread(m_offset.y + centre.y, m_modPos.y);
-    particle.velocity.x = random.Spread(m_defVel.x, m_modVel.x);
-    particle.velocity.y = random.Spread(m_defVel.y, m_modVel.y);
-    particle.size = random.Spread(m_scale, m_modScale);
-    particle.life = random.Spread(m_life, m_modLife);
-    particle.colour.r = random.SpreadChannel(m_colour.r, m_modColour.r);
-    particle.colour.g = random.SpreadChannel(m_colour.g, m_modColour.g);
-    particle.colour.b = random.SpreadChannel(m_colour.b, m_modColour.b);
-    particle.colour.a = random.SpreadChannel(m_colour.a, m_modColour.a);
+    const float x = random.Spread(centre.x + m_offset.x, m_modPos.x);
+    const float y = random.Spread(m_offset.y + centre.y, m_modPos.y);
+    const float velocityX = random.Spread(m_defVel.x, m_modVel.x);
+    const float velocityY = random.Spread(m_defVel.y, m_modVel.y);
+    const float size = random.Spread(m_scale, m_modScale);
+    const float life = random.Spread(m_life, m_modLife);
+    Colour colour;
+    colour.r = random.SpreadChannel(m_colour.r, m_modColour.r);
+    colour.g = random.SpreadChannel(m_colour.g, m_modColour.g);
+    colour.b = random.SpreadChannel(m_colour.b, m_modColour.b);
+    colour.a = random.SpreadChannel(m_colour.a, m_modColour.a);
+    m_slots.Spawn(slot, x, y, velocityX, velocityY, size, life, colour);
+}
+
+std::vector<Particle> EmitterComponent::Particles() const
+{
+    std::vector<Particle> particles(m_slots.Size());
+    for (size_t i = 0; i < particles.size(); ++i)
+        particles[i] = m_slots.At(i);
+    return particles;
 }
 
 const AnimationFrame* EmitterComponent::ClampToCurrentFrame()
@@ -228,27 +220,10 @@ void EmitterComponent::Simulate(double dt)
 {
     if (m_animation.m_frameCount == 0)
         return;
-    StableSortByLife(m_particles);
+    m_slots.SortByLife();
     ClampToCurrentFrame();
-    const float step = static_cast<float>(dt);
-    int32_t live = 0;
     // Sorted, so the live particles are the leading slots.
-    for (size_t i = 0; i < m_particles.size() && m_particles[i].life > 0.0f; ++i)
-    {
-        Particle& particle = m_particles[i];
-        particle.life -= step;
-        particle.position += particle.velocity * step;
-        float* instance = &m_instanceData[kFloatsPerInstance * i];
-        instance[0] = particle.position.x;
-        instance[1] = particle.position.y;
-        instance[2] = particle.position.z;
-        instance[3] = particle.size;
-        uint8_t* colour = &m_instanceColours[kBytesPerColour * i];
-        colour[0] = particle.colour.r;
-        colour[1] = particle.colour.g;
-        colour[2] = particle.colour.b;
-        colour[3] = particle.colour.a;
-        ++live;
-    }
-    m_liveCount = live;
+    const size_t live = m_slots.FirstFree(0);
+    m_slots.Advance(static_cast<float>(dt), live, m_instanceData.data(), m_instanceColours.data());
+    m_liveCount = static_cast<int32_t>(live);
 }

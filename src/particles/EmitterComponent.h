@@ -6,6 +6,7 @@
 #include "graphics/ParticleRenderer.h"
 #include "particles/Particle.h"
 #include "particles/ParticleBudget.h"
+#include "particles/ParticleSlots.h"
 #include "resources/Animation.h"
 
 #include <cstdint>
@@ -59,7 +60,9 @@ public:
     // shown, or null when the animation has no frames.
     const AnimationFrame* ClampToCurrentFrame();
 
-    const std::vector<Particle>& Particles() const { return m_particles; }
+    const ParticleSlots& Slots() const { return m_slots; }
+    // A copy of every slot as a record (for tools and checks; the frame never builds one).
+    std::vector<Particle> Particles() const;
     // x, y, z, size per live particle, then zeros.
     const std::vector<float>& InstanceData() const { return m_instanceData; }
     // r, g, b, a per live particle.
@@ -90,14 +93,14 @@ public:
 private:
     friend class ComponentClass<EmitterComponent>;
     void Register();
-    void Spawn(Particle& particle, Vec2 centre, ParticleRandom& random) const;
+    void Spawn(size_t slot, Vec2 centre, ParticleRandom& random);
     Vec2 OwnerPosition() const;
 
     uint32_t m_max_particle = 0; // the name scripts and tools already use
     ParticleShare m_share;
     int32_t m_liveCount = 0;
     float m_emitAccumulator = 0.0f;
-    std::vector<Particle> m_particles;
+    ParticleSlots m_slots;
     std::vector<float> m_instanceData;
     std::vector<uint8_t> m_instanceColours;
 };

@@ -139,7 +139,7 @@ void ParticleSys::Draw(EmitterComponent& emitter)
     if (!m_renderer || !camera)
         return;
     ParticleBatch batch;
-    batch.texture = sheet->m_texture;
+    batch.texture = sheet->Texture();
     batch.projView = camera->ProjView();
     batch.texMat = SpriteComponent::CellTextureMatrix(*cell, false);
     batch.instances = emitter.InstanceData().data();

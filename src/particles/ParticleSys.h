@@ -59,6 +59,8 @@ public:
     }
 
     ParticleRandom& Random() { return m_random; }
+    // The GL side; null headless or without the particle shader.
+    ParticleRenderer* Renderer() const { return m_renderer.get(); }
 
     // Gives `share` up to `wanted` slots of the budget (what it held goes back first).
     // Short of slots, says once per level that emitters got fewer than they asked for.

@@ -5,6 +5,9 @@
 #include "physics/RigidBody.h"
 
 #include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -64,6 +67,72 @@ bool TakesVelocityPass(const Contact& contact, float separating)
 {
     return !contact.trigger && separating < 0.0f;
 }
+
+float Quotient(float x, float divisor)
+{
+    return x / divisor;
+}
+
+template <class Divisor> float Quotient(float x, const Divisor& divisor)
+{
+    return divisor.Divide(x);
+}
+
+// The moves that take `share` of a penetration away, in inverse proportion to the masses.
+template <class Body>
+void PenetrationMoves(const Body& first, const Body& second, const Vec3& n, float penetration, float share,
+                      Vec3& firstMove, Vec3& secondMove)
+{
+    const float total = Quotient(1.0f, first.mass) + Quotient(1.0f, second.mass);
+    const float m = penetration / total;
+    firstMove = {};
+    secondMove = {};
+    if (first.state != RigidBody::Static)
+        firstMove = {Quotient(n.x * m * share, first.mass), Quotient(n.y * m * share, first.mass),
+                     Quotient(n.z * m * share, first.mass)};
+    if (second.state != RigidBody::Static)
+        secondMove = {Quotient(-n.x * m * share, second.mass), Quotient(-n.y * m * share, second.mass),
+                      Quotient(-n.z * m * share, second.mass)};
+}
+
+// The restitution target less the separating velocity: what an impulse must change.
+// `accelerated` is the closing velocity this step's accelerations alone built up.
+float VelocityChange(float separating, float restitution, float accelerated)
+{
+    float target = -restitution * separating;
+    if (accelerated < 0.0f)
+        target = std::max(0.0f, target + restitution * accelerated);
+    return target - separating;
+}
+
+template <class Body>
+float AccelerationAlong(const Body& first, const Body& second, const Vec3& normal, float dt)
+{
+    return Dot(first.acceleration - second.acceleration, normal) * dt;
+}
+
+// How much the two bodies give to an impulse: only Dynamic bodies weigh in.
+template <class Body> float ImpulseWeight(const Body& first, const Body& second)
+{
+    return (first.state == RigidBody::Dynamic ? Quotient(1.0f, first.mass) : 0.0f) +
+           (second.state == RigidBody::Dynamic ? Quotient(1.0f, second.mass) : 0.0f);
+}
+
+// A Static body takes no impulse, and its velocity is set to rest.
+template <class Body> void ApplyImpulse(Body& first, Body& second, const Vec3& normal, float impulse)
+{
+    const Vec3 j = normal * impulse;
+    if (first.state != RigidBody::Static)
+        first.velocity +=
+            Vec3{Quotient(j.x, first.mass), Quotient(j.y, first.mass), Quotient(j.z, first.mass)};
+    else
+        first.velocity = {};
+    if (second.state != RigidBody::Static)
+        second.velocity -=
+            Vec3{Quotient(j.x, second.mass), Quotient(j.y, second.mass), Quotient(j.z, second.mass)};
+    else
+        second.velocity = {};
+}
 } // namespace
 
 float SeparatingVelocity(const Contact& contact)
@@ -75,17 +144,8 @@ void CorrectPenetration(Contact& contact, float share)
 {
     RigidBody& first = *contact.first;
     RigidBody& second = *contact.second;
-    const float total = 1.0f / first.mass + 1.0f / second.mass;
-    const float m = contact.penetration / total;
-    const Vec3& n = contact.normal;
-    contact.firstMove = {};
-    contact.secondMove = {};
-    if (first.state != RigidBody::Static)
-        contact.firstMove = {n.x * m * share / first.mass, n.y * m * share / first.mass,
-                             n.z * m * share / first.mass};
-    if (second.state != RigidBody::Static)
-        contact.secondMove = {-n.x * m * share / second.mass, -n.y * m * share / second.mass,
-                              -n.z * m * share / second.mass};
+    PenetrationMoves(first, second, contact.normal, contact.penetration, share, contact.firstMove,
+                     contact.secondMove);
     if (first.state != RigidBody::Static)
         MoveOwner(first, contact.firstTransform, contact.firstMove);
     if (second.state != RigidBody::Static)
@@ -102,170 +162,215 @@ bool CorrectVelocity(Contact& contact, float dt)
         contact.impulse = 0.0f;
         return false;
     }
-    float target = -contact.restitution * separating;
-    const float accelerated = Dot(first.acceleration - second.acceleration, contact.normal) * dt;
-    if (accelerated < 0.0f)
-        target = std::max(0.0f, target + contact.restitution * accelerated);
-    const float change = target - separating;
-    const float weight = (first.state == RigidBody::Dynamic ? 1.0f / first.mass : 0.0f) +
-                         (second.state == RigidBody::Dynamic ? 1.0f / second.mass : 0.0f);
+    const float change =
+        VelocityChange(separating, contact.restitution, AccelerationAlong(first, second, contact.normal, dt));
+    const float weight = ImpulseWeight(first, second);
     if (weight == 0.0f)
         return false;
     contact.impulse = change / weight;
-    const Vec3 j = contact.normal * contact.impulse;
-    if (first.state != RigidBody::Static)
-        first.velocity += Vec3{j.x / first.mass, j.y / first.mass, j.z / first.mass};
-    else
-        first.velocity = {};
-    if (second.state != RigidBody::Static)
-        second.velocity -= Vec3{j.x / second.mass, j.y / second.mass, j.z / second.mass};
-    else
-        second.velocity = {};
+    ApplyImpulse(first, second, contact.normal, contact.impulse);
     return true;
 }
 
-template <class Entered, class EarlierWins>
-void ContactResolver::Tournament::Build(uint32_t count, const Entered& entered,
-                                        const EarlierWins& earlierWins)
+ContactResolver::Divisor ContactResolver::Divisor::Of(float value)
+{
+    // x / 2^k and x * 2^-k are the same real number rounded the same way, for every x.
+    const float inverse = 1.0f / value;
+    const auto mantissa = [](float f) { return std::bit_cast<uint32_t>(f) & 0x007fffffu; };
+    const bool exact =
+        std::isnormal(value) && std::isnormal(inverse) && mantissa(value) == 0 && mantissa(inverse) == 0;
+    return {value, exact ? inverse : 0.0f};
+}
+
+uint64_t ContactResolver::MinTree::Entry(float key, uint32_t position)
+{
+    // Adding +0 turns -0 into +0 and leaves every other key as it is; flipping the bits
+    // of negatives (and the sign of the rest) makes the float order the unsigned one.
+    uint32_t bits = std::bit_cast<uint32_t>(key + 0.0f);
+    bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+    return (uint64_t{bits} << 32) | position;
+}
+
+template <class EntryOf> void ContactResolver::MinTree::Build(uint32_t count, const EntryOf& entryOf)
 {
     m_leaves = 1;
     while (m_leaves < count)
         m_leaves *= 2;
-    m_nodes.assign(2 * m_leaves, -1);
+    m_nodes.assign(2 * m_leaves, kOut);
     for (uint32_t i = 0; i < count; ++i)
-        m_nodes[m_leaves + i] = entered(i) ? static_cast<int32_t>(i) : -1;
+        m_nodes[m_leaves + i] = entryOf(i);
     for (uint32_t node = m_leaves - 1; node >= 1; --node)
-        Replay(node, earlierWins);
+        m_nodes[node] = std::min(m_nodes[2 * node], m_nodes[2 * node + 1]);
 }
 
-template <class EarlierWins>
-void ContactResolver::Tournament::Update(uint32_t index, bool entered, const EarlierWins& earlierWins)
+bool ContactResolver::LinksMatch(const ContactTable& contacts) const
 {
-    m_nodes[m_leaves + index] = entered ? static_cast<int32_t>(index) : -1;
-    for (uint32_t node = (m_leaves + index) / 2; node >= 1; node /= 2)
+    if (m_pairs.size() != contacts.Count())
+        return false;
+    for (uint32_t i = 0; i < contacts.Count(); ++i)
     {
-        const int32_t before = m_nodes[node];
-        Replay(node, earlierWins);
-        // The same winner, and not the leaf whose key changed: nothing above can change.
-        // (A winner whose key changed too still has its own update to come, which passes here.)
-        if (m_nodes[node] == before && before != static_cast<int32_t>(index))
-            return;
+        const Contact& contact = contacts[i];
+        const BodyPair pair = m_pairs[i];
+        if (contact.trigger != (pair.first == kNoBody))
+            return false;
+        if (!contact.trigger &&
+            (m_bodies[pair.first] != contact.first || m_bodies[pair.second] != contact.second))
+            return false;
     }
+    return true;
 }
 
-template <class EarlierWins>
-void ContactResolver::Tournament::Replay(uint32_t node, const EarlierWins& earlierWins)
+void ContactResolver::LinkBodies(const ContactTable& contacts)
 {
-    const int32_t left = m_nodes[2 * node];
-    const int32_t right = m_nodes[2 * node + 1];
-    if (left < 0 || right < 0)
-        m_nodes[node] = left < 0 ? right : left;
-    else
-        m_nodes[node] = earlierWins(uint32_t(left), uint32_t(right)) ? left : right;
-}
-
-void ContactResolver::IndexBodies(const ContactTable& contacts)
-{
-    m_links.clear();
+    m_sortScratch.clear();
     for (uint32_t i = 0; i < contacts.Count(); ++i)
     {
         if (contacts[i].trigger)
             continue;
-        m_links.emplace_back(reinterpret_cast<uintptr_t>(contacts[i].first), i);
-        m_links.emplace_back(reinterpret_cast<uintptr_t>(contacts[i].second), i);
+        m_sortScratch.emplace_back(reinterpret_cast<uintptr_t>(contacts[i].first), i);
+        m_sortScratch.emplace_back(reinterpret_cast<uintptr_t>(contacts[i].second), i);
     }
-    std::sort(m_links.begin(), m_links.end());
-    m_ranges.assign(contacts.Count(), LinkRanges{});
-    for (uint32_t begin = 0, end = 0; begin < m_links.size(); begin = end)
+    std::sort(m_sortScratch.begin(), m_sortScratch.end());
+    m_bodies.clear();
+    m_pairs.assign(contacts.Count(), BodyPair{kNoBody, kNoBody});
+    m_contactsFrom.clear();
+    m_bodyContacts.clear();
+    for (size_t begin = 0, end = 0; begin < m_sortScratch.size(); begin = end)
     {
-        while (end < m_links.size() && m_links[end].first == m_links[begin].first)
-            ++end;
-        for (uint32_t link = begin; link < end; ++link)
+        RigidBody* body = reinterpret_cast<RigidBody*>(m_sortScratch[begin].first);
+        const uint32_t place = static_cast<uint32_t>(m_bodies.size());
+        m_bodies.push_back(body);
+        m_contactsFrom.push_back(static_cast<uint32_t>(m_bodyContacts.size()));
+        for (end = begin;
+             end < m_sortScratch.size() && m_sortScratch[end].first == m_sortScratch[begin].first; ++end)
         {
-            LinkRanges& ranges = m_ranges[m_links[link].second];
-            if (reinterpret_cast<uintptr_t>(contacts[m_links[link].second].first) == m_links[begin].first)
-                ranges.firstBegin = begin, ranges.firstEnd = end;
-            else
-                ranges.secondBegin = begin, ranges.secondEnd = end;
+            const uint32_t index = m_sortScratch[end].second;
+            if (contacts[index].first == body)
+                m_pairs[index].first = place;
+            if (contacts[index].second == body)
+                m_pairs[index].second = place;
+            // A contact naming this body twice is listed once.
+            if (m_bodyContacts.size() == m_contactsFrom.back() || m_bodyContacts.back() != index)
+                m_bodyContacts.push_back(index);
         }
     }
+    m_contactsFrom.push_back(static_cast<uint32_t>(m_bodyContacts.size()));
 }
 
 template <class Visit>
-void ContactResolver::ForEachNeighbour(const ContactTable& contacts, uint32_t index, bool firstChanged,
-                                       bool secondChanged, Visit visit)
+void ContactResolver::ForEachNeighbour(uint32_t index, bool firstChanged, bool secondChanged, Visit visit)
 {
-    const RigidBody* first = contacts[index].first;
-    const LinkRanges ranges = m_ranges[index];
+    const BodyPair pair = m_pairs[index];
     if (firstChanged)
-        for (uint32_t link = ranges.firstBegin; link < ranges.firstEnd; ++link)
-            visit(m_links[link].second);
+        for (uint32_t k = m_contactsFrom[pair.first]; k < m_contactsFrom[pair.first + 1]; ++k)
+            visit(m_bodyContacts[k]);
     if (!secondChanged)
         return;
-    for (uint32_t link = ranges.secondBegin; link < ranges.secondEnd; ++link)
+    for (uint32_t k = m_contactsFrom[pair.second]; k < m_contactsFrom[pair.second + 1]; ++k)
     {
-        const Contact& other = contacts[m_links[link].second];
+        const uint32_t other = m_bodyContacts[k];
         // A contact naming both bodies was met among the first body's contacts.
-        if (!firstChanged || (other.first != first && other.second != first))
-            visit(m_links[link].second);
+        if (!firstChanged || (m_pairs[other].first != pair.first && m_pairs[other].second != pair.first))
+            visit(other);
     }
 }
 
 void ContactResolver::Resolve(ContactTable& contacts, float share, float epsilon, float dt)
 {
-    if (m_scan)
-    {
-        ScanPenetrations(contacts, share, epsilon);
-        ScanVelocities(contacts, dt);
-        return;
-    }
-    // The passes change penetrations and velocities, never which bodies a contact names.
-    IndexBodies(contacts);
-    IndexedPenetrations(contacts, share, epsilon);
-    IndexedVelocities(contacts, dt);
+    ResolvePenetrations(contacts, share, epsilon);
+    ResolveVelocities(contacts, dt);
 }
 
 void ContactResolver::ResolvePenetrations(ContactTable& contacts, float share, float epsilon)
 {
     if (m_scan)
         return ScanPenetrations(contacts, share, epsilon);
-    IndexBodies(contacts);
+    // The passes change penetrations and velocities, never which bodies a contact names.
+    if (!LinksMatch(contacts))
+        LinkBodies(contacts);
     IndexedPenetrations(contacts, share, epsilon);
 }
 
 void ContactResolver::ResolveVelocities(ContactTable& contacts, float dt)
 {
+    const auto start = std::chrono::steady_clock::now();
     if (m_scan)
-        return ScanVelocities(contacts, dt);
-    IndexBodies(contacts);
-    IndexedVelocities(contacts, dt);
+        ScanVelocities(contacts, dt);
+    else
+    {
+        if (!LinksMatch(contacts))
+            LinkBodies(contacts);
+        IndexedVelocities(contacts, dt);
+    }
+    m_work.velocitySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void ContactResolver::CopyBodies(bool velocities)
+{
+    m_states.resize(m_bodies.size());
+    for (size_t b = 0; b < m_bodies.size(); ++b)
+    {
+        const RigidBody& body = *m_bodies[b];
+        m_states[b] = {velocities ? body.velocity : Vec3{}, velocities ? body.acceleration : Vec3{},
+                       Divisor::Of(body.mass), body.state};
+    }
 }
 
 void ContactResolver::IndexedPenetrations(ContactTable& contacts, float share, float epsilon)
 {
-    const auto entered = [&](uint32_t i) { return TakesPenetrationPass(contacts[i], epsilon); };
-    // The deeper penetration wins; among equals the later record.
-    const auto earlierWins = [&](uint32_t a, uint32_t b)
-    { return contacts[a].penetration > contacts[b].penetration; };
-    m_tournament.Build(contacts.Count(), entered, earlierWins);
-    const uint32_t limit = kPassesPerContact * contacts.Count();
+    const uint32_t count = contacts.Count();
+    CopyBodies(false);
+    m_penetrations.resize(count);
+    for (uint32_t i = 0; i < count; ++i)
+        m_penetrations[i] = contacts[i].penetration;
+    // The deeper penetration wins, among equals the later record: the tree's smallest
+    // key at the smallest position, so keys are negated and positions reversed.
+    const auto entryOf = [&](uint32_t i)
+    {
+        return m_pairs[i].first != kNoBody && m_penetrations[i] >= epsilon
+                   ? MinTree::Entry(-m_penetrations[i], count - 1 - i)
+                   : MinTree::kOut;
+    };
+    m_tree.Build(count, [&](uint32_t position) { return entryOf(count - 1 - position); });
+    const uint32_t limit = kPassesPerContact * count;
     for (uint32_t iterations = 0; iterations <= limit; ++iterations)
     {
-        const int32_t worst = m_tournament.Winner();
-        if (worst < 0)
-            return;
-        CorrectPenetration(contacts[worst], share);
-        const Correction k = CorrectionOf(contacts[worst]);
+        const uint64_t winner = m_tree.Winner();
+        if (winner == MinTree::kOut)
+            break;
+        const uint32_t worst = count - 1 - MinTree::PositionOf(winner);
+        Contact& contact = contacts[worst];
+        const BodyPair pair = m_pairs[worst];
+        const BodyState& first = m_states[pair.first];
+        const BodyState& second = m_states[pair.second];
+        PenetrationMoves(first, second, contact.normal, m_penetrations[worst], share, contact.firstMove,
+                         contact.secondMove);
+        if (first.state != RigidBody::Static)
+            MoveOwner(*m_bodies[pair.first], contact.firstTransform, contact.firstMove);
+        if (second.state != RigidBody::Static)
+            MoveOwner(*m_bodies[pair.second], contact.secondTransform, contact.secondMove);
+        ++m_work.positionCorrections;
         // A Static body's move is +0 on every axis, and penetrations, which start
         // positive, never become -0: adding or taking +0 leaves them bit for bit.
-        ForEachNeighbour(contacts, uint32_t(worst), k.first->state != RigidBody::Static,
-                         k.second->state != RigidBody::Static,
+        ForEachNeighbour(worst, first.state != RigidBody::Static, second.state != RigidBody::Static,
                          [&](uint32_t i)
                          {
-                             ApplyCorrection(contacts[i], k);
-                             m_tournament.Update(i, entered(i), earlierWins);
+                             const BodyPair other = m_pairs[i];
+                             const Vec3& normal = contacts[i].normal;
+                             float& penetration = m_penetrations[i];
+                             if (other.first == pair.first)
+                                 penetration -= Dot(contact.firstMove, normal);
+                             else if (other.first == pair.second)
+                                 penetration -= Dot(contact.secondMove, normal);
+                             if (other.second == pair.first)
+                                 penetration += Dot(contact.firstMove, normal);
+                             else if (other.second == pair.second)
+                                 penetration += Dot(contact.secondMove, normal);
+                             m_tree.Set(count - 1 - i, entryOf(i));
                          });
     }
+    for (uint32_t i = 0; i < count; ++i)
+        contacts[i].penetration = m_penetrations[i];
 }
 
 void ContactResolver::ScanPenetrations(ContactTable& contacts, float share, float epsilon)
@@ -281,6 +386,7 @@ void ContactResolver::ScanPenetrations(ContactTable& contacts, float share, floa
         if (worst < 0)
             return;
         CorrectPenetration(contacts[worst], share);
+        ++m_work.positionCorrections;
         const Correction k = CorrectionOf(contacts[worst]);
         for (Contact& contact : contacts.Records())
             if (!contact.trigger)
@@ -290,40 +396,81 @@ void ContactResolver::ScanPenetrations(ContactTable& contacts, float share, floa
 
 void ContactResolver::IndexedVelocities(ContactTable& contacts, float dt)
 {
-    m_separating.resize(contacts.Count());
-    for (uint32_t i = 0; i < contacts.Count(); ++i)
-        m_separating[i] = contacts[i].trigger ? 0.0f : SeparatingVelocity(contacts[i]);
-    m_leftOut.assign(contacts.Count(), false);
-    const auto entered = [&](uint32_t i)
-    { return !m_leftOut[i] && TakesVelocityPass(contacts[i], m_separating[i]); };
-    // The faster closing wins; among equals the earlier record.
-    const auto earlierWins = [&](uint32_t a, uint32_t b) { return !(m_separating[b] < m_separating[a]); };
-    m_tournament.Build(contacts.Count(), entered, earlierWins);
-    const uint32_t limit = kPassesPerContact * contacts.Count();
+    const uint32_t count = contacts.Count();
+    CopyBodies(true);
+    m_contactData.resize(count);
+    m_impulses.resize(count);
+    m_separating.resize(count);
+    m_leftOut.assign(count, false);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const Contact& contact = contacts[i];
+        m_impulses[i] = contact.impulse;
+        m_separating[i] = 0.0f;
+        if (contact.trigger)
+            continue;
+        const BodyPair pair = m_pairs[i];
+        const BodyState& first = m_states[pair.first];
+        const BodyState& second = m_states[pair.second];
+        // Neither changes during the pass.
+        m_contactData[i] = {contact.normal, contact.restitution,
+                            AccelerationAlong(first, second, contact.normal, dt),
+                            Divisor::Of(ImpulseWeight(first, second))};
+        m_separating[i] = Dot(first.velocity - second.velocity, contact.normal);
+    }
+    m_tree.Build(count,
+                 [&](uint32_t i)
+                 {
+                     return m_separating[i] < 0.0f && !contacts[i].trigger
+                                ? MinTree::Entry(m_separating[i], i)
+                                : MinTree::kOut;
+                 });
+    RunVelocityPicks(kPassesPerContact * count);
+    for (size_t b = 0; b < m_bodies.size(); ++b)
+        m_bodies[b]->velocity = m_states[b].velocity;
+    for (uint32_t i = 0; i < count; ++i)
+        contacts[i].impulse = m_impulses[i];
+}
+
+void ContactResolver::RunVelocityPicks(uint32_t limit)
+{
     for (uint32_t iterations = 0; iterations < limit;)
     {
-        const int32_t worst = m_tournament.Winner();
-        if (worst < 0)
+        const uint64_t winner = m_tree.Winner();
+        if (winner == MinTree::kOut)
             return;
-        const Contact& contact = contacts[worst];
-        const Vec3 firstBefore = contact.first->velocity;
-        const Vec3 secondBefore = contact.second->velocity;
+        const uint32_t worst = MinTree::PositionOf(winner);
+        const VelocityContact& contact = m_contactData[worst];
         // A pair that cannot take an impulse (a Kinematic body on Static ground) would be
         // picked again and again and starve every other contact: it leaves this pass.
-        if (!CorrectVelocity(contacts[worst], dt))
+        if (contact.weight.value == 0.0f)
         {
             m_leftOut[worst] = true;
-            m_tournament.Update(uint32_t(worst), false, earlierWins);
+            m_tree.Set(worst, MinTree::kOut);
             continue;
         }
         ++iterations;
-        ForEachNeighbour(contacts, uint32_t(worst), !SameBits(firstBefore, contact.first->velocity),
-                         !SameBits(secondBefore, contact.second->velocity),
-                         [&](uint32_t i)
-                         {
-                             m_separating[i] = SeparatingVelocity(contacts[i]);
-                             m_tournament.Update(i, entered(i), earlierWins);
-                         });
+        ++m_work.velocityCorrections;
+        const BodyPair pair = m_pairs[worst];
+        BodyState& first = m_states[pair.first];
+        BodyState& second = m_states[pair.second];
+        const Vec3 firstBefore = first.velocity;
+        const Vec3 secondBefore = second.velocity;
+        // The tree's key is the separating velocity of the bodies as they are now.
+        const float change = VelocityChange(m_separating[worst], contact.restitution, contact.accelerated);
+        m_impulses[worst] = Quotient(change, contact.weight);
+        ApplyImpulse(first, second, contact.normal, m_impulses[worst]);
+        ForEachNeighbour(
+            worst, !SameBits(firstBefore, first.velocity), !SameBits(secondBefore, second.velocity),
+            [&](uint32_t i)
+            {
+                const BodyPair other = m_pairs[i];
+                const float separating = Dot(m_states[other.first].velocity - m_states[other.second].velocity,
+                                             m_contactData[i].normal);
+                m_separating[i] = separating;
+                m_tree.Set(i, separating < 0.0f && !m_leftOut[i] ? MinTree::Entry(separating, i)
+                                                                 : MinTree::kOut);
+            });
     }
 }
 
@@ -354,5 +501,6 @@ void ContactResolver::ScanVelocities(ContactTable& contacts, float dt)
             continue;
         }
         ++iterations;
+        ++m_work.velocityCorrections;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "physics/Contact.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -27,11 +28,22 @@ bool CorrectVelocity(Contact& contact, float dt);
 // Two implementations make exactly the same choices with the same arithmetic: the
 // plain one scans the table for every pick; the indexed one keeps the contacts of each
 // body and a tournament tree of the candidates, so a pick costs a logarithm instead of
-// a scan. Buffers are kept between steps.
+// a scan, and runs the velocity pass on a compact copy of the bodies it touches. The
+// body links are kept between steps while the table names the same bodies in the same
+// places, as it does in every step of a scene at rest.
 class ContactResolver
 {
 public:
     bool m_scan = false; // use the plain scans (the reference the indexed passes are tested against)
+
+    // What the passes have done since the resolver was made.
+    struct Work
+    {
+        uint64_t positionCorrections = 0;
+        uint64_t velocityCorrections = 0;
+        double velocitySeconds = 0.0; // wall time spent in velocity passes
+    };
+    Work m_work;
 
     // Both passes, penetrations first, as a step runs them.
     void Resolve(ContactTable& contacts, float share, float epsilon, float dt);
@@ -39,49 +51,108 @@ public:
     void ResolveVelocities(ContactTable& contacts, float dt);
 
 private:
-    // Winner among the contact indices entered in it; -1 when none is. `earlierWins(a, b)`
-    // decides a game between entered indices a < b.
-    class Tournament
+    // Winner tree of keyed positions: the smallest key wins, the smaller position on ties.
+    // A key and its position are packed into one word that orders the same way, so every
+    // game is one comparison of two integers.
+    class MinTree
     {
     public:
-        template <class Entered, class EarlierWins>
-        void Build(uint32_t count, const Entered& entered, const EarlierWins& earlierWins);
-        template <class EarlierWins>
-        void Update(uint32_t index, bool entered, const EarlierWins& earlierWins);
-        int32_t Winner() const { return m_nodes.size() > 1 ? m_nodes[1] : -1; }
+        static constexpr uint64_t kOut = ~uint64_t{0}; // a position not entered
+
+        // The word of `key` (not NaN; -0 counts as +0) at `position`.
+        static uint64_t Entry(float key, uint32_t position);
+        static uint32_t PositionOf(uint64_t entry) { return static_cast<uint32_t>(entry); }
+
+        // `entryOf(position)` gives every leaf's word.
+        template <class EntryOf> void Build(uint32_t count, const EntryOf& entryOf);
+        // The winning word; kOut when no position is entered.
+        uint64_t Winner() const { return m_nodes.size() > 1 ? m_nodes[1] : kOut; }
+
+        void Set(uint32_t position, uint64_t entry)
+        {
+            uint32_t node = m_leaves + position;
+            m_nodes[node] = entry;
+            for (; node > 1; node /= 2)
+            {
+                entry = std::min(entry, m_nodes[node ^ 1]);
+                // The same word as before: nothing above can change.
+                if (m_nodes[node / 2] == entry)
+                    return;
+                m_nodes[node / 2] = entry;
+            }
+        }
 
     private:
-        template <class EarlierWins> void Replay(uint32_t node, const EarlierWins& earlierWins);
-        std::vector<int32_t> m_nodes; // heap order: node n plays the winners of 2n and 2n + 1
+        std::vector<uint64_t> m_nodes; // heap order: node n holds the smaller of 2n and 2n + 1
         uint32_t m_leaves = 0;
     };
 
-    void IndexBodies(const ContactTable& contacts);
+    // A divisor that is a power of two (a mass of 1, two such bodies' weight of 2) divides
+    // as a multiplication by its exact inverse: the same result, without a division's wait.
+    struct Divisor
+    {
+        float value;
+        float exactInverse; // 0 when the inverse is not exact
+        static Divisor Of(float value);
+        float Divide(float x) const { return exactInverse != 0.0f ? x * exactInverse : x / value; }
+    };
+
+    static constexpr uint32_t kNoBody = ~uint32_t{0};
+
+    // The bodies a contact names, as places in m_bodies (kNoBody for a trigger contact).
+    struct BodyPair
+    {
+        uint32_t first;
+        uint32_t second;
+    };
+
+    // What the velocity pass reads and writes of a body.
+    struct BodyState
+    {
+        Vec3 velocity;
+        Vec3 acceleration;
+        Divisor mass;
+        int32_t state;
+    };
+
+    // What the velocity pass reads of a contact; none of it changes during the pass.
+    struct VelocityContact
+    {
+        Vec3 normal;
+        float restitution;
+        float accelerated; // closing velocity built up by this step's accelerations alone
+        Divisor weight;    // of the bodies' inverse masses in an impulse
+    };
+
+    bool LinksMatch(const ContactTable& contacts) const;
+    void LinkBodies(const ContactTable& contacts);
     // Calls `visit(i)` once for every non-trigger contact naming a body of contact `index`
     // whose flag is set. A body whose correction changed nothing (a Static body's zero
     // move, a velocity that stayed) changes none of its contacts, so its list is left
     // out: that keeps a ground under many bodies from making every pick a scan.
     template <class Visit>
-    void ForEachNeighbour(const ContactTable& contacts, uint32_t index, bool firstChanged, bool secondChanged,
-                          Visit visit);
+    void ForEachNeighbour(uint32_t index, bool firstChanged, bool secondChanged, Visit visit);
 
+    // Fills m_states from the bodies (velocities and accelerations only when asked for).
+    void CopyBodies(bool velocities);
     void IndexedPenetrations(ContactTable& contacts, float share, float epsilon);
     void IndexedVelocities(ContactTable& contacts, float dt);
+    void RunVelocityPicks(uint32_t limit);
     void ScanPenetrations(ContactTable& contacts, float share, float epsilon);
     void ScanVelocities(ContactTable& contacts, float dt);
 
-    // Where the contacts of a contact's two bodies lie in m_links.
-    struct LinkRanges
-    {
-        uint32_t firstBegin = 0;
-        uint32_t firstEnd = 0;
-        uint32_t secondBegin = 0;
-        uint32_t secondEnd = 0;
-    };
+    std::vector<RigidBody*> m_bodies;     // every body of a non-trigger contact, once
+    std::vector<BodyPair> m_pairs;        // by contact index
+    std::vector<uint32_t> m_contactsFrom; // body b's contacts: m_bodyContacts[m_contactsFrom[b] ..
+    std::vector<uint32_t> m_bodyContacts; //   m_contactsFrom[b + 1]), ascending
+    std::vector<std::pair<uintptr_t, uint32_t>> m_sortScratch;
 
-    std::vector<std::pair<uintptr_t, uint32_t>> m_links; // (body address, contact index), sorted
-    std::vector<LinkRanges> m_ranges;                    // by contact index
+    // The velocity pass's copies, written back when it ends.
+    std::vector<BodyState> m_states;            // by place in m_bodies
+    std::vector<VelocityContact> m_contactData; // by contact index
+    std::vector<float> m_impulses;
+    std::vector<float> m_penetrations; // the position pass's copies
     std::vector<float> m_separating;
     std::vector<bool> m_leftOut; // velocity pass: contacts that could take no impulse
-    Tournament m_tournament;
+    MinTree m_tree;
 };

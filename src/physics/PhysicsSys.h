@@ -94,6 +94,8 @@ public:
     // the broad phase and the indexed passes. Both give the same contacts, order and
     // results; this one is the reference the other is checked against.
     bool m_exhaustive = false;
+    // How much resolution work the steps so far have done.
+    const ContactResolver::Work& ResolutionWork() const { return m_resolver.m_work; }
 
 private:
     friend class SingleInstance<PhysicsSys>;

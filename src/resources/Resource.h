@@ -15,8 +15,9 @@ enum class ResourceKind : int32_t
     LevelFile = 6, // not a resource: level file names only go into the level list
 };
 
-// Something loaded from one file once and shared by name. A resource is fully loaded
-// when its constructor returns; a reload builds new objects instead of changing one.
+// Something loaded from one file once and shared by name. A resource is loaded when its
+// constructor returns (a sprite's image may still be decoding: it is waited for when first
+// asked for); a reload builds new objects instead of changing one.
 class Resource
 {
 public:

@@ -1,5 +1,6 @@
 #include "resources/ResourceManager.h"
 
+#include "audio/DecodeQueue.h"
 #include "engine/BasePath.h"
 #include "engine/ConfigValues.h"
 #include "engine/Globals.h"
@@ -13,8 +14,11 @@
 #include "resources/ResourceFiles.h"
 #include "resources/ShaderResource.h"
 #include "resources/SpriteResource.h"
+#include "resources/TextureLoad.h"
+#include "resources/TextureQueue.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <set>
 
@@ -76,6 +80,53 @@ ResourceManager::ResourceManager()
 
 ResourceManager::~ResourceManager() = default;
 
+void ResourceManager::QueueTextureLoad(const std::shared_ptr<SpriteTexture>& texture)
+{
+    if (!m_textureQueue)
+    {
+        m_textureQueue = std::make_unique<TextureQueue>(sound::DecodeQueue::DefaultThreads());
+        m_textureQueue->Hold(m_textureDecodesHeld);
+    }
+    m_textureQueue->Push(texture->load);
+    m_pendingTextures.push_back(texture);
+}
+
+size_t ResourceManager::TakeInFinishedTextures(double budgetMilliseconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    size_t kept = 0;
+    for (size_t i = 0; i < m_pendingTextures.size(); ++i)
+    {
+        const std::shared_ptr<SpriteTexture> texture = m_pendingTextures[i].lock();
+        if (!texture || !texture->Pending())
+            continue;
+        const bool inBudget =
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count() < budgetMilliseconds;
+        if (inBudget && texture->load->Finished())
+            texture->Resolve();
+        else
+            m_pendingTextures[kept++] = m_pendingTextures[i];
+    }
+    m_pendingTextures.resize(kept);
+    return kept;
+}
+
+void ResourceManager::HoldTextureDecodes(bool held)
+{
+    m_textureDecodesHeld = held;
+    if (m_textureQueue)
+        m_textureQueue->Hold(held);
+}
+
+void ResourceManager::FinishTextureLoads(bool upload)
+{
+    for (const std::weak_ptr<SpriteTexture>& pending : m_pendingTextures)
+        if (const std::shared_ptr<SpriteTexture> texture = pending.lock())
+            texture->Resolve(upload);
+    m_pendingTextures.clear();
+}
+
 void ResourceManager::LoadResources()
 {
     for (ResourceKind kind : {ResourceKind::Audio, ResourceKind::Shader, ResourceKind::Sprite,
@@ -128,7 +179,8 @@ void ResourceManager::LoadFile(ResourceKind kind, const fs::path& file)
     switch (kind)
     {
     case ResourceKind::Audio:
-        m_audio.try_emplace(stem, std::make_shared<AudioResource>(stem, path));
+        if (m_audio.try_emplace(stem, std::make_shared<AudioResource>(stem, path)).second)
+            m_audioKeysSinceRebuild.push_back(stem);
         break;
     case ResourceKind::Shader:
         m_shaders.try_emplace(fileName, std::make_shared<ShaderResource>(fileName, path));
@@ -166,6 +218,8 @@ void ResourceManager::Reload(ResourceKind kind)
     {
     case ResourceKind::Audio:
         ClearRegistryAndNames(m_audio, &m_audioNames);
+        m_audioNamesStale = false;
+        m_audioKeysSinceRebuild.clear();
         break;
     case ResourceKind::Shader:
         ClearRegistryAndNames(m_shaders, &m_shaderNames);
@@ -263,9 +317,21 @@ void ResourceManager::AppendName(ResourceKind kind, const std::string& name)
 
 void ResourceManager::RebuildAudioNames()
 {
+    m_audioNamesStale = true;
+    m_audioKeysSinceRebuild.clear();
+}
+
+const NameList& ResourceManager::AudioNames() const
+{
+    if (!m_audioNamesStale)
+        return m_audioNames;
+    m_audioNamesStale = false;
     m_audioNames.Clear();
     for (const auto& [name, resource] : m_audio)
-        m_audioNames.Add(name);
+        if (std::find(m_audioKeysSinceRebuild.begin(), m_audioKeysSinceRebuild.end(), name) ==
+            m_audioKeysSinceRebuild.end())
+            m_audioNames.Add(name);
+    return m_audioNames;
 }
 
 const std::string& ResourceManager::Directory(ResourceKind kind) const

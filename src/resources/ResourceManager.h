@@ -16,6 +16,8 @@
 class AudioResource;
 class ShaderResource;
 class SpriteResource;
+struct SpriteTexture;
+class TextureQueue;
 class AnimationResource;
 class Archetype;
 
@@ -80,8 +82,21 @@ public:
     // so during a scan it lags one sound behind.
     const NameList& SpriteNames() const { return m_spriteNames; }
     const NameList& AnimationNames() const { return m_animationNames; }
-    const NameList& AudioNames() const { return m_audioNames; }
+    const NameList& AudioNames() const;
     const NameList& ShaderNames() const { return m_shaderNames; }
+    // Called by a sprite resource whose image is to be decoded in the background (unless
+    // g_eagerTextures): the decode runs on worker threads and is taken in when the texture is
+    // first needed or between frames.
+    void QueueTextureLoad(const std::shared_ptr<SpriteTexture>& texture);
+    // Uploads the textures whose decode has finished (on the main thread, between frames),
+    // until `budgetMilliseconds` have passed; returns how many are still waiting.
+    size_t TakeInFinishedTextures(double budgetMilliseconds);
+    // Waits for every queued decode and takes it in (uploading only when `upload`), so
+    // that every broken image has been reported.
+    void FinishTextureLoads(bool upload);
+    // While held, no worker starts a queued image decode (see TextureQueue::Hold).
+    void HoldTextureDecodes(bool held);
+
     // Called by the resource constructors.
     void AppendName(ResourceKind kind, const std::string& name);
     void RebuildAudioNames();
@@ -142,8 +157,16 @@ private:
     std::string m_reservedDirectory;
     std::string m_levelDirectory;
 
+    std::unique_ptr<TextureQueue> m_textureQueue; // made with the first queued decode
+    bool m_textureDecodesHeld = false;
+    std::vector<std::weak_ptr<SpriteTexture>> m_pendingTextures; // queued and not taken in yet
+
     NameList m_spriteNames;
     NameList m_animationNames;
-    NameList m_audioNames;
+    // The audio list is built when read, as the last RebuildAudioNames would have built it: from
+    // the registry without the keys registered since (a scan of N sounds costs N, not N squared).
+    mutable NameList m_audioNames;
+    mutable bool m_audioNamesStale = false;
+    std::vector<std::string> m_audioKeysSinceRebuild;
     NameList m_shaderNames;
 };

@@ -593,3 +593,48 @@ TEST(BackgroundDecoding, MissingFileFailsAtOnceAndABadOneWhenFirstSeenFinished)
     EXPECT_FALSE(IsPlaying(channel));
     ResetEngineFlags();
 }
+
+TEST(BackgroundDecoding, HeldWorkersDecodeOnlyTheSoundAPlayWaitsForUntilReleased)
+{
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+    test::TempAssets temp;
+    std::unique_ptr<sound::System> system;
+    ASSERT_EQ(sound::System_Create(&system), Result::Ok);
+    ASSERT_EQ(system->init(16, sound::kInitDecodeInBackground), Result::Ok);
+    ASSERT_EQ(system->holdBackgroundDecodes(true), Result::Ok);
+    const auto create = [&](const char* name, double seconds)
+    {
+        const std::filesystem::path path = temp.Root() / name;
+        test::WriteSoundFile(path, test::SoundFormat::WavFloat, 48000, 1,
+                             test::Sines({500}, 48000, seconds, 0.5f));
+        sound::Sound* sound = nullptr;
+        EXPECT_EQ(system->createSound(path.string(), sound::kCreateSample, &sound), Result::Ok);
+        return sound;
+    };
+    create("waiting.wav", 0.2);
+    sound::Sound* played = create("played.wav", 0.05);
+    const size_t playedBytes = 2400 * 2 * sizeof(float); // 0.05 s, stereo at the output rate
+    const size_t allBytes = playedBytes * 5;
+    const auto decodedBytes = [&](size_t expected)
+    {
+        size_t bytes = 0;
+        for (int wait = 0; wait < 400 && bytes != expected; ++wait)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            system->getDecodedBytes(&bytes);
+        }
+        return bytes;
+    };
+
+    sound::Channel channel;
+    ASSERT_EQ(system->playSound(played, false, &channel), Result::Ok);
+    EXPECT_EQ(decodedBytes(playedBytes), playedBytes) << "a sound being played is decoded while held";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    size_t bytes = 0;
+    system->getDecodedBytes(&bytes);
+    EXPECT_EQ(bytes, playedBytes) << "nothing else is decoded while held";
+
+    ASSERT_EQ(system->holdBackgroundDecodes(false), Result::Ok);
+    EXPECT_EQ(decodedBytes(allBytes), allBytes);
+    EXPECT_EQ(OfflineSystem(sound::kInitNormal)->holdBackgroundDecodes(true), Result::Unsupported);
+}

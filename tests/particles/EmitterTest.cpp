@@ -94,7 +94,7 @@ TEST_F(EmitterTest, ZeroSpreadGivesTheBaseValuesAroundTheOffsetEntityPosition)
     emitter->m_colour = {10, 20, 30, 40};
     emitter->Emit(0.1, ParticleSys::Instance()->Random());
 
-    const Particle& p = emitter->Particles()[0];
+    const Particle p = emitter->Particles()[0];
     EXPECT_EQ(p.position, (Vec3{103.0f, 48.0f, 0.0f})); // z is never spawned
     EXPECT_EQ(p.velocity, (Vec3{1.5f, -4.0f, 0.0f}));
     EXPECT_EQ(p.size, 6.0f);
@@ -201,7 +201,7 @@ TEST_F(EmitterTest, SimulateMovesLiveParticlesLongestLifeFirstKeepingSlotOrderOn
     const std::vector<float>& data = emitter->InstanceData();
     for (int i = 0; i < emitter->LiveCount(); ++i)
     {
-        const Particle& p = emitter->Particles()[i];
+        const Particle p = emitter->Particles()[i];
         EXPECT_EQ(p.life, i < 60 ? 2.5f : 1.5f);
         EXPECT_EQ(data[4 * i], expectedX[i]) << i;
         EXPECT_EQ(data[4 * i + 1], -0.5f);

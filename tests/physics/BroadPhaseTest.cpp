@@ -43,7 +43,8 @@ protected:
             RigidBody& body = Body(entity);
             AABB& box = Box(entity);
             body.velocity = {uniform(-200.0f, 200.0f), uniform(-200.0f, 200.0f), 0.0f};
-            body.mass = uniform(0.5f, 3.0f);
+            // Powers of two divide as multiplications by their exact inverses.
+            body.mass = chance(0.4) ? std::ldexp(1.0f, int(random() % 5) - 2) : uniform(0.5f, 3.0f);
             body.restitution = chance(0.5) ? 0.0f : uniform(0.0f, 0.8f);
             body.ghost = chance(0.08);
             body.m_enabled = !chance(0.04);
@@ -70,6 +71,27 @@ protected:
                    i < 6 ? RigidBody::Static : RigidBody::Dynamic);
         // A body a script has sent nowhere.
         Transform(m_entities[7].get()).m_position.x = NAN;
+        IndexAndSubscribe();
+    }
+
+    // Columns of boxes settling on a ground and then resting: from then on every step finds
+    // the same contacts in the same places, and the resolver keeps its body links.
+    void BuildStacks()
+    {
+        AddBox("Ground", {0.0f, -1.0f, 0.0f}, {40.0f, 1.0f}, RigidBody::Static);
+        for (int column = 0; column < 8; ++column)
+            for (int row = 0; row < 5; ++row)
+            {
+                Entity* box = AddBox("Box", {-28.0f + 8.0f * float(column), 0.6f + 1.1f * float(row), 0.0f});
+                Body(box).state = RigidBody::Dynamic;
+                Body(box).mass = column % 3 == 0 ? 1.5f : float(1 << (row % 3));
+                Body(box).restitution = column % 4 == 1 ? 0.3f : 0.0f;
+            }
+        IndexAndSubscribe();
+    }
+
+    void IndexAndSubscribe()
+    {
         for (size_t i = 0; i < m_entities.size(); ++i)
             m_index[m_entities[i].get()] = i;
         for (const char* name : CollisionEvents::kNames)
@@ -106,16 +128,20 @@ protected:
         }
     }
 
-    Trace Run(uint32_t seed, bool exhaustive)
+    // Seed 0: the resting stacks; any other: a random scene.
+    Trace Run(uint32_t seed, bool exhaustive, int steps = 150)
     {
         m_entities.clear();
         ResetEngineState();
         RegisterAllComponents();
         m_trace.clear();
         m_index.clear();
-        BuildScene(seed);
+        if (seed == 0)
+            BuildStacks();
+        else
+            BuildScene(seed);
         Physics().m_exhaustive = exhaustive;
-        for (int step = 0; step < 150; ++step)
+        for (int step = 0; step < steps; ++step)
         {
             Physics().Step(Engine::kFixedStep);
             Record();
@@ -143,6 +169,18 @@ TEST_F(BroadPhaseTest, SamePairsOrderAndResultsAsAllPairsBitForBit)
             << "seed " << seed << ": traces part at word " << (mismatch.first - reference.begin());
         m_contactTotal = 0;
     }
+}
+
+TEST_F(BroadPhaseTest, RestingStacksMatchAllPairsBitForBit)
+{
+    const Trace reference = Run(0, true, 400);
+    const Trace fast = Run(0, false, 400);
+    ASSERT_EQ(fast.size(), reference.size());
+    const auto mismatch = std::mismatch(reference.begin(), reference.end(), fast.begin());
+    EXPECT_TRUE(mismatch.first == reference.end())
+        << "traces part at word " << (mismatch.first - reference.begin());
+    // At rest: the last step found one contact per box.
+    EXPECT_EQ(Physics().m_contacts.Count(), 40u);
 }
 } // namespace
 } // namespace test

@@ -112,8 +112,8 @@ TEST_F(ResourceManagerTest, SpritesAreFoundByStemAnywhereBelowTheDirectoryAndThe
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(hero->m_path, Path("Assets/Sprites/a/Hero.png"));
     EXPECT_EQ(hero->m_kind, ResourceKind::Sprite);
-    EXPECT_EQ(hero->m_width, 2);
-    EXPECT_EQ(hero->m_height, 3);
+    EXPECT_EQ(hero->Width(), 2);
+    EXPECT_EQ(hero->Height(), 3);
     EXPECT_EQ(Resources()->GetSpriteResource("Hero.png"), nullptr);
 
     // Files that cannot be decoded are still registered, with size 0.
@@ -121,8 +121,8 @@ TEST_F(ResourceManagerTest, SpritesAreFoundByStemAnywhereBelowTheDirectoryAndThe
     {
         const std::shared_ptr<SpriteResource> sprite = Resources()->GetSpriteResource(name);
         ASSERT_NE(sprite, nullptr) << name;
-        EXPECT_EQ(sprite->m_width, 0) << name;
-        EXPECT_EQ(sprite->m_height, 0) << name;
+        EXPECT_EQ(sprite->Width(), 0) << name;
+        EXPECT_EQ(sprite->Height(), 0) << name;
     }
     EXPECT_EQ(Resources()->SpriteResources().size(), 3u);
 
@@ -133,7 +133,7 @@ TEST_F(ResourceManagerTest, SpritesAreFoundByStemAnywhereBelowTheDirectoryAndThe
     EXPECT_EQ(Resources()->SpriteNames().m_combo, std::string("Broken\0Huge\0Hero\0", 17));
     // Holders keep what they looked up; the reload made new objects.
     EXPECT_NE(Resources()->GetSpriteResource("Hero"), hero);
-    EXPECT_EQ(hero->m_width, 2);
+    EXPECT_EQ(hero->Width(), 2);
 }
 
 TEST_F(ResourceManagerTest, ShadersAreKeyedByTheirWholeFileName)
@@ -317,7 +317,7 @@ TEST_F(ResourceManagerTest, SpriteReloadsDeleteTheTexturesTheyReplace)
     for (int i = 0; i < 20; ++i)
         Resources()->ReloadSprites();
     EXPECT_EQ(GraphicsSys::LiveSpritesheets(), once);
-    EXPECT_NE(Resources()->SpriteResources().at("A")->m_texture, 0u);
+    EXPECT_NE(Resources()->SpriteResources().at("A")->Texture(), 0u);
 
     // A holder keeps its texture through a reload; it goes with the last holder.
     std::shared_ptr<SpriteResource> held = Resources()->GetSpriteResource("A");
@@ -378,7 +378,7 @@ TEST_F(ResourceManagerTest, AddedFileNeverOverwritesADifferentOne)
 
     EXPECT_TRUE(Resources()->AddSpriteFile(Path("Outside/Same/Tile.png")));
     EXPECT_TRUE(Resources()->AddSpriteFile(Path("Outside/Rock.png")));
-    EXPECT_EQ(Resources()->GetSpriteResource("Rock")->m_width, 1);
+    EXPECT_EQ(Resources()->GetSpriteResource("Rock")->Width(), 1);
 }
 
 TEST_F(ResourceManagerTest, CopiedNamesCannotLeaveTheDirectory)

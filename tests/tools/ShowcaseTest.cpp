@@ -169,7 +169,7 @@ TEST_F(Showcase, SpritesAnimateBelowAndAboveTheParticles)
         {
             EXPECT_FALSE(animation.m_frames.empty()) << name << " shows the missing " << animation.m_name;
             const auto sheet = resources->GetSpriteResource(animation.m_sheetName);
-            EXPECT_TRUE(sheet && sheet->m_width > 0) << name << ": no sheet " << animation.m_sheetName;
+            EXPECT_TRUE(sheet && sheet->Width() > 0) << name << ": no sheet " << animation.m_sheetName;
         }
         firstFrames.push_back(sprite->m_currSprite);
     }
@@ -203,20 +203,20 @@ TEST_F(Showcase, EngineResourcesAreFoundUnderTheNamesTheRendererUses)
     ASSERT_TRUE(StartEngine());
     const ResourceManager* resources = ResourceManager::Instance();
     const auto grid = resources->GetSpriteResource("GreenBox");
-    ASSERT_TRUE(grid && grid->m_width > 0);
+    ASSERT_TRUE(grid && grid->Width() > 0);
     // Drawn over kGridSize units: a whole number of texture pixels per kGridStep cell.
     const int cells = static_cast<int>(GraphicsSys::kGridSize / GraphicsSys::kGridStep);
-    EXPECT_EQ(grid->m_width % cells, 0);
-    EXPECT_EQ(grid->m_width, grid->m_height);
+    EXPECT_EQ(grid->Width() % cells, 0);
+    EXPECT_EQ(grid->Width(), grid->Height());
     for (const char* animation : {"Default", "MaskGradient"})
     {
         const auto found = resources->GetAnimationResource(animation);
         ASSERT_TRUE(found) << animation;
         const auto sheet = resources->GetSpriteResource(found->m_sheetName);
-        EXPECT_TRUE(sheet && sheet->m_width > 0) << animation;
+        EXPECT_TRUE(sheet && sheet->Width() > 0) << animation;
     }
     const auto white = resources->GetSpriteResource("MaskWhite");
-    EXPECT_TRUE(white && white->m_width > 0);
+    EXPECT_TRUE(white && white->Width() > 0);
     EXPECT_NE(GraphicsSys::Instance()->Glyphs().Find('A'), nullptr) << "no font for screen text";
 }
 
