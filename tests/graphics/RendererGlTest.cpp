@@ -383,7 +383,7 @@ protected:
                 shader.SetMat4("texMat", mat4::Identity());
                 const auto sheet = ResourceManager::Instance()->GetSpriteResource("Soft");
                 glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, sheet ? sheet->m_texture : 0);
+                glBindTexture(GL_TEXTURE_2D, sheet ? sheet->Texture() : 0);
                 glBindVertexArray(m_particleQuad);
                 for (int k = 0; k < 6; ++k)
                 {
