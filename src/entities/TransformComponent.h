@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/ChangeStamp.h"
 #include "engine/Vec.h"
 #include "entities/ComponentClass.h"
 
 #include <array>
+#include <cstdint>
 
 // Position, rotation angle and scale of an entity, with the model matrix the renderer
 // uses directly. Moving a transform moves the transforms of the entity's children by
@@ -44,7 +46,22 @@ public:
     Vec3 m_position{};
     float m_theta = 0.0f; // read by colliders and scripts; not part of m_model
 
+    // Changes whenever a transform is made, copied or destroyed: a transform found by an entity's
+    // type-name lookup and kept is still what the lookup gives while this stays the same.
+    static uint64_t LifetimesStamp() { return s_lifetimesStamp; }
+
 private:
+    struct LifetimeMark
+    {
+        LifetimeMark() { Touch(); }
+        LifetimeMark(const LifetimeMark&) { Touch(); }
+        LifetimeMark& operator=(const LifetimeMark&) { return *this; }
+        ~LifetimeMark() { Touch(); }
+        static void Touch() { s_lifetimesStamp = NextChangeStamp(); }
+    };
+    static inline uint64_t s_lifetimesStamp = 0;
+    [[no_unique_address]] LifetimeMark m_lifetimeMark;
+
     friend class ComponentClass<TransformComponent>;
     void Register();
 };

@@ -27,6 +27,7 @@
 
 #include <GL/glew.h>
 #include <algorithm>
+#include <cmath>
 
 // The log lines say "GraphicsSystem::" and "GraphicSys::" as the logs always have: they are
 // matched by what reads the logs.
@@ -206,6 +207,7 @@ void GraphicsSys::LoadShaders()
     ResourceManager* resources = ResourceManager::Instance();
     // Keyed by program name, which GL may hand out again once the old programs are gone.
     m_instanced.clear();
+    m_shaderStamp = NextChangeStamp();
     for (const Program& program : programs)
     {
         const auto vertex = resources->GetShaderResource(program.vertex);
@@ -268,6 +270,7 @@ void GraphicsSys::Resize(uint32_t width, uint32_t height)
         m_sceneTarget.Respecify(width, height, true);
         m_maskTarget.Respecify(width, height, true);
         m_maskCurrent = false;
+        m_targetsSized = true;
         BindWindowFramebuffer();
     }
     for (Camera* camera : m_cameras)
@@ -292,12 +295,9 @@ void GraphicsSys::Update(double dt)
     m_spritesDrawn = 0;
     m_spriteDrawCalls = 0;
     m_batch.ResetCounts();
+    const bool direct = m_hasGL && m_directWhenPlain && CompositeChangesNothing();
     if (m_hasGL)
-    {
-        m_sceneTarget.Bind();
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+        BeginScene(direct);
     DrawLayers(false, camera, dt);
     if (camera && m_particleDraw)
         m_particleDraw(dt);
@@ -306,12 +306,42 @@ void GraphicsSys::Update(double dt)
         DrawGrid(*camera);
     if (m_debugListDraw)
         m_debugListDraw();
-    MaskPass();
-    Composite();
+    if (direct)
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    else
+    {
+        MaskPass();
+        Composite();
+    }
     DrawQueuedText();
     if (g_editorActive && m_editorDraw)
         m_editorDraw(dt);
     SwapBuffers();
+}
+
+bool GraphicsSys::CompositeChangesNothing() const
+{
+    // With no weight on the tint (and finite light) the screen program returns the scene's
+    // colour times the grade, and opaque alpha: a grade of one makes it the scene itself.
+    // Before the first resize the scene is stretched from its initial size, so it composites.
+    const float* tint = m_screenTint;
+    const float* grade = m_screenGrade;
+    return m_targetsSized && tint[3] <= 0.0f && !std::isnan(tint[0]) && !std::isnan(tint[1]) &&
+           !std::isnan(tint[2]) && grade[0] == 1.0f && grade[1] == 1.0f && grade[2] == 1.0f;
+}
+
+void GraphicsSys::BeginScene(bool direct)
+{
+    if (direct)
+        BindWindowFramebuffer();
+    else
+        m_sceneTarget.Bind();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The composite writes opaque alpha; drawn straight onto the window, the scene leaves the
+    // cleared alpha as it is. No blend factor reads the target's alpha, so colours are the same.
+    if (direct)
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 }
 
 const Camera* GraphicsSys::DrawingCamera()
@@ -331,29 +361,96 @@ const Camera* GraphicsSys::DrawingCamera()
 
 void GraphicsSys::DrawLayers(bool overParticles, const Camera* camera, double dt)
 {
+    // What every sprite of the walk reads from the camera and the editor, found once.
+    SpriteFrame frame;
+    frame.camera = camera;
+    if (camera)
+    {
+        frame.cameraPosition = camera->Position();
+        frame.projView = camera->ProjView();
+    }
+    frame.selected = m_editorSelection ? m_editorSelection() : nullptr;
+    frame.dt = dt;
     const auto first = overParticles ? m_layers.lower_bound(kParticleLayer) : m_layers.begin();
     const auto last = overParticles ? m_layers.end() : m_layers.lower_bound(kParticleLayer);
     for (auto layer = first; layer != last; ++layer)
     {
         // A sprite's draw may not change the layer map, so the walk needs no copy.
         for (auto& [uid, sprite] : layer->second)
-            DrawSprite(*sprite, camera, dt);
+            DrawSprite(*sprite, frame);
     }
     // Whatever comes next (particles, the grid, the composite) draws over these sprites.
     if (m_hasGL)
         m_batch.Flush();
 }
 
-const Shader& GraphicsSys::SpriteShader(const SpriteComponent& sprite)
+const Shader& GraphicsSys::SpriteShader(SpriteComponent& sprite)
 {
-    if (sprite.m_customShade)
+    SpriteLookups& kept = sprite.m_lookups;
+    const bool same = m_keepLookups && kept.shaderStamp == m_shaderStamp &&
+                      kept.custom == sprite.m_customShade &&
+                      (!kept.custom || kept.shadeName == sprite.m_shadeName);
+    if (!same)
     {
-        // A name without a program (the lookup adds it empty) draws with the default one.
-        const Shader& named = NamedShader(sprite.m_shadeName);
-        if (!named.Empty())
-            return named;
+        kept.shaderStamp = m_shaderStamp;
+        kept.custom = sprite.m_customShade;
+        kept.shadeName = kept.custom ? sprite.m_shadeName : std::string();
+        kept.named = kept.custom ? &NamedShader(sprite.m_shadeName) : nullptr;
+        kept.instancedFound = false;
     }
-    return m_defaultShader;
+    // A name without a program (the lookup adds it empty) draws with the default one.
+    return kept.named && !kept.named->Empty() ? *kept.named : m_defaultShader;
+}
+
+const Shader* GraphicsSys::SpriteInstancedShader(SpriteComponent& sprite, const Shader& plain)
+{
+    SpriteLookups& kept = sprite.m_lookups;
+    if (!m_keepLookups || !kept.instancedFound || kept.plainProgram != plain.m_program)
+    {
+        kept.plainProgram = plain.m_program;
+        kept.instanced = InstancedShader(plain);
+        kept.instancedFound = true;
+    }
+    return kept.instanced;
+}
+
+TransformComponent* GraphicsSys::SpriteTransform(SpriteComponent& sprite) const
+{
+    SpriteLookups& kept = sprite.m_lookups;
+    const uint64_t stamp = TransformComponent::LifetimesStamp();
+    if (!m_keepLookups || kept.transformStamp != stamp || kept.transformOwner != sprite.m_owner)
+    {
+        kept.transformOwner = sprite.m_owner;
+        kept.transformStamp = stamp;
+        kept.transform = sprite.m_owner ? sprite.m_owner->GetComponent<TransformComponent>() : nullptr;
+    }
+    return kept.transform;
+}
+
+const SpriteResource* GraphicsSys::SpriteSheet(SpriteComponent& sprite, const Animation* animation) const
+{
+    SpriteLookups& kept = sprite.m_lookups;
+    const ResourceManager* resources = ResourceManager::Instance();
+    const uint64_t stamp = resources->Generation();
+    const bool viaFallback = animation == nullptr;
+    if (!m_keepLookups || kept.sheetStamp != stamp || kept.sheetViaFallback != viaFallback)
+    {
+        kept.sheetStamp = stamp;
+        kept.sheetViaFallback = viaFallback;
+        kept.fallback = viaFallback ? resources->GetAnimationResource(kDefaultAnimation).get() : nullptr;
+        kept.sheetFound = false;
+    }
+    if (viaFallback && !kept.fallback)
+        return nullptr;
+    // Scripts and the editor rename sheets in place, so the name is compared at every draw.
+    const std::string& name = viaFallback ? kept.fallback->m_sheetName : animation->m_sheetName;
+    if (!kept.sheetFound || name != kept.sheetName)
+    {
+        kept.sheetName = name;
+        kept.sheet = resources->GetSpriteResource(name).get();
+        kept.sheetFound = true;
+    }
+    return kept.sheet;
 }
 
 void GraphicsSys::BindTexture(uint32_t texture) const
@@ -366,12 +463,10 @@ void GraphicsSys::BindTexture(uint32_t texture) const
 
 bool GraphicsSys::ResolveSpriteCell(SpriteComponent& sprite, Mat4& texMat, uint32_t& texture)
 {
-    ResourceManager* resources = ResourceManager::Instance();
     const Animation* animation = sprite.ClampToCurrentAnimation();
     if (!animation)
     {
-        const auto fallback = resources->GetAnimationResource(kDefaultAnimation);
-        const auto sheet = fallback ? resources->GetSpriteResource(fallback->m_sheetName) : nullptr;
+        const SpriteResource* sheet = SpriteSheet(sprite, nullptr);
         if (!sheet)
             return false;
         texMat = mat4::Identity();
@@ -383,7 +478,7 @@ bool GraphicsSys::ResolveSpriteCell(SpriteComponent& sprite, Mat4& texMat, uint3
     // A script may have cut the frame list below the frame count.
     if (sprite.m_currSprite >= animation->m_frames.size())
         sprite.m_currSprite = 0;
-    const auto sheet = resources->GetSpriteResource(animation->m_sheetName);
+    const SpriteResource* sheet = SpriteSheet(sprite, animation);
     if (!sheet)
         return false;
     texMat = SpriteComponent::CellTextureMatrix(animation->m_frames[sprite.m_currSprite], sprite.m_flipped);
@@ -397,15 +492,15 @@ bool GraphicsSys::BindSpriteCell(SpriteComponent& sprite, const Shader& shader)
     uint32_t texture = 0;
     if (!ResolveSpriteCell(sprite, texMat, texture))
         return false;
-    shader.SetMat4("texMat", texMat);
+    shader.SetMat4(Shader::SpriteMatrix::TexMat, texMat);
     BindTexture(texture);
     return true;
 }
 
-void GraphicsSys::DrawSprite(SpriteComponent& sprite, const Camera* camera, double dt)
+void GraphicsSys::DrawSprite(SpriteComponent& sprite, const SpriteFrame& frame)
 {
     const Shader& shader = SpriteShader(sprite);
-    const Shader* instanced = m_batchSprites && m_hasGL ? InstancedShader(shader) : nullptr;
+    const Shader* instanced = m_batchSprites && m_hasGL ? SpriteInstancedShader(sprite, shader) : nullptr;
     Mat4 texMat;
     uint32_t texture = 0;
     bool hasCell = false;
@@ -422,11 +517,11 @@ void GraphicsSys::DrawSprite(SpriteComponent& sprite, const Camera* camera, doub
             UnbindAll();
         return;
     }
-    const TransformComponent* transform =
-        sprite.m_owner ? sprite.m_owner->GetComponent<TransformComponent>() : nullptr;
+    const TransformComponent* transform = SpriteTransform(sprite);
+    const Camera* camera = frame.camera;
     const bool visible =
         camera && transform &&
-        render_math::SpriteInView(transform->m_position, transform->m_scale, camera->Position(),
+        render_math::SpriteInView(transform->m_position, transform->m_scale, frame.cameraPosition,
                                   camera->m_width, camera->m_height, camera->m_Scale);
     if (visible && sprite.m_owner->m_active && sprite.m_enabled && !sprite.m_onMask)
     {
@@ -435,28 +530,27 @@ void GraphicsSys::DrawSprite(SpriteComponent& sprite, const Camera* camera, doub
         {
             const Colour& c = sprite.m_colour;
             m_batch.Add(
-                *instanced, texture, camera->ProjView(),
+                *instanced, texture, frame.projView,
                 {transform->m_model, texMat, {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}});
         }
         else if (m_hasGL)
-            DrawSpritePlain(sprite, shader, *transform, *camera);
+            DrawSpritePlain(sprite, shader, *transform, frame.projView);
     }
-    const Entity* selected = m_editorSelection ? m_editorSelection() : nullptr;
-    if (sprite.AnimationStepAllowed(selected))
-        sprite.StepAnimation(static_cast<float>(dt));
+    if (sprite.AnimationStepAllowed(frame.selected))
+        sprite.StepAnimation(static_cast<float>(frame.dt));
     if (m_hasGL && !instanced)
         UnbindAll();
 }
 
 void GraphicsSys::DrawSpritePlain(SpriteComponent& sprite, const Shader& shader,
-                                  const TransformComponent& transform, const Camera& camera)
+                                  const TransformComponent& transform, const Mat4& projView)
 {
     // Queued instances go first, so the order stays that of the layer.
     m_batch.Flush();
     shader.Use();
     m_geometry.spriteQuad.Bind();
-    shader.SetMat4("trans", transform.m_model);
-    shader.SetMat4("projview", camera.ProjView());
+    shader.SetMat4(Shader::SpriteMatrix::Trans, transform.m_model);
+    shader.SetMat4(Shader::SpriteMatrix::Projview, projView);
     shader.SetTint(sprite.m_colour);
     glDrawElements(GL_TRIANGLES, Geometry::kSpriteIndices, GL_UNSIGNED_INT, nullptr);
     ++m_spriteDrawCalls;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ChangeStamp.h"
 #include "engine/Colour.h"
 #include "engine/DebugDrawList.h"
 #include "engine/Mat4.h"
@@ -23,6 +24,7 @@
 class Camera;
 class Entity;
 class SpriteComponent;
+class SpriteResource;
 class TransformComponent;
 
 // A line of text drawn over the finished frame, in window pixels.
@@ -38,7 +40,8 @@ struct ScreenText
 // The OpenGL renderer. It draws on the context the window created: each frame the
 // sprites of the layer map in ascending layer and entity id (layers below 50, then the
 // particles, then layers from 50), the editing grid while play is stopped, then the
-// off-screen scene composited with the mask target, the screen tint and the grade onto the window,
+// off-screen scene composited with the mask target, the screen tint and the grade onto the window
+// (or, while that would change nothing, the scene drawn straight onto the window instead),
 // queued screen text, the editor, and the buffer swap. Headless every step runs but the
 // GL calls: sprites animate, fades switch shading, camera matrices are computed.
 class GraphicsSys : public Systems, public SingleInstance<GraphicsSys>
@@ -193,7 +196,17 @@ public:
     // True (the default): runs of sprites sharing a sheet and a program go out as one instanced
     // draw. False: one draw per sprite, the reference the batched pictures are checked against.
     bool m_batchSprites = true;
-    // The off-screen scene and mask textures (GL names; 0 headless).
+    // True (the default): while the composite would return the scene unchanged (no weight on the
+    // screen tint, a grade of one), the scene is drawn straight onto the window and the mask and
+    // composite passes are skipped. False: always through the scene target and the composite,
+    // the reference the direct pictures are checked against.
+    bool m_directWhenPlain = true;
+    // True (the default): what a sprite's draw finds by name (its owner's transform, its sheet,
+    // its programs) is kept and found again only when the name or what was searched changes.
+    // False: found again at every draw, the reference the kept lookups are checked against.
+    bool m_keepLookups = true;
+    // The off-screen scene and mask textures (GL names; 0 headless). The scene texture holds the
+    // last frame drawn through the composite.
     uint32_t SceneTexture() const { return m_sceneTarget.m_texture; }
     uint32_t MaskTexture() const { return m_maskTarget.m_texture; }
 
@@ -210,14 +223,31 @@ private:
     void ReleaseResources();
 
     // Frame steps.
+    bool CompositeChangesNothing() const;
+    // Binds and clears the target the scene is drawn into: the window itself when `direct`.
+    void BeginScene(bool direct);
     const Camera* DrawingCamera();
+    // What the sprites of one walk over the layers share.
+    struct SpriteFrame
+    {
+        const Camera* camera = nullptr;
+        Vec3 cameraPosition{};
+        Mat4 projView{};
+        const Entity* selected = nullptr; // the editor's selection
+        double dt = 0.0;
+    };
     void DrawLayers(bool overParticles, const Camera* camera, double dt);
-    void DrawSprite(SpriteComponent& sprite, const Camera* camera, double dt);
-    const Shader& SpriteShader(const SpriteComponent& sprite);
+    void DrawSprite(SpriteComponent& sprite, const SpriteFrame& frame);
+    // The sprite's lookups by name, kept in sprite.m_lookups (see m_keepLookups).
+    const Shader& SpriteShader(SpriteComponent& sprite);
+    const Shader* SpriteInstancedShader(SpriteComponent& sprite, const Shader& plain);
+    TransformComponent* SpriteTransform(SpriteComponent& sprite) const;
+    // The sheet of `animation`, or with none that of the "Default" animation; null when missing.
+    const SpriteResource* SpriteSheet(SpriteComponent& sprite, const Animation* animation) const;
     bool BindSpriteCell(SpriteComponent& sprite, const Shader& shader);
     bool ResolveSpriteCell(SpriteComponent& sprite, Mat4& texMat, uint32_t& texture);
     void DrawSpritePlain(SpriteComponent& sprite, const Shader& shader, const TransformComponent& transform,
-                         const Camera& camera);
+                         const Mat4& projView);
     // The instanced form of a sprite program, or null when it has none.
     const Shader* InstancedShader(const Shader& plain) const;
     void LoadInstancedShader(const Shader& plain, const std::string& vertex, const std::string& fragment);
@@ -261,10 +291,12 @@ private:
     uint32_t m_spriteDrawCalls = 0;
     Geometry m_geometry;
     SpriteBatch m_batch;
-    std::map<uint32_t, Shader> m_instanced; // plain program name -> its instanced form
+    std::map<uint32_t, Shader> m_instanced;     // plain program name -> its instanced form
+    uint64_t m_shaderStamp = NextChangeStamp(); // changes when the programs are built again
     RenderTarget m_sceneTarget;
     RenderTarget m_maskTarget;
-    bool m_maskCurrent = false; // the mask target holds the mask picture at the window size
+    bool m_targetsSized = false; // a resize has given the targets and the viewport one size
+    bool m_maskCurrent = false;  // the mask target holds the mask picture at the window size
     std::vector<ScreenText> m_queuedText;
     std::function<void(double)> m_particleDraw;
     std::function<void(double)> m_editorDraw;

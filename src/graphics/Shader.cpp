@@ -3,6 +3,8 @@
 #include "engine/Log.h"
 
 #include <GL/glew.h>
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace
@@ -48,7 +50,20 @@ Shader::Shader(const std::string& vertexSource, const std::string& fragmentSourc
     // The program keeps what it needs; the stage objects go with it.
     glDeleteShader(vertex);
     glDeleteShader(fragment);
+    FindSpriteLocations();
     Log("Shader::Init::Successful");
+}
+
+void Shader::FindSpriteLocations()
+{
+    // An unlinked program has no uniforms to find (and asking would be an error).
+    GLint linked = GL_FALSE;
+    glGetProgramiv(m_program, GL_LINK_STATUS, &linked);
+    if (!linked)
+        return;
+    const char* names[kSpriteLocations] = {"trans", "projview", "texMat", "r", "g", "b", "a"};
+    for (int i = 0; i < kSpriteLocations; ++i)
+        m_spriteLocations[i] = Location(names[i]);
 }
 
 Shader::~Shader()
@@ -56,7 +71,11 @@ Shader::~Shader()
     Release();
 }
 
-Shader::Shader(Shader&& other) noexcept : m_program(std::exchange(other.m_program, 0)) {}
+Shader::Shader(Shader&& other) noexcept : m_program(std::exchange(other.m_program, 0))
+{
+    std::copy(std::begin(other.m_spriteLocations), std::end(other.m_spriteLocations), m_spriteLocations);
+    std::fill(std::begin(other.m_spriteLocations), std::end(other.m_spriteLocations), -1);
+}
 
 Shader& Shader::operator=(Shader&& other) noexcept
 {
@@ -64,6 +83,8 @@ Shader& Shader::operator=(Shader&& other) noexcept
     {
         Release();
         m_program = std::exchange(other.m_program, 0);
+        std::copy(std::begin(other.m_spriteLocations), std::end(other.m_spriteLocations), m_spriteLocations);
+        std::fill(std::begin(other.m_spriteLocations), std::end(other.m_spriteLocations), -1);
     }
     return *this;
 }
@@ -90,10 +111,10 @@ void Shader::SetTint(float r, float g, float b, float a) const
 {
     if (m_program == 0)
         return;
-    glUniform1f(Location("r"), r);
-    glUniform1f(Location("g"), g);
-    glUniform1f(Location("b"), b);
-    glUniform1f(Location("a"), a);
+    glUniform1f(m_spriteLocations[3], r);
+    glUniform1f(m_spriteLocations[4], g);
+    glUniform1f(m_spriteLocations[5], b);
+    glUniform1f(m_spriteLocations[6], a);
 }
 
 void Shader::SetTint(const Colour& colour) const
@@ -105,6 +126,12 @@ void Shader::SetMat4(const char* name, const Mat4& value) const
 {
     if (m_program != 0)
         glUniformMatrix4fv(Location(name), 1, GL_FALSE, value.data());
+}
+
+void Shader::SetMat4(SpriteMatrix matrix, const Mat4& value) const
+{
+    if (m_program != 0)
+        glUniformMatrix4fv(m_spriteLocations[static_cast<int>(matrix)], 1, GL_FALSE, value.data());
 }
 
 void Shader::SetInt(const char* name, int value) const

@@ -28,6 +28,14 @@ public:
     void SetTint(float r, float g, float b, float a) const;
     void SetTint(const Colour& colour) const;
     void SetMat4(const char* name, const Mat4& value) const;
+    // The matrices every sprite program has, at locations found once when the program was built.
+    enum class SpriteMatrix
+    {
+        Trans,
+        Projview,
+        TexMat
+    };
+    void SetMat4(SpriteMatrix matrix, const Mat4& value) const;
     void SetInt(const char* name, int value) const;
     void SetFloat(const char* name, float value) const;
     void SetVec4(const char* name, float x, float y, float z, float w) const;
@@ -39,4 +47,10 @@ public:
 private:
     int Location(const char* name) const;
     void Release();
+    void FindSpriteLocations();
+
+    // "trans", "projview", "texMat", then the tint "r", "g", "b", "a"; -1 where the program
+    // has none (GL ignores uploads there, as it does for a name it does not know).
+    static constexpr int kSpriteLocations = 7;
+    int m_spriteLocations[kSpriteLocations] = {-1, -1, -1, -1, -1, -1, -1};
 };

@@ -145,7 +145,7 @@ void SpriteBatch::Flush()
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     m_shader->Use();
-    m_shader->SetMat4("projview", m_projview);
+    m_shader->SetMat4(Shader::SpriteMatrix::Projview, m_projview);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_texture);
     glBindVertexArray(m_vao);

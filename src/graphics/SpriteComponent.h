@@ -4,6 +4,7 @@
 #include "engine/Mat4.h"
 #include "engine/NameList.h"
 #include "entities/ComponentClass.h"
+#include "graphics/SpriteLookups.h"
 #include "resources/Animation.h"
 
 #include <cstdint>
@@ -65,6 +66,7 @@ public:
     NameList m_animationNameList; // for the editor's animation selector
     bool m_customShade = false;
     std::string m_shadeName = "Fading"; // named shader used while m_customShade is set
+    SpriteLookups m_lookups;            // the renderer's; not saved, not copied
 
 private:
     friend class ComponentClass<SpriteComponent>;

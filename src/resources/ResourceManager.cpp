@@ -173,6 +173,7 @@ void ResourceManager::LoadFile(ResourceKind kind, const fs::path& file)
     const std::string stem = StemOf(fileName);
     const std::string path = file.string();
     Log("file read in : " + fileName);
+    m_generation = NextChangeStamp();
     // Creating a resource always loads it; the first file of a key stays registered.
     switch (kind)
     {
@@ -211,6 +212,7 @@ void ResourceManager::Reload(ResourceKind kind)
 {
     // Each new resource rebuilds its name list, but an emptied directory makes none: the
     // lists are cleared here too, so that they never name resources that are gone.
+    m_generation = NextChangeStamp();
     switch (kind)
     {
     case ResourceKind::Audio:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ChangeStamp.h"
 #include "engine/NameList.h"
 #include "engine/SingleInstance.h"
 #include "resources/Animation.h"
@@ -51,6 +52,10 @@ public:
     void ReloadAnimations() { Reload(ResourceKind::Animation); }
     void ReloadArchetypes() { Reload(ResourceKind::Archetype); }
     void ReloadLevelList() { Reload(ResourceKind::LevelFile); }
+
+    // Changes whenever a registry gains or loses entries (and between managers): a resource
+    // found by name and kept is still what the lookup gives while this stays the same.
+    uint64_t Generation() const { return m_generation; }
 
     // Lookups never load anything; a missing key gives an empty result.
     // Key is the file name with extension ("Shader.fs"); logs a missing key.
@@ -143,6 +148,7 @@ private:
     Registry<AnimationResource> m_animations;
     Registry<Archetype> m_archetypes;
     std::vector<std::string> m_levels;
+    uint64_t m_generation = NextChangeStamp();
 
     std::string m_audioDirectory;
     std::string m_archetypeDirectory;

@@ -1,13 +1,18 @@
 // Drawing tests on a real GL context: draw a frame, read the window back.
 #include "graphics/GraphicsWorld.h"
 
+#include "engine/Engine.h"
 #include "engine/Globals.h"
+#include "entities/TransformComponent.h"
 #include "physics/AABB.h"
 #include "physics/PhysicsSys.h"
 #include "physics/RigidBody.h"
 #include "resources/ResourceManager.h"
+#include "resources/SpriteResource.h"
 
 #include <GL/glew.h>
+#include <algorithm>
+#include <filesystem>
 
 namespace test
 {
@@ -160,6 +165,7 @@ TEST_F(RendererGl, CompositeWithWhiteMaskShowsTheSceneUnchanged)
     SpawnSprite("Left", {-200.0f, 0.0f, 0.0f}, {300.0f, 300.0f, 1.0f}, {"Red"});
     SpriteComponent* half = SpawnSprite("Right", {150.0f, 50.0f, 0.0f}, {300.0f, 200.0f, 1.0f}, {"Green"});
     half->m_colour = {255, 255, 255, 128}; // blended, so the scene holds more than the texel colours
+    Graphics()->m_directWhenPlain = false; // through the scene target
     Graphics()->Update(0.0);
 
     std::vector<uint8_t> scene(static_cast<size_t>(kWidth * kHeight * 4));
@@ -325,67 +331,334 @@ namespace test
 {
 namespace
 {
-// Batched drawing against one draw per sprite: the same frame, pixel for pixel (the second frame
-// also reuses the mask the first one cleared).
-TEST_F(RendererGl, BatchedSpritesGiveThePixelsOfOneDrawPerSprite)
+class FastPathsGl : public RendererGl
 {
-    WriteImage("Soft", 2, 2,
-               {{255, 255, 255, 128}, {255, 128, 0, 200}, {0, 128, 255, 64}, {20, 200, 90, 255}});
-    WriteAnimation("SoftAll", "Soft", {{0, 0, 1, 1}});
-    LoadResources();
-    SpawnCamera({10.0f, -5.0f, 0.0f}, 1.3f);
-    // A Fading program with its uniforms half way through a fade out; the fade arms every sprite
-    // that exists, so it runs before the sprites below are made.
-    Graphics()->Fade(0.0f, false);
-    Graphics()->Fade(0.35f, false);
-
-    const char* animations[] = {"Red", "HalvesFirst", "SoftAll", "Blue", "Green"};
-    const uint32_t layers[] = {3, 10, 10, 10, 49, 50, 50, 60};
-    for (int i = 0; i < 120; ++i)
+protected:
+    // Sprites of mixed sheets, layers, flips, tints, custom and unknown programs, hidden and mask
+    // sprites and one off screen, a Fading program half way through a fade out, a particle
+    // stand-in that blends over layers below 50, and a mask (unweighted, so it casts nothing).
+    void BuildMixedScene()
     {
-        const float x = static_cast<float>((i * 97) % 900) - 450.0f;
-        const float y = static_cast<float>((i * 53) % 500) - 250.0f;
-        const float size = 40.0f + static_cast<float>((i * 31) % 160);
-        SpriteComponent* sprite =
-            SpawnSprite("S" + std::to_string(i), {x, y, 0.0f}, {size, size * 0.7f, 1.0f},
-                        {animations[(i / 3) % 5]}, layers[(i / 4) % 8]);
-        sprite->m_flipped = i % 7 == 0;
-        sprite->m_colour = {static_cast<uint8_t>(255 - i), static_cast<uint8_t>(100 + i), 200,
-                            static_cast<uint8_t>(i % 5 == 0 ? 120 : 255)};
-        sprite->m_onMask = i % 23 == 0;
-        sprite->m_customShade = i % 11 == 0 || i % 13 == 0;
-        sprite->m_shadeName = i % 11 == 0 ? "Greyscale" : i % 13 == 0 ? "Fading" : "NoSuchShader";
-        if (i % 17 == 0)
-        {
-            sprite->m_customShade = true; // an unknown name draws with the default program
-            sprite->m_shadeName = "NoSuchShader";
-        }
-    }
-    SpawnSprite("FarAway", {5000.0f, 0.0f, 0.0f}, {100.0f, 100.0f, 1.0f}, {"Red"}, 10);
+        WriteImage("Soft", 2, 2,
+                   {{255, 255, 255, 128}, {255, 128, 0, 200}, {0, 128, 255, 64}, {20, 200, 90, 255}});
+        WriteAnimation("SoftAll", "Soft", {{0, 0, 1, 1}});
+        LoadResources();
+        SpawnCamera({10.0f, -5.0f, 0.0f}, 1.3f);
+        // The fade arms every sprite that exists, so it runs before the sprites below are made.
+        Graphics()->Fade(0.0f, false);
+        Graphics()->Fade(0.35f, false);
 
-    Graphics()->m_batchSprites = false;
-    Graphics()->Update(0.0);
-    const std::vector<uint8_t> plain = ReadWindow();
+        const char* animations[] = {"Red", "HalvesFirst", "SoftAll", "Blue", "Green"};
+        const uint32_t layers[] = {3, 10, 10, 10, 49, 50, 50, 60};
+        for (int i = 0; i < 120; ++i)
+        {
+            const float x = static_cast<float>((i * 97) % 900) - 450.0f;
+            const float y = static_cast<float>((i * 53) % 500) - 250.0f;
+            const float size = 40.0f + static_cast<float>((i * 31) % 160);
+            SpriteComponent* sprite =
+                SpawnSprite("S" + std::to_string(i), {x, y, 0.0f}, {size, size * 0.7f, 1.0f},
+                            {animations[(i / 3) % 5]}, layers[(i / 4) % 8]);
+            sprite->m_flipped = i % 7 == 0;
+            sprite->m_colour = {static_cast<uint8_t>(255 - i), static_cast<uint8_t>(100 + i), 200,
+                                static_cast<uint8_t>(i % 5 == 0 ? 120 : 255)};
+            sprite->m_onMask = i % 23 == 0;
+            sprite->m_customShade = i % 11 == 0 || i % 13 == 0;
+            sprite->m_shadeName = i % 11 == 0 ? "Greyscale" : i % 13 == 0 ? "Fading" : "NoSuchShader";
+            if (i % 17 == 0)
+            {
+                sprite->m_customShade = true; // an unknown name draws with the default program
+                sprite->m_shadeName = "NoSuchShader";
+            }
+        }
+        SpawnSprite("FarAway", {5000.0f, 0.0f, 0.0f}, {100.0f, 100.0f, 1.0f}, {"Red"}, 10);
+        MakeParticleQuad();
+        Graphics()->SetParticleDraw(
+            [this](double)
+            {
+                // Half-transparent quads through the default program, as particles blend.
+                const Shader& shader = Graphics()->DefaultShader();
+                shader.Use();
+                shader.SetTint(0.2f, 1.0f, 0.6f, 0.45f);
+                shader.SetMat4("projview", Graphics()->ActiveCamera()->ProjView());
+                shader.SetMat4("texMat", mat4::Identity());
+                const auto sheet = ResourceManager::Instance()->GetSpriteResource("Soft");
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, sheet ? sheet->Texture() : 0);
+                glBindVertexArray(m_particleQuad);
+                for (int k = 0; k < 6; ++k)
+                {
+                    const float at = static_cast<float>(k * 130 - 330);
+                    shader.SetMat4("trans", mat4::Multiply(mat4::Translate(at, at * 0.4f, 0.0f),
+                                                           mat4::Scale(170.0f, 90.0f, 1.0f)));
+                    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+                }
+                glBindVertexArray(0);
+            });
+        WriteAnimation("GreyMask", "Solid", {{1, 0, 3, 1}});
+        LoadResources();
+        Graphics()->SetMask("GreyMask");
+    }
+
+    // One frame drawn the way the switches say, read back whole.
+    std::vector<uint8_t> Frame(bool batched, bool direct)
+    {
+        Graphics()->m_batchSprites = batched;
+        Graphics()->m_directWhenPlain = direct;
+        Graphics()->Update(0.0);
+        return ReadWindow();
+    }
+
+    static size_t DifferingBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+    {
+        EXPECT_EQ(a.size(), b.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+            differing += a[i] != b[i];
+        return differing;
+    }
+
+    void TearDown() override
+    {
+        if (m_particleQuad != 0)
+        {
+            glDeleteVertexArrays(1, &m_particleQuad);
+            glDeleteBuffers(2, m_particleBuffers);
+        }
+        RendererGl::TearDown();
+    }
+
+    // A unit quad laid out as the sprite programs read it (position, colour, texture coordinate).
+    void MakeParticleQuad()
+    {
+        const float vertices[] = {0.5f,  0.5f,  0, 1, 1, 1, 1, 1, 0, 0.5f,  -0.5f, 0, 1, 1, 1, 1, 1, 1,
+                                  -0.5f, -0.5f, 0, 1, 1, 1, 1, 0, 1, -0.5f, 0.5f,  0, 1, 1, 1, 1, 0, 0};
+        const uint32_t indices[] = {0, 1, 3, 1, 2, 3};
+        glGenVertexArrays(1, &m_particleQuad);
+        glGenBuffers(2, m_particleBuffers);
+        glBindVertexArray(m_particleQuad);
+        glBindBuffer(GL_ARRAY_BUFFER, m_particleBuffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_particleBuffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
+        const GLsizei stride = 9 * sizeof(float);
+        const int sizes[] = {3, 4, 2};
+        size_t offset = 0;
+        for (GLuint location = 0; location < 3; ++location)
+        {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, sizes[location], GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offset));
+            offset += sizes[location] * sizeof(float);
+        }
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+
+    uint32_t m_particleQuad = 0;
+    uint32_t m_particleBuffers[2] = {};
+};
+
+// Batched drawing against one draw per sprite, and the scene drawn straight onto the window
+// against the scene target composited: the same frame, pixel for pixel (the later frames also
+// reuse the mask the first one drew).
+TEST_F(FastPathsGl, BatchedAndDirectFramesGiveThePixelsOfThePlainOne)
+{
+    BuildMixedScene();
+    const std::vector<uint8_t> plain = Frame(false, false);
     const uint32_t plainDraws = Graphics()->SpriteDrawCalls();
     const uint32_t drawn = Graphics()->SpritesDrawn();
-
-    Graphics()->m_batchSprites = true;
-    Graphics()->Update(0.0);
-    const std::vector<uint8_t> batched = ReadWindow();
-
+    const std::vector<uint8_t> batched = Frame(true, false);
     EXPECT_EQ(Graphics()->SpritesDrawn(), drawn);
     EXPECT_EQ(plainDraws, drawn);
     EXPECT_LT(Graphics()->SpriteDrawCalls(), plainDraws / 2) << "runs of one sheet and program batch";
-    ASSERT_EQ(batched.size(), plain.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < plain.size(); ++i)
-        differing += plain[i] != batched[i];
-    EXPECT_EQ(differing, 0u) << "bytes that differ between the batched and the plain frame";
+    EXPECT_EQ(DifferingBytes(plain, batched), 0u) << "batched against plain";
+    EXPECT_EQ(DifferingBytes(plain, Frame(true, true)), 0u) << "direct and batched against plain";
+    EXPECT_EQ(DifferingBytes(plain, Frame(false, true)), 0u) << "direct and plain against plain";
+
+    // A grade alone changes the picture, so it is composited even without a weighted tint.
+    Graphics()->SetScreenGrade(0.5f, 1.0f, 1.0f);
+    const std::vector<uint8_t> graded = Frame(true, true);
+    EXPECT_EQ(DifferingBytes(graded, Frame(true, false)), 0u) << "graded frame, direct allowed";
+    EXPECT_GT(DifferingBytes(graded, plain), 0u);
+
     size_t lit = 0;
     for (size_t i = 0; i < plain.size(); i += 4)
         lit += plain[i] + plain[i + 1] + plain[i + 2] > 0;
     EXPECT_GT(lit, plain.size() / 4 / 8) << "the scene covers a good part of the window";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+} // namespace
+} // namespace test
+
+namespace test
+{
+namespace
+{
+// A sprite with two animations, one without animations (it shows the "Default" animation's
+// sheet) drawn with a named program, one whose sheet comes later, and one on an entity without
+// a transform, so that each kind of change has something to show it.
+struct LookupScene
+{
+    Entity* entity = nullptr;
+    SpriteComponent* sprite = nullptr;
+    SpriteComponent* fallback = nullptr;
+    Entity* bare = nullptr;
+};
+
+struct LookupChange
+{
+    const char* name;
+    void (*change)(LookupScene& scene, TempAssets& assets);
+    bool changesPicture = true;
+};
+
+void PrintTo(const LookupChange& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+void ReloadSprites()
+{
+    ResourceManager::Instance()->ReloadSprites();
+}
+
+void DropTransform(Entity& entity)
+{
+    // Nothing in the engine takes a transform away; the kept lookup must not outlive one anyway.
+    entity.m_components.at(TransformComponent::kTypeName)->Unregister();
+    entity.m_components.erase(TransformComponent::kTypeName);
+}
+
+void GiveTransform(Entity& entity, Vec3 position)
+{
+    entity.AddComponent(TransformComponent::kTypeName);
+    auto* transform = entity.GetComponent<TransformComponent>();
+    transform->m_position = position;
+    transform->m_scale = {200.0f, 200.0f, 1.0f};
+    transform->UpdateMatrix();
+}
+
+const LookupChange kLookupChanges[] = {
+    {"SheetRenamed", [](LookupScene& s, TempAssets&) { s.sprite->m_animations[0].m_sheetName = "Halves"; }},
+    {"AnimationSwitched", [](LookupScene& s, TempAssets&) { s.sprite->m_currAnim = 1; }},
+    {"AnimationsReplaced", [](LookupScene& s, TempAssets&)
+     { s.sprite->m_animations = {ResourceManager::Instance()->CopyAnimationResource("HalvesFirst")}; }},
+    {"SheetReloaded",
+     [](LookupScene&, TempAssets& assets)
+     {
+         WriteSheet(assets, "Solid", 3, 1, 4, {kBlue, kRed, kGreen});
+         ReloadSprites();
+     }},
+    {"SheetRemoved",
+     [](LookupScene&, TempAssets& assets)
+     {
+         std::filesystem::remove(assets.Root() / "Assets/Sprites/Solid.png");
+         ReloadSprites();
+     }},
+    {"SheetAdded",
+     [](LookupScene&, TempAssets& assets)
+     {
+         WriteSheet(assets, "Later", 1, 1, 4, {kWhite});
+         ReloadSprites();
+     }},
+    {"FallbackAnimationReloaded",
+     [](LookupScene&, TempAssets& assets)
+     {
+         WriteAnimation(assets, "Default", "Halves", {{0, 0, 1, 1}});
+         ResourceManager::Instance()->ReloadAnimations();
+     }},
+    {"TransformAdded",
+     [](LookupScene& s, TempAssets&) {
+         GiveTransform(*s.bare, {0.0f, 200.0f, 0.0f});
+     }},
+    {"TransformRemoved", [](LookupScene& s, TempAssets&) { DropTransform(*s.entity); }},
+    {"TransformReplaced",
+     [](LookupScene& s, TempAssets&)
+     {
+         DropTransform(*s.entity);
+         GiveTransform(*s.entity, {-300.0f, -200.0f, 0.0f});
+     }},
+    {"CustomShadeSwitchedOn",
+     [](LookupScene& s, TempAssets&)
+     {
+         s.sprite->m_customShade = true;
+         s.sprite->m_shadeName = "Greyscale";
+     }},
+    {"ShaderRenamed", [](LookupScene& s, TempAssets&) { s.fallback->m_shadeName = "NoSuchShader"; }},
+    {"CustomShadeSwitchedOff", [](LookupScene& s, TempAssets&) { s.fallback->m_customShade = false; }},
+    {"ProgramsRebuilt", [](LookupScene&, TempAssets&) { GraphicsSys::Instance()->LoadShaders(); }, false},
+};
+
+class KeptLookups : public GlGraphicsTest, public ::testing::WithParamInterface<LookupChange>
+{
+protected:
+    void SetUp() override
+    {
+        GlGraphicsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        g_playing = true; // no editing grid
+        // Reloads scan the folders the engine's resource configuration names, in this test's tree.
+        m_assets->Write("Assets/Configurations/ResourceConfig.xml", kResourceConfigXml);
+        m_engine = std::make_unique<Engine>();
+        m_engine->m_resourceConfigFile = "Assets/Configurations/ResourceConfig.xml";
+        g_engine = m_engine.get();
+        ResourceManager::DestroyInstance();
+        WriteSheet("Solid", 3, 1, 4, {kRed, kGreen, kBlue});
+        WriteImage("Halves", 4, 1, {kRed, kBlue, kGreen, kWhite});
+        WriteAnimation("Red", "Solid", {{0, 0, 3, 1}});
+        WriteAnimation("HalvesFirst", "Halves", {{0, 0, 2, 1}});
+        WriteAnimation("LaterAll", "Later", {{0, 0, 1, 1}});
+        WriteAnimation("Default", "Solid", {{0, 0, 1, 1}});
+        LoadResources();
+        SpawnCamera();
+        m_scene.sprite =
+            SpawnSprite("Named", {-300.0f, 0.0f, 0.0f}, {200.0f, 200.0f, 1.0f}, {"Red", "HalvesFirst"});
+        m_scene.entity = m_scene.sprite->m_owner;
+        m_scene.fallback = SpawnSprite("Unnamed", {300.0f, 0.0f, 0.0f}, {200.0f, 200.0f, 1.0f}, {});
+        m_scene.fallback->m_customShade = true;
+        m_scene.fallback->m_shadeName = "Greyscale";
+        SpawnSprite("Late", {0.0f, -200.0f, 0.0f}, {200.0f, 200.0f, 1.0f}, {"LaterAll"});
+        m_entities.push_back(std::make_unique<Entity>(true, "Bare"));
+        m_scene.bare = m_entities.back().get();
+        m_scene.bare->AddComponent("sprite");
+        m_scene.bare->GetComponent<SpriteComponent>()->m_animations = {
+            ResourceManager::Instance()->CopyAnimationResource("HalvesFirst")};
+    }
+
+    std::vector<uint8_t> Frame(bool keepLookups)
+    {
+        Graphics()->m_keepLookups = keepLookups;
+        Graphics()->Update(0.0);
+        return ReadWindow();
+    }
+
+    void TearDown() override
+    {
+        m_entities.clear();
+        m_engine.reset(); // takes the resource manager with it
+        GlGraphicsTest::TearDown();
+    }
+
+    std::unique_ptr<Engine> m_engine;
+    LookupScene m_scene;
+};
+
+// The frame after a change, with the lookups kept from the frame before, is the frame that
+// looking everything up again gives.
+TEST_P(KeptLookups, ChangeShowsInTheNextFrameAsWithLookupsEveryFrame)
+{
+    const std::vector<uint8_t> before = Frame(true);
+    GetParam().change(m_scene, *m_assets);
+    const std::vector<uint8_t> kept = Frame(true);
+    const std::vector<uint8_t> lookedUp = Frame(false);
+    ASSERT_EQ(kept.size(), lookedUp.size());
+    EXPECT_TRUE(kept == lookedUp) << "the kept lookups drew another picture";
+    if (GetParam().changesPicture)
+        EXPECT_FALSE(kept == before) << "the change shows";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindOfChange, KeptLookups, ::testing::ValuesIn(kLookupChanges),
+                         [](const ::testing::TestParamInfo<LookupChange>& info) { return info.param.name; });
 } // namespace
 } // namespace test
