@@ -1,5 +1,7 @@
 #pragma once
 
+// Base header: any folder may include it (the engine folder's roles: engine/Globals.h).
+
 #include <atomic>
 #include <cstdint>
 

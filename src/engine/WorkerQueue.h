@@ -1,6 +1,6 @@
 #pragma once
 
-// Base header: any folder may include it.
+// Base header: any folder may include it (the engine folder's roles: engine/Globals.h).
 
 #include <algorithm>
 #include <condition_variable>
