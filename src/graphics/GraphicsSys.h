@@ -75,9 +75,10 @@ public:
     // Copies the active camera's m_Scale into the zoom and recomputes its matrices.
     void UpdateProjection();
 
-    // Loads an image file as a 2D texture (repeat wrap, nearest filter, mipmaps) and gives
-    // its size; 0 x 0 when the file cannot be read or decoded. Headless, or before the
-    // renderer exists, the image is only decoded for its size and `texture` stays 0.
+    // Loads an image file as a 2D texture (repeat wrap, nearest filter, no mipmaps: nearest
+    // filtering never samples them) and gives its size; 0 x 0 when the file cannot be read or
+    // decoded. Headless, or before the renderer exists, the image is only decoded for its size
+    // and `texture` stays 0.
     static void InitSpritesheet(const std::string& path, uint32_t& texture, int32_t& width, int32_t& height);
     // The three steps of InitSpritesheet, for loading in the background: a texture name with
     // InitSpritesheet's settings and no image yet (0 without a GL context); the decode alone
