@@ -14,27 +14,10 @@ namespace test
 {
 namespace
 {
-namespace fs = std::filesystem;
 
-class ShowcaseLookGl : public EngineFixture
+class ShowcaseLookGl : public WindowedGameFixture
 {
 protected:
-    void SetUp() override
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            GTEST_SKIP() << "No display: the GL tests need one (run the suite under xvfb-run).";
-        EngineFixture::SetUp();
-        g_launchOptions.headless = false;
-        g_headless = false;
-    }
-    void PrepareAssets(TempAssets& assets) override
-    {
-        fs::copy(fs::path(TOLVARA_SOURCE_DIR) / "Assets", assets.Root() / "Assets",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
-    double FrameSeconds() const override { return 1.0 / 60.0; }
-
     // The current state drawn once more (nothing moves: no time passes), read back.
     std::vector<uint8_t> Redraw() const
     {

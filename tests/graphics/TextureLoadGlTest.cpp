@@ -94,23 +94,9 @@ TEST_F(TextureLoadGl, BackgroundTexturesHoldTheBytesOfThePlainUpload)
 }
 
 // The game in its own window on a copy of the real Assets tree.
-class FirstFramesGl : public EngineFixture
+class FirstFramesGl : public WindowedGameFixture
 {
 protected:
-    void SetUp() override
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            GTEST_SKIP() << "No display: the GL tests need one (run the suite under xvfb-run).";
-        EngineFixture::SetUp();
-    }
-    void PrepareAssets(TempAssets& assets) override
-    {
-        fs::copy(fs::path(TOLVARA_SOURCE_DIR) / "Assets", assets.Root() / "Assets",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
-    double FrameSeconds() const override { return 1.0 / 60.0; }
-
     // The engine started on `level` in its own window. Opening the X display again right after
     // the last window closed fails now and then under load; a later attempt succeeds.
     bool Start(const std::string& level, bool eager)

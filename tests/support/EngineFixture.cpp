@@ -4,6 +4,9 @@
 #include "engine/LaunchOptions.h"
 #include "platform/Clock.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 namespace test
 {
 void EngineFixture::SetUp()
@@ -29,5 +32,21 @@ void EngineFixture::TearDown()
     m_engine.reset();
     ResetEngineState();
     m_assets.reset();
+}
+void WindowedGameFixture::SetUp()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        GTEST_SKIP() << "No display: the GL tests need one (run the suite under xvfb-run).";
+    EngineFixture::SetUp();
+    g_launchOptions.headless = false;
+    g_headless = false;
+}
+
+void WindowedGameFixture::PrepareAssets(TempAssets& assets)
+{
+    std::filesystem::copy(std::filesystem::path(TOLVARA_SOURCE_DIR) / "Assets", assets.Root() / "Assets",
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
 }
 } // namespace test

@@ -26,4 +26,14 @@ protected:
     std::unique_ptr<TempAssets> m_assets;
     std::unique_ptr<Engine> m_engine;
 };
+
+// The game in its own window (skipped without a display) on a copy of the real Assets tree,
+// at 60 frames a second.
+class WindowedGameFixture : public EngineFixture
+{
+protected:
+    void SetUp() override;
+    void PrepareAssets(TempAssets& assets) override;
+    double FrameSeconds() const override { return 1.0 / 60.0; }
+};
 } // namespace test
