@@ -278,48 +278,53 @@ void ContactResolver::ForEachNeighbour(uint32_t index, bool firstChanged, bool s
 void ContactResolver::Resolve(ContactTable& contacts, float share, float epsilon, float dt)
 {
     ResolvePenetrations(contacts, share, epsilon);
-    ResolveVelocities(contacts, dt);
+    // The position pass moves transforms only: the links and the bodies' copies still hold.
+    VelocityPass(contacts, dt, false);
 }
 
 void ContactResolver::ResolvePenetrations(ContactTable& contacts, float share, float epsilon)
 {
     if (m_scan)
         return ScanPenetrations(contacts, share, epsilon);
-    // The passes change penetrations and velocities, never which bodies a contact names.
-    if (!LinksMatch(contacts))
-        LinkBodies(contacts);
+    PrepareIndexed(contacts);
     IndexedPenetrations(contacts, share, epsilon);
 }
 
 void ContactResolver::ResolveVelocities(ContactTable& contacts, float dt)
+{
+    VelocityPass(contacts, dt, true);
+}
+
+void ContactResolver::VelocityPass(ContactTable& contacts, float dt, bool prepare)
 {
     const auto start = std::chrono::steady_clock::now();
     if (m_scan)
         ScanVelocities(contacts, dt);
     else
     {
-        if (!LinksMatch(contacts))
-            LinkBodies(contacts);
+        if (prepare)
+            PrepareIndexed(contacts);
         IndexedVelocities(contacts, dt);
     }
     m_work.velocitySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void ContactResolver::CopyBodies(bool velocities)
+void ContactResolver::PrepareIndexed(const ContactTable& contacts)
 {
+    // The passes change penetrations and velocities, never which bodies a contact names.
+    if (!LinksMatch(contacts))
+        LinkBodies(contacts);
     m_states.resize(m_bodies.size());
     for (size_t b = 0; b < m_bodies.size(); ++b)
     {
         const RigidBody& body = *m_bodies[b];
-        m_states[b] = {velocities ? body.velocity : Vec3{}, velocities ? body.acceleration : Vec3{},
-                       Divisor::Of(body.mass), body.state};
+        m_states[b] = {body.velocity, body.acceleration, Divisor::Of(body.mass), body.state};
     }
 }
 
 void ContactResolver::IndexedPenetrations(ContactTable& contacts, float share, float epsilon)
 {
     const uint32_t count = contacts.Count();
-    CopyBodies(false);
     m_penetrations.resize(count);
     for (uint32_t i = 0; i < count; ++i)
         m_penetrations[i] = contacts[i].penetration;
@@ -397,7 +402,6 @@ void ContactResolver::ScanPenetrations(ContactTable& contacts, float share, floa
 void ContactResolver::IndexedVelocities(ContactTable& contacts, float dt)
 {
     const uint32_t count = contacts.Count();
-    CopyBodies(true);
     m_contactData.resize(count);
     m_impulses.resize(count);
     m_separating.resize(count);

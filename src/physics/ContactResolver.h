@@ -133,8 +133,10 @@ private:
     template <class Visit>
     void ForEachNeighbour(uint32_t index, bool firstChanged, bool secondChanged, Visit visit);
 
-    // Fills m_states from the bodies (velocities and accelerations only when asked for).
-    void CopyBodies(bool velocities);
+    // Links the bodies when the table names others than last time, and copies them into m_states.
+    void PrepareIndexed(const ContactTable& contacts);
+    // The velocity pass, timed; `prepare` false when the position pass has just prepared.
+    void VelocityPass(ContactTable& contacts, float dt, bool prepare);
     void IndexedPenetrations(ContactTable& contacts, float share, float epsilon);
     void IndexedVelocities(ContactTable& contacts, float dt);
     void RunVelocityPicks(uint32_t limit);
