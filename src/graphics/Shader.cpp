@@ -3,8 +3,6 @@
 #include "engine/Log.h"
 
 #include <GL/glew.h>
-#include <algorithm>
-#include <iterator>
 #include <utility>
 
 namespace
@@ -71,10 +69,10 @@ Shader::~Shader()
     Release();
 }
 
-Shader::Shader(Shader&& other) noexcept : m_program(std::exchange(other.m_program, 0))
+Shader::Shader(Shader&& other) noexcept
+    : m_program(std::exchange(other.m_program, 0)),
+      m_spriteLocations(std::exchange(other.m_spriteLocations, kNoLocations))
 {
-    std::copy(std::begin(other.m_spriteLocations), std::end(other.m_spriteLocations), m_spriteLocations);
-    std::fill(std::begin(other.m_spriteLocations), std::end(other.m_spriteLocations), -1);
 }
 
 Shader& Shader::operator=(Shader&& other) noexcept
@@ -83,8 +81,7 @@ Shader& Shader::operator=(Shader&& other) noexcept
     {
         Release();
         m_program = std::exchange(other.m_program, 0);
-        std::copy(std::begin(other.m_spriteLocations), std::end(other.m_spriteLocations), m_spriteLocations);
-        std::fill(std::begin(other.m_spriteLocations), std::end(other.m_spriteLocations), -1);
+        m_spriteLocations = std::exchange(other.m_spriteLocations, kNoLocations);
     }
     return *this;
 }

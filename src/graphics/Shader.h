@@ -3,6 +3,7 @@
 #include "engine/Colour.h"
 #include "engine/Mat4.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -52,5 +53,7 @@ private:
     // "trans", "projview", "texMat", then the tint "r", "g", "b", "a"; -1 where the program
     // has none (GL ignores uploads there, as it does for a name it does not know).
     static constexpr int kSpriteLocations = 7;
-    int m_spriteLocations[kSpriteLocations] = {-1, -1, -1, -1, -1, -1, -1};
+    using SpriteLocations = std::array<int, kSpriteLocations>;
+    static constexpr SpriteLocations kNoLocations = {-1, -1, -1, -1, -1, -1, -1};
+    SpriteLocations m_spriteLocations = kNoLocations;
 };
