@@ -3,6 +3,7 @@
 // Base header: any folder may include it (the engine folder's roles: engine/Globals.h).
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -17,10 +18,50 @@ int DefaultWorkerThreads();
 // delays a frame; work the main thread waits for runs while it sleeps.
 void LowerThreadPriority();
 
+// One piece of work run once in the background: whoever claims it first runs it (a worker, or
+// the thread that needs its result now); anyone may ask without blocking whether it has
+// finished (the audio thread does), or wait for it.
+class BackgroundLoad
+{
+public:
+    virtual ~BackgroundLoad() = default;
+
+    // True for the one caller that is to run the work; a load nobody may run any more is
+    // claimed to keep the workers off it.
+    bool Claim() { return !m_claimed.exchange(true); }
+    // Does the work; only by the caller whose Claim succeeded.
+    void Run()
+    {
+        Work();
+        {
+            std::lock_guard lock(m_lock);
+            m_finished.store(true, std::memory_order_release);
+        }
+        m_done.notify_all();
+    }
+    // Runs the work here when nobody has started it, else waits for it to finish.
+    void Finish()
+    {
+        if (Claim())
+            return Run();
+        std::unique_lock lock(m_lock);
+        m_done.wait(lock, [this] { return Finished(); });
+    }
+    bool Finished() const { return m_finished.load(std::memory_order_acquire); }
+
+protected:
+    virtual void Work() = 0;
+
+private:
+    std::atomic<bool> m_claimed{false};
+    std::atomic<bool> m_finished{false};
+    std::mutex m_lock;
+    std::condition_variable m_done;
+};
+
 // Worker threads that run loads in the background, hurried ones first, the others oldest
 // first. The queue does not own its loads: a load nobody holds any more is skipped, and so
-// is one that someone else claimed in the meantime. `Load` has `bool Claim()` (true for the
-// one caller that is to run it) and `void Run()`.
+// is one that someone else claimed in the meantime. `Load` is a BackgroundLoad.
 template <class Load> class WorkerQueue
 {
 public:
