@@ -172,16 +172,6 @@ bool CorrectVelocity(Contact& contact, float dt)
     return true;
 }
 
-ContactResolver::Divisor ContactResolver::Divisor::Of(float value)
-{
-    // x / 2^k and x * 2^-k are the same real number rounded the same way, for every x.
-    const float inverse = 1.0f / value;
-    const auto mantissa = [](float f) { return std::bit_cast<uint32_t>(f) & 0x007fffffu; };
-    const bool exact =
-        std::isnormal(value) && std::isnormal(inverse) && mantissa(value) == 0 && mantissa(inverse) == 0;
-    return {value, exact ? inverse : 0.0f};
-}
-
 uint64_t ContactResolver::MinTree::Entry(float key, uint32_t position)
 {
     // Adding +0 turns -0 into +0 and leaves every other key as it is; flipping the bits
@@ -322,7 +312,7 @@ void ContactResolver::PrepareIndexed(const ContactTable& contacts)
     }
 }
 
-void ContactResolver::IndexedPenetrations(ContactTable& contacts, float share, float epsilon)
+[[gnu::flatten]] void ContactResolver::IndexedPenetrations(ContactTable& contacts, float share, float epsilon)
 {
     const uint32_t count = contacts.Count();
     m_penetrations.resize(count);
@@ -337,6 +327,7 @@ void ContactResolver::IndexedPenetrations(ContactTable& contacts, float share, f
                    : MinTree::kOut;
     };
     m_tree.Build(count, [&](uint32_t position) { return entryOf(count - 1 - position); });
+    m_deferMoves = CanDeferMoves(contacts);
     const uint32_t limit = kPassesPerContact * count;
     for (uint32_t iterations = 0; iterations <= limit; ++iterations)
     {
@@ -351,9 +342,9 @@ void ContactResolver::IndexedPenetrations(ContactTable& contacts, float share, f
         PenetrationMoves(first, second, contact.normal, m_penetrations[worst], share, contact.firstMove,
                          contact.secondMove);
         if (first.state != RigidBody::Static)
-            MoveOwner(*m_bodies[pair.first], contact.firstTransform, contact.firstMove);
+            Move(pair.first, contact.firstTransform, contact.firstMove);
         if (second.state != RigidBody::Static)
-            MoveOwner(*m_bodies[pair.second], contact.secondTransform, contact.secondMove);
+            Move(pair.second, contact.secondTransform, contact.secondMove);
         ++m_work.positionCorrections;
         // A Static body's move is +0 on every axis, and penetrations, which start
         // positive, never become -0: adding or taking +0 leaves them bit for bit.
@@ -376,6 +367,66 @@ void ContactResolver::IndexedPenetrations(ContactTable& contacts, float share, f
     }
     for (uint32_t i = 0; i < count; ++i)
         contacts[i].penetration = m_penetrations[i];
+    if (m_deferMoves)
+        PlaceMovedBodies();
+}
+
+bool ContactResolver::CanDeferMoves(const ContactTable& contacts)
+{
+    m_moveTargets.assign(m_bodies.size(), nullptr);
+    for (uint32_t i = 0; i < contacts.Count(); ++i)
+    {
+        const BodyPair pair = m_pairs[i];
+        if (pair.first == kNoBody)
+            continue;
+        const Contact& contact = contacts[i];
+        for (const auto& [place, given] :
+             {std::pair{pair.first, contact.firstTransform}, std::pair{pair.second, contact.secondTransform}})
+        {
+            if (m_states[place].state == RigidBody::Static)
+                continue; // never moved
+            const RigidBody& body = *m_bodies[place];
+            TransformComponent* transform =
+                given ? given : body.m_owner ? body.m_owner->GetComponent<TransformComponent>() : nullptr;
+            // A move also moves the children, which may be moved as bodies of their own: in
+            // that case the order of all the moves matters, and they are made as they come.
+            // So they are when a transform is not plainly its body's own.
+            if (transform && (!transform->m_owner || transform->m_owner != body.m_owner ||
+                              !transform->m_owner->m_children.empty()))
+                return false;
+            TransformComponent*& target = m_moveTargets[place];
+            if (target && target != transform)
+                return false;
+            target = transform;
+        }
+    }
+    m_placedPositions.resize(m_bodies.size());
+    m_moved.assign(m_bodies.size(), false);
+    return true;
+}
+
+void ContactResolver::Move(uint32_t place, TransformComponent* transform, const Vec3& move)
+{
+    if (!m_deferMoves)
+        return MoveOwner(*m_bodies[place], transform, move);
+    TransformComponent* target = m_moveTargets[place];
+    if (!target)
+        return;
+    // The same additions in the same order as moving the transform itself.
+    if (!m_moved[place])
+        m_placedPositions[place] = target->m_position;
+    m_moved[place] = true;
+    m_placedPositions[place] += move;
+}
+
+void ContactResolver::PlaceMovedBodies()
+{
+    for (size_t b = 0; b < m_bodies.size(); ++b)
+        if (m_moved[b])
+        {
+            m_moveTargets[b]->m_position = m_placedPositions[b];
+            m_moveTargets[b]->UpdateMatrix();
+        }
 }
 
 void ContactResolver::ScanPenetrations(ContactTable& contacts, float share, float epsilon)
@@ -436,7 +487,7 @@ void ContactResolver::IndexedVelocities(ContactTable& contacts, float dt)
         contacts[i].impulse = m_impulses[i];
 }
 
-void ContactResolver::RunVelocityPicks(uint32_t limit)
+[[gnu::flatten]] void ContactResolver::RunVelocityPicks(uint32_t limit)
 {
     for (uint32_t iterations = 0; iterations < limit;)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "physics/Contact.h"
+#include "physics/ExactDivisor.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -87,15 +88,7 @@ private:
         uint32_t m_leaves = 0;
     };
 
-    // A divisor that is a power of two (a mass of 1, two such bodies' weight of 2) divides
-    // as a multiplication by its exact inverse: the same result, without a division's wait.
-    struct Divisor
-    {
-        float value;
-        float exactInverse; // 0 when the inverse is not exact
-        static Divisor Of(float value);
-        float Divide(float x) const { return exactInverse != 0.0f ? x * exactInverse : x / value; }
-    };
+    using Divisor = ExactDivisor;
 
     static constexpr uint32_t kNoBody = ~uint32_t{0};
 
@@ -138,6 +131,11 @@ private:
     // The velocity pass, timed; `prepare` false when the position pass has just prepared.
     void VelocityPass(ContactTable& contacts, float dt, bool prepare);
     void IndexedPenetrations(ContactTable& contacts, float share, float epsilon);
+    // The position pass moves each body's copy of its position and places the bodies when
+    // it ends, unless a moved body has children (their moves would interleave).
+    bool CanDeferMoves(const ContactTable& contacts);
+    void Move(uint32_t place, TransformComponent* transform, const Vec3& move);
+    void PlaceMovedBodies();
     void IndexedVelocities(ContactTable& contacts, float dt);
     void RunVelocityPicks(uint32_t limit);
     void ScanPenetrations(ContactTable& contacts, float share, float epsilon);
@@ -154,7 +152,11 @@ private:
     std::vector<VelocityContact> m_contactData; // by contact index
     std::vector<float> m_impulses;
     std::vector<float> m_penetrations; // the position pass's copies
+    bool m_deferMoves = false;
+    std::vector<TransformComponent*> m_moveTargets; // by place in m_bodies
+    std::vector<Vec3> m_placedPositions;
+    std::vector<bool> m_moved;
     std::vector<float> m_separating;
-    std::vector<bool> m_leftOut; // velocity pass: contacts that could take no impulse
+    std::vector<uint8_t> m_leftOut; // velocity pass: contacts that could take no impulse
     MinTree m_tree;
 };
