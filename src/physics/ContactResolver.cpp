@@ -84,7 +84,7 @@ void PenetrationMoves(const Body& first, const Body& second, const Vec3& n, floa
                       Vec3& firstMove, Vec3& secondMove)
 {
     const float total = Quotient(1.0f, first.mass) + Quotient(1.0f, second.mass);
-    const float m = penetration / total;
+    const float m = ExactDivisor::Of(total).Divide(penetration);
     firstMove = {};
     secondMove = {};
     if (first.state != RigidBody::Static)
