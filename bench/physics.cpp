@@ -64,6 +64,7 @@ struct Outcome
     double contacts = 0.0;
     double positionCorrections = 0.0;
     double velocityCorrections = 0.0;
+    double repeatedCorrections = 0.0; // taken from the step before
     double nanosecondsPerVelocityCorrection = 0.0;
 };
 
@@ -151,6 +152,7 @@ Outcome RunRavelin(const Scene& scene, int steps, bool exhaustive)
     outcome.contacts = double(contacts) / steps;
     outcome.positionCorrections = double(work.positionCorrections) / steps;
     outcome.velocityCorrections = double(work.velocityCorrections) / steps;
+    outcome.repeatedCorrections = double(work.repeatedCorrections) / steps;
     outcome.nanosecondsPerVelocityCorrection =
         work.velocityCorrections ? 1e9 * work.velocitySeconds / double(work.velocityCorrections) : 0.0;
     entities.clear();
@@ -285,9 +287,10 @@ int main(int argc, char** argv)
         }
         const Outcome& ravelin = sides[0].last;
         std::printf("%6d  ravelin a step: %.0f contacts, %.1f position and %.1f velocity corrections "
-                    "(limit %.0f); %.1f ns a velocity correction\n",
+                    "(limit %.0f, %.1f repeating the step before); %.1f ns a velocity correction\n",
                     count, ravelin.contacts, ravelin.positionCorrections, ravelin.velocityCorrections,
-                    5.0 * ravelin.contacts, ravelin.nanosecondsPerVelocityCorrection);
+                    5.0 * ravelin.contacts, ravelin.repeatedCorrections,
+                    ravelin.nanosecondsPerVelocityCorrection);
         if (g_ravelinOnly)
             continue;
         // The plain scans are quadratic in the contacts: at 5000 boxes the check is a short run.

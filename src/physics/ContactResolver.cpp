@@ -221,6 +221,7 @@ void ContactResolver::LinkBodies(const ContactTable& contacts)
         m_sortScratch.emplace_back(reinterpret_cast<uintptr_t>(contacts[i].second), i);
     }
     std::sort(m_sortScratch.begin(), m_sortScratch.end());
+    m_islandsKept = false;
     m_bodies.clear();
     m_pairs.assign(contacts.Count(), BodyPair{kNoBody, kNoBody});
     m_contactsFrom.clear();
@@ -456,7 +457,7 @@ void ContactResolver::IndexedVelocities(ContactTable& contacts, float dt)
     m_contactData.resize(count);
     m_impulses.resize(count);
     m_separating.resize(count);
-    m_leftOut.assign(count, false);
+    m_leftOut.assign(count, 0);
     for (uint32_t i = 0; i < count; ++i)
     {
         const Contact& contact = contacts[i];
@@ -473,14 +474,14 @@ void ContactResolver::IndexedVelocities(ContactTable& contacts, float dt)
                             Divisor::Of(ImpulseWeight(first, second))};
         m_separating[i] = Dot(first.velocity - second.velocity, contact.normal);
     }
-    m_tree.Build(count,
-                 [&](uint32_t i)
-                 {
-                     return m_separating[i] < 0.0f && !contacts[i].trigger
-                                ? MinTree::Entry(m_separating[i], i)
-                                : MinTree::kOut;
-                 });
-    RunVelocityPicks(kPassesPerContact * count);
+    const uint32_t limit = kPassesPerContact * count;
+    if (m_islands && FindIslands())
+        RunIslandPicks(limit);
+    else
+    {
+        m_tree.Build(count, [&](uint32_t i) { return FirstVelocityWord(i); });
+        RunVelocityPicks(limit);
+    }
     for (size_t b = 0; b < m_bodies.size(); ++b)
         m_bodies[b]->velocity = m_states[b].velocity;
     for (uint32_t i = 0; i < count; ++i)
@@ -506,27 +507,284 @@ void ContactResolver::IndexedVelocities(ContactTable& contacts, float dt)
         }
         ++iterations;
         ++m_work.velocityCorrections;
-        const BodyPair pair = m_pairs[worst];
-        BodyState& first = m_states[pair.first];
-        BodyState& second = m_states[pair.second];
-        const Vec3 firstBefore = first.velocity;
-        const Vec3 secondBefore = second.velocity;
-        // The tree's key is the separating velocity of the bodies as they are now.
-        const float change = VelocityChange(m_separating[worst], contact.restitution, contact.accelerated);
-        m_impulses[worst] = Quotient(change, contact.weight);
-        ApplyImpulse(first, second, contact.normal, m_impulses[worst]);
-        ForEachNeighbour(
-            worst, !SameBits(firstBefore, first.velocity), !SameBits(secondBefore, second.velocity),
-            [&](uint32_t i)
-            {
-                const BodyPair other = m_pairs[i];
-                const float separating = Dot(m_states[other.first].velocity - m_states[other.second].velocity,
-                                             m_contactData[i].normal);
-                m_separating[i] = separating;
-                m_tree.Set(i, separating < 0.0f && !m_leftOut[i] ? MinTree::Entry(separating, i)
-                                                                 : MinTree::kOut);
-            });
+        CorrectIndexed(worst, [&](uint32_t i, uint64_t word) { m_tree.Set(i, word); });
     }
+}
+
+template <class SetWord> void ContactResolver::CorrectIndexed(uint32_t worst, SetWord setWord)
+{
+    const VelocityContact& contact = m_contactData[worst];
+    const BodyPair pair = m_pairs[worst];
+    BodyState& first = m_states[pair.first];
+    BodyState& second = m_states[pair.second];
+    const Vec3 firstBefore = first.velocity;
+    const Vec3 secondBefore = second.velocity;
+    // The key is the separating velocity of the bodies as they are now.
+    const float change = VelocityChange(m_separating[worst], contact.restitution, contact.accelerated);
+    m_impulses[worst] = Quotient(change, contact.weight);
+    ApplyImpulse(first, second, contact.normal, m_impulses[worst]);
+    ForEachNeighbour(worst, !SameBits(firstBefore, first.velocity), !SameBits(secondBefore, second.velocity),
+                     [&](uint32_t i)
+                     {
+                         const BodyPair other = m_pairs[i];
+                         const float separating =
+                             Dot(m_states[other.first].velocity - m_states[other.second].velocity,
+                                 m_contactData[i].normal);
+                         m_separating[i] = separating;
+                         setWord(i, separating < 0.0f && !m_leftOut[i] ? MinTree::Entry(separating, i)
+                                                                       : MinTree::kOut);
+                     });
+}
+
+uint64_t ContactResolver::FirstVelocityWord(uint32_t i) const
+{
+    return m_pairs[i].first != kNoBody && m_separating[i] < 0.0f ? MinTree::Entry(m_separating[i], i)
+                                                                 : MinTree::kOut;
+}
+
+bool ContactResolver::FindIslands()
+{
+    // A Static body at rest keeps its velocity through every impulse (it is set to rest),
+    // so it joins nothing; every other body joins the contacts that name it.
+    const auto joins = [&](uint32_t b)
+    { return m_states[b].state != RigidBody::Static || !SameBits(m_states[b].velocity, Vec3{}); };
+    const auto root = [&](uint32_t b)
+    {
+        while (m_rootOf[b] != b)
+            b = m_rootOf[b] = m_rootOf[m_rootOf[b]];
+        return b;
+    };
+    m_rootOf.resize(m_bodies.size());
+    for (uint32_t b = 0; b < m_rootOf.size(); ++b)
+        m_rootOf[b] = b;
+    const uint32_t count = static_cast<uint32_t>(m_pairs.size());
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const BodyPair pair = m_pairs[i];
+        if (pair.first != kNoBody && joins(pair.first) && joins(pair.second))
+            m_rootOf[root(pair.first)] = root(pair.second);
+    }
+    // Islands are numbered in the order of their first contacts.
+    constexpr uint32_t kNone = ~uint32_t{0};
+    std::vector<uint32_t>& islandOfRoot = m_slotOf; // scratch, by body, until the slots are set
+    islandOfRoot.assign(m_bodies.size(), kNone);
+    m_islandOf.assign(count, kNone);
+    uint32_t islands = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const BodyPair pair = m_pairs[i];
+        if (pair.first == kNoBody)
+            continue;
+        const uint32_t body = joins(pair.first) ? pair.first : joins(pair.second) ? pair.second : kNone;
+        if (body == kNone)
+            continue; // between Static bodies at rest: never takes a pick
+        uint32_t& island = islandOfRoot[root(body)];
+        if (island == kNone)
+            island = islands++;
+        m_islandOf[i] = island;
+    }
+    std::vector<uint32_t> sizes(islands, 0);
+    for (uint32_t i = 0; i < count; ++i)
+        if (m_islandOf[i] != kNone && ++sizes[m_islandOf[i]] > kLargestScannedIsland)
+            return false;
+    if (m_islandList.size() < islands)
+        m_islandList.resize(islands);
+    m_islandCount = islands;
+    for (uint32_t k = 0, from = 0; k < islands; ++k)
+    {
+        m_islandList[k].from = m_islandList[k].to = from;
+        from += sizes[k];
+    }
+    m_islandContacts.resize(count);
+    m_islandWords.resize(count);
+    m_slotOf.assign(count, kNone);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (m_islandOf[i] == kNone)
+            continue;
+        Island& island = m_islandList[m_islandOf[i]];
+        m_slotOf[i] = island.to;
+        m_islandContacts[island.to++] = i;
+    }
+    return true;
+}
+
+bool ContactResolver::SameIslandInput(uint32_t k)
+{
+    const Island& island = m_islandList[k];
+    std::vector<uint32_t>& input = m_inputScratch;
+    input.clear();
+    const auto append = [&input](const auto& value)
+    {
+        static_assert(sizeof(value) % sizeof(uint32_t) == 0);
+        const size_t at = input.size();
+        input.resize(at + sizeof(value) / sizeof(uint32_t));
+        std::memcpy(&input[at], &value, sizeof(value));
+    };
+    for (uint32_t j = island.from; j < island.to; ++j)
+    {
+        const uint32_t i = m_islandContacts[j];
+        append(i);
+        append(m_contactData[i]);
+        append(m_impulses[i]);
+        append(m_states[m_pairs[i].first]);
+        append(m_states[m_pairs[i].second]);
+    }
+    if (m_islandsKept && input == island.input)
+        return true;
+    std::swap(input, m_islandList[k].input);
+    return false;
+}
+
+void ContactResolver::StartIsland(uint32_t k)
+{
+    Island& island = m_islandList[k];
+    island.taken = 0;
+    island.ended = false;
+    island.repeating = false;
+    island.picks.clear();
+    island.before.clear();
+    island.after.clear();
+    island.leftOut.clear();
+    for (uint32_t j = island.from; j < island.to; ++j)
+        m_islandWords[j] = FirstVelocityWord(m_islandContacts[j]);
+}
+
+[[gnu::flatten]] void ContactResolver::StepIsland(uint32_t k)
+{
+    Island& island = m_islandList[k];
+    for (;;)
+    {
+        uint64_t best = MinTree::kOut;
+        for (uint32_t j = island.from; j < island.to; ++j)
+            best = std::min(best, m_islandWords[j]);
+        if (best == MinTree::kOut)
+        {
+            island.ended = true;
+            return;
+        }
+        const uint32_t worst = MinTree::PositionOf(best);
+        if (m_contactData[worst].weight.value == 0.0f)
+        {
+            m_leftOut[worst] = 1;
+            m_islandWords[m_slotOf[worst]] = MinTree::kOut;
+            island.leftOut.push_back(worst);
+            continue;
+        }
+        const BodyState& first = m_states[m_pairs[worst].first];
+        const BodyState& second = m_states[m_pairs[worst].second];
+        island.picks.push_back(best);
+        island.before.push_back({worst, m_impulses[worst], first.velocity, second.velocity});
+        CorrectIndexed(worst, [&](uint32_t i, uint64_t word) { m_islandWords[m_slotOf[i]] = word; });
+        island.after.push_back({worst, m_impulses[worst], first.velocity, second.velocity});
+        return;
+    }
+}
+
+void ContactResolver::CatchUpIsland(uint32_t k)
+{
+    Island& island = m_islandList[k];
+    m_work.repeatedCorrections += island.picks.size();
+    for (const Values& after : island.after)
+    {
+        m_states[m_pairs[after.contact].first].velocity = after.firstVelocity;
+        m_states[m_pairs[after.contact].second].velocity = after.secondVelocity;
+        m_impulses[after.contact] = after.impulse;
+    }
+    for (const uint32_t i : island.leftOut)
+        m_leftOut[i] = 1;
+    // Worked out as the picks do, from the velocities as they are now: the same bits.
+    for (uint32_t j = island.from; j < island.to; ++j)
+    {
+        const uint32_t i = m_islandContacts[j];
+        const BodyPair pair = m_pairs[i];
+        m_separating[i] =
+            Dot(m_states[pair.first].velocity - m_states[pair.second].velocity, m_contactData[i].normal);
+        m_islandWords[j] = m_separating[i] < 0.0f && !m_leftOut[i] ? MinTree::Entry(m_separating[i], i)
+                                                                    : MinTree::kOut;
+    }
+    island.repeating = false;
+}
+
+uint64_t ContactResolver::NextIslandWord(uint32_t k)
+{
+    Island& island = m_islandList[k];
+    if (island.taken == island.picks.size() && !island.ended)
+    {
+        if (island.repeating)
+            CatchUpIsland(k);
+        StepIsland(k);
+    }
+    return island.taken < island.picks.size() ? island.picks[island.taken] : MinTree::kOut;
+}
+
+void ContactResolver::SettleIsland(uint32_t k)
+{
+    Island& island = m_islandList[k];
+    if (island.repeating)
+    {
+        m_work.repeatedCorrections += island.taken;
+        for (uint32_t j = 0; j < island.taken; ++j)
+        {
+            const Values& after = island.after[j];
+            m_states[m_pairs[after.contact].first].velocity = after.firstVelocity;
+            m_states[m_pairs[after.contact].second].velocity = after.secondVelocity;
+            m_impulses[after.contact] = after.impulse;
+        }
+        return;
+    }
+    for (uint32_t j = static_cast<uint32_t>(island.picks.size()); j-- > island.taken;)
+    {
+        const Values& before = island.before[j];
+        m_states[m_pairs[before.contact].second].velocity = before.secondVelocity;
+        m_states[m_pairs[before.contact].first].velocity = before.firstVelocity;
+        m_impulses[before.contact] = before.impulse;
+    }
+}
+
+void ContactResolver::RunIslandPicks(uint32_t limit)
+{
+    for (uint32_t k = 0; k < m_islandCount; ++k)
+    {
+        if (SameIslandInput(k))
+        {
+            m_islandList[k].repeating = true;
+            m_islandList[k].taken = 0;
+        }
+        else
+            StartIsland(k);
+    }
+    // Each island works out its share of the limit ahead, round by round, so that
+    // consecutive picks belong to different islands and do not wait for each other.
+    for (bool more = true; more;)
+    {
+        more = false;
+        for (uint32_t k = 0; k < m_islandCount; ++k)
+        {
+            Island& island = m_islandList[k];
+            if (island.repeating || island.ended ||
+                island.picks.size() >= size_t{kPassesPerContact} * (island.to - island.from))
+                continue;
+            StepIsland(k);
+            more = true;
+        }
+    }
+    // The merge: one tournament over the islands' next picks, as over all contacts.
+    m_tree.Build(m_islandCount, [&](uint32_t k) { return NextIslandWord(k); });
+    uint32_t iterations = 0;
+    for (; iterations < limit; ++iterations)
+    {
+        const uint64_t winner = m_tree.Winner();
+        if (winner == MinTree::kOut)
+            break;
+        const uint32_t k = m_islandOf[MinTree::PositionOf(winner)];
+        ++m_islandList[k].taken;
+        m_tree.Set(k, NextIslandWord(k));
+    }
+    m_work.velocityCorrections += iterations;
+    for (uint32_t k = 0; k < m_islandCount; ++k)
+        SettleIsland(k);
+    m_islandsKept = true;
 }
 
 void ContactResolver::ScanVelocities(ContactTable& contacts, float dt)

@@ -32,16 +32,25 @@ bool CorrectVelocity(Contact& contact, float dt);
 // a scan, and runs the velocity pass on a compact copy of the bodies it touches. The
 // body links are kept between steps while the table names the same bodies in the same
 // places, as it does in every step of a scene at rest.
+//
+// Contacts joined only through Static bodies at rest do not change each other's velocity
+// corrections. The velocity pass runs such islands on their own, ahead, and merges their
+// picks by key, which takes each island's corrections in the order of one tournament over
+// all contacts, up to the pass's limit; what an island ran beyond its share is undone. An
+// island whose input is bit for bit the last step's makes the same picks again: they are
+// taken from the last step instead of being worked out.
 class ContactResolver
 {
 public:
     bool m_scan = false; // use the plain scans (the reference the indexed passes are tested against)
+    bool m_islands = true; // velocity pass by islands (false: one tournament over all contacts)
 
     // What the passes have done since the resolver was made.
     struct Work
     {
         uint64_t positionCorrections = 0;
         uint64_t velocityCorrections = 0;
+        uint64_t repeatedCorrections = 0; // of those, taken from the step before
         double velocitySeconds = 0.0; // wall time spent in velocity passes
     };
     Work m_work;
@@ -138,6 +147,25 @@ private:
     void PlaceMovedBodies();
     void IndexedVelocities(ContactTable& contacts, float dt);
     void RunVelocityPicks(uint32_t limit);
+    // Applies the velocity correction of contact `worst`, giving each contact whose
+    // separating velocity it changed to `setWord(i, word)`.
+    template <class SetWord> void CorrectIndexed(uint32_t worst, SetWord setWord);
+    // A contact's tournament word as the velocity pass begins.
+    uint64_t FirstVelocityWord(uint32_t i) const;
+
+    // Groups the contacts into islands; false when one is too large for its picks to scan.
+    bool FindIslands();
+    void RunIslandPicks(uint32_t limit);
+    // Whether island `k` has the input it had when its picks were worked out; keeps this one.
+    bool SameIslandInput(uint32_t k);
+    void StartIsland(uint32_t k);
+    // One pick of island `k`, or none when it has nothing left to correct.
+    void StepIsland(uint32_t k);
+    uint64_t NextIslandWord(uint32_t k);
+    // Brings a repeating island to the state after all its known picks, to pick further.
+    void CatchUpIsland(uint32_t k);
+    // Leaves island `k` in the state after the picks the merge took.
+    void SettleIsland(uint32_t k);
     void ScanPenetrations(ContactTable& contacts, float share, float epsilon);
     void ScanVelocities(ContactTable& contacts, float dt);
 
@@ -159,4 +187,39 @@ private:
     std::vector<float> m_separating;
     std::vector<uint8_t> m_leftOut; // velocity pass: contacts that could take no impulse
     MinTree m_tree;
+
+    // What a velocity correction leaves in its contact and bodies (or found there).
+    struct Values
+    {
+        uint32_t contact;
+        float impulse;
+        Vec3 firstVelocity;
+        Vec3 secondVelocity;
+    };
+    // An island's contacts are m_islandContacts[from .. to), ascending, with their words in
+    // the same places of m_islandWords. The picks are kept for the next step.
+    struct Island
+    {
+        uint32_t from = 0;
+        uint32_t to = 0;
+        uint32_t taken = 0;     // picks the merge has taken
+        bool ended = false;     // nothing left to correct after the last pick
+        bool repeating = false; // the picks are the last step's: the state is still the input
+        std::vector<uint64_t> picks;   // the word of every pick worked out
+        std::vector<Values> before;    // by pick
+        std::vector<Values> after;     // by pick
+        std::vector<uint32_t> leftOut; // contacts that left the pass, in order
+        std::vector<uint32_t> input;   // the bits the picks were worked out from
+    };
+    // An island's pick scans its contacts: larger ones take the tournament over all.
+    static constexpr uint32_t kLargestScannedIsland = 16;
+    std::vector<Island> m_islandList; // kept with their picks between passes
+    uint32_t m_islandCount = 0;
+    bool m_islandsKept = false; // the links are those the islands' picks were worked out on
+    std::vector<uint32_t> m_islandContacts;
+    std::vector<uint64_t> m_islandWords;
+    std::vector<uint32_t> m_slotOf;   // by contact index: its place in m_islandContacts
+    std::vector<uint32_t> m_islandOf; // by contact index
+    std::vector<uint32_t> m_rootOf;   // union-find over bodies
+    std::vector<uint32_t> m_inputScratch;
 };
