@@ -387,8 +387,9 @@ bool ContactResolver::CanDeferMoves(const ContactTable& contacts)
             if (m_states[place].state == RigidBody::Static)
                 continue; // never moved
             const RigidBody& body = *m_bodies[place];
-            TransformComponent* transform =
-                given ? given : body.m_owner ? body.m_owner->GetComponent<TransformComponent>() : nullptr;
+            TransformComponent* transform = given          ? given
+                                            : body.m_owner ? body.m_owner->GetComponent<TransformComponent>()
+                                                           : nullptr;
             // A move also moves the children, which may be moved as bodies of their own: in
             // that case the order of all the moves matters, and they are made as they come.
             // So they are when a transform is not plainly its body's own.
@@ -523,17 +524,16 @@ template <class SetWord> void ContactResolver::CorrectIndexed(uint32_t worst, Se
     const float change = VelocityChange(m_separating[worst], contact.restitution, contact.accelerated);
     m_impulses[worst] = Quotient(change, contact.weight);
     ApplyImpulse(first, second, contact.normal, m_impulses[worst]);
-    ForEachNeighbour(worst, !SameBits(firstBefore, first.velocity), !SameBits(secondBefore, second.velocity),
-                     [&](uint32_t i)
-                     {
-                         const BodyPair other = m_pairs[i];
-                         const float separating =
-                             Dot(m_states[other.first].velocity - m_states[other.second].velocity,
-                                 m_contactData[i].normal);
-                         m_separating[i] = separating;
-                         setWord(i, separating < 0.0f && !m_leftOut[i] ? MinTree::Entry(separating, i)
-                                                                       : MinTree::kOut);
-                     });
+    ForEachNeighbour(
+        worst, !SameBits(firstBefore, first.velocity), !SameBits(secondBefore, second.velocity),
+        [&](uint32_t i)
+        {
+            const BodyPair other = m_pairs[i];
+            const float separating = Dot(m_states[other.first].velocity - m_states[other.second].velocity,
+                                         m_contactData[i].normal);
+            m_separating[i] = separating;
+            setWord(i, separating < 0.0f && !m_leftOut[i] ? MinTree::Entry(separating, i) : MinTree::kOut);
+        });
 }
 
 uint64_t ContactResolver::FirstVelocityWord(uint32_t i) const
@@ -612,14 +612,18 @@ bool ContactResolver::FindIslands()
 bool ContactResolver::SameIslandInput(uint32_t k)
 {
     const Island& island = m_islandList[k];
+    // Per contact: its index, its data, its impulse and both bodies.
+    constexpr size_t kWords =
+        (sizeof(uint32_t) + sizeof(VelocityContact) + sizeof(float) + 2 * sizeof(BodyState)) /
+        sizeof(uint32_t);
     std::vector<uint32_t>& input = m_inputScratch;
-    input.clear();
-    const auto append = [&input](const auto& value)
+    input.resize(kWords * (island.to - island.from));
+    uint32_t* at = input.data();
+    const auto append = [&at](const auto& value)
     {
         static_assert(sizeof(value) % sizeof(uint32_t) == 0);
-        const size_t at = input.size();
-        input.resize(at + sizeof(value) / sizeof(uint32_t));
-        std::memcpy(&input[at], &value, sizeof(value));
+        std::memcpy(at, &value, sizeof(value));
+        at += sizeof(value) / sizeof(uint32_t);
     };
     for (uint32_t j = island.from; j < island.to; ++j)
     {
@@ -645,7 +649,6 @@ void ContactResolver::StartIsland(uint32_t k)
     island.picks.clear();
     island.before.clear();
     island.after.clear();
-    island.leftOut.clear();
     for (uint32_t j = island.from; j < island.to; ++j)
         m_islandWords[j] = FirstVelocityWord(m_islandContacts[j]);
 }
@@ -668,7 +671,6 @@ void ContactResolver::StartIsland(uint32_t k)
         {
             m_leftOut[worst] = 1;
             m_islandWords[m_slotOf[worst]] = MinTree::kOut;
-            island.leftOut.push_back(worst);
             continue;
         }
         const BodyState& first = m_states[m_pairs[worst].first];
@@ -691,17 +693,16 @@ void ContactResolver::CatchUpIsland(uint32_t k)
         m_states[m_pairs[after.contact].second].velocity = after.secondVelocity;
         m_impulses[after.contact] = after.impulse;
     }
-    for (const uint32_t i : island.leftOut)
-        m_leftOut[i] = 1;
-    // Worked out as the picks do, from the velocities as they are now: the same bits.
+    // Worked out as the picks do, from the velocities as they are now: the same bits. A
+    // contact that left the pass may be picked again: it leaves again and changes nothing.
     for (uint32_t j = island.from; j < island.to; ++j)
     {
         const uint32_t i = m_islandContacts[j];
         const BodyPair pair = m_pairs[i];
         m_separating[i] =
             Dot(m_states[pair.first].velocity - m_states[pair.second].velocity, m_contactData[i].normal);
-        m_islandWords[j] = m_separating[i] < 0.0f && !m_leftOut[i] ? MinTree::Entry(m_separating[i], i)
-                                                                    : MinTree::kOut;
+        m_islandWords[j] =
+            m_separating[i] < 0.0f && !m_leftOut[i] ? MinTree::Entry(m_separating[i], i) : MinTree::kOut;
     }
     island.repeating = false;
 }
@@ -742,7 +743,7 @@ void ContactResolver::SettleIsland(uint32_t k)
     }
 }
 
-void ContactResolver::RunIslandPicks(uint32_t limit)
+[[gnu::flatten]] void ContactResolver::RunIslandPicks(uint32_t limit)
 {
     for (uint32_t k = 0; k < m_islandCount; ++k)
     {
@@ -782,6 +783,7 @@ void ContactResolver::RunIslandPicks(uint32_t limit)
         m_tree.Set(k, NextIslandWord(k));
     }
     m_work.velocityCorrections += iterations;
+    ++m_work.islandPasses;
     for (uint32_t k = 0; k < m_islandCount; ++k)
         SettleIsland(k);
     m_islandsKept = true;

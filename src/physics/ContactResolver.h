@@ -42,7 +42,7 @@ bool CorrectVelocity(Contact& contact, float dt);
 class ContactResolver
 {
 public:
-    bool m_scan = false; // use the plain scans (the reference the indexed passes are tested against)
+    bool m_scan = false;   // use the plain scans (the reference the indexed passes are tested against)
     bool m_islands = true; // velocity pass by islands (false: one tournament over all contacts)
 
     // What the passes have done since the resolver was made.
@@ -51,7 +51,8 @@ public:
         uint64_t positionCorrections = 0;
         uint64_t velocityCorrections = 0;
         uint64_t repeatedCorrections = 0; // of those, taken from the step before
-        double velocitySeconds = 0.0; // wall time spent in velocity passes
+        uint64_t islandPasses = 0;        // velocity passes run by islands
+        double velocitySeconds = 0.0;     // wall time spent in velocity passes
     };
     Work m_work;
 
@@ -202,14 +203,13 @@ private:
     {
         uint32_t from = 0;
         uint32_t to = 0;
-        uint32_t taken = 0;     // picks the merge has taken
-        bool ended = false;     // nothing left to correct after the last pick
-        bool repeating = false; // the picks are the last step's: the state is still the input
-        std::vector<uint64_t> picks;   // the word of every pick worked out
-        std::vector<Values> before;    // by pick
-        std::vector<Values> after;     // by pick
-        std::vector<uint32_t> leftOut; // contacts that left the pass, in order
-        std::vector<uint32_t> input;   // the bits the picks were worked out from
+        uint32_t taken = 0;          // picks the merge has taken
+        bool ended = false;          // nothing left to correct after the last pick
+        bool repeating = false;      // the picks are the last step's: the state is still the input
+        std::vector<uint64_t> picks; // the word of every pick worked out
+        std::vector<Values> before;  // by pick
+        std::vector<Values> after;   // by pick
+        std::vector<uint32_t> input; // the bits the picks were worked out from
     };
     // An island's pick scans its contacts: larger ones take the tournament over all.
     static constexpr uint32_t kLargestScannedIsland = 16;

@@ -24,7 +24,7 @@ class BroadPhaseTest : public PhysicsWorld
 protected:
     // A random scene: boxes of many sizes and kinds (static, dynamic, kinematic, ghosts,
     // disabled, inactive, offset, rotated, degenerate, parented), crowded enough to touch.
-    void BuildScene(uint32_t seed)
+    void BuildScene(uint32_t seed, bool lattice)
     {
         std::mt19937 random(seed);
         const auto uniform = [&](float low, float high)
@@ -66,7 +66,7 @@ protected:
                 m_entities[random() % (m_entities.size() - 1)]->AddChild(entity);
         }
         // A lattice of equal boxes, 0.3 deep in their neighbours: ties in every pick.
-        for (int i = 0; i < 30; ++i)
+        for (int i = 0; i < (lattice ? 30 : 0); ++i)
             AddBox("Crate", {40.0f + 0.7f * float(i % 6), 0.7f * float(i / 6), 0.0f}, {0.5f, 0.5f},
                    i < 6 ? RigidBody::Static : RigidBody::Dynamic);
         // A body a script has sent nowhere.
@@ -84,6 +84,8 @@ protected:
             {
                 Entity* box = AddBox("Box", {-28.0f + 8.0f * float(column), 0.6f + 1.1f * float(row), 0.0f});
                 Body(box).state = RigidBody::Dynamic;
+                if (m_uniformStacks)
+                    continue; // mass 1, restitution 0: they come to repeat every step
                 Body(box).mass = column % 3 == 0 ? 1.5f : float(1 << (row % 3));
                 Body(box).restitution = column % 4 == 1 ? 0.3f : 0.0f;
             }
@@ -128,7 +130,8 @@ protected:
         }
     }
 
-    // Seed 0: the resting stacks; any other: a random scene.
+    // Seed 0: the resting stacks; any other: a random scene, from seed 5 on without the
+    // lattice, whose one large island takes every velocity pass over all contacts.
     Trace Run(uint32_t seed, bool exhaustive, int steps = 150)
     {
         m_entities.clear();
@@ -139,7 +142,7 @@ protected:
         if (seed == 0)
             BuildStacks();
         else
-            BuildScene(seed);
+            BuildScene(seed, seed < 5);
         Physics().m_exhaustive = exhaustive;
         for (int step = 0; step < steps; ++step)
         {
@@ -149,6 +152,7 @@ protected:
         return m_trace;
     }
 
+    bool m_uniformStacks = false;
     Trace m_trace;
     std::map<const Entity*, uint64_t> m_index;
     uint64_t m_contactTotal = 0;
@@ -156,7 +160,7 @@ protected:
 
 TEST_F(BroadPhaseTest, SamePairsOrderAndResultsAsAllPairsBitForBit)
 {
-    for (const uint32_t seed : {1u, 2u, 3u, 4u})
+    for (const uint32_t seed : {1u, 2u, 3u, 4u, 6u, 7u})
     {
         const Trace reference = Run(seed, true);
         const uint64_t referenceContacts = std::exchange(m_contactTotal, 0);
@@ -167,20 +171,33 @@ TEST_F(BroadPhaseTest, SamePairsOrderAndResultsAsAllPairsBitForBit)
         const auto mismatch = std::mismatch(reference.begin(), reference.end(), fast.begin());
         EXPECT_TRUE(mismatch.first == reference.end())
             << "seed " << seed << ": traces part at word " << (mismatch.first - reference.begin());
+        // Without the lattice most passes run by islands, some repeating the step before.
+        if (seed >= 5)
+        {
+            EXPECT_GT(Physics().ResolutionWork().islandPasses, 100u) << "seed " << seed;
+            EXPECT_GT(Physics().ResolutionWork().repeatedCorrections, 0u) << "seed " << seed;
+        }
         m_contactTotal = 0;
     }
 }
 
 TEST_F(BroadPhaseTest, RestingStacksMatchAllPairsBitForBit)
 {
-    const Trace reference = Run(0, true, 400);
-    const Trace fast = Run(0, false, 400);
-    ASSERT_EQ(fast.size(), reference.size());
-    const auto mismatch = std::mismatch(reference.begin(), reference.end(), fast.begin());
-    EXPECT_TRUE(mismatch.first == reference.end())
-        << "traces part at word " << (mismatch.first - reference.begin());
-    // At rest: the last step found one contact per box.
-    EXPECT_EQ(Physics().m_contacts.Count(), 40u);
+    for (const bool uniform : {false, true})
+    {
+        m_uniformStacks = uniform;
+        const Trace reference = Run(0, true, 400);
+        const Trace fast = Run(0, false, 400);
+        ASSERT_EQ(fast.size(), reference.size()) << "uniform " << uniform;
+        const auto mismatch = std::mismatch(reference.begin(), reference.end(), fast.begin());
+        EXPECT_TRUE(mismatch.first == reference.end())
+            << "uniform " << uniform << ": traces part at word " << (mismatch.first - reference.begin());
+        // At rest: the last step found one contact per box.
+        EXPECT_EQ(Physics().m_contacts.Count(), 40u) << "uniform " << uniform;
+    }
+    // Stacks of equal boxes come to repeat their velocity corrections step after step.
+    const ContactResolver::Work& work = Physics().ResolutionWork();
+    EXPECT_GT(work.repeatedCorrections, work.velocityCorrections / 2);
 }
 } // namespace
 } // namespace test
