@@ -222,6 +222,7 @@ void ContactResolver::LinkBodies(const ContactTable& contacts)
     }
     std::sort(m_sortScratch.begin(), m_sortScratch.end());
     m_islandsKept = false;
+    m_merged = {};
     m_bodies.clear();
     m_pairs.assign(contacts.Count(), BodyPair{kNoBody, kNoBody});
     m_contactsFrom.clear();
@@ -743,18 +744,15 @@ void ContactResolver::SettleIsland(uint32_t k)
     }
 }
 
-[[gnu::flatten]] void ContactResolver::RunIslandPicks(uint32_t limit)
+uint32_t ContactResolver::RepeatMerge()
 {
     for (uint32_t k = 0; k < m_islandCount; ++k)
-    {
-        if (SameIslandInput(k))
-        {
-            m_islandList[k].repeating = true;
-            m_islandList[k].taken = 0;
-        }
-        else
-            StartIsland(k);
-    }
+        m_islandList[k].taken = m_islandList[k].lastTaken;
+    return m_merged.iterations;
+}
+
+uint32_t ContactResolver::MergeIslandPicks(uint32_t limit)
+{
     // Each island works out its share of the limit ahead, round by round, so that
     // consecutive picks belong to different islands and do not wait for each other.
     for (bool more = true; more;)
@@ -770,7 +768,7 @@ void ContactResolver::SettleIsland(uint32_t k)
             more = true;
         }
     }
-    // The merge: one tournament over the islands' next picks, as over all contacts.
+    // One tournament over the islands' next picks, as over all contacts.
     m_tree.Build(m_islandCount, [&](uint32_t k) { return NextIslandWord(k); });
     uint32_t iterations = 0;
     for (; iterations < limit; ++iterations)
@@ -782,6 +780,30 @@ void ContactResolver::SettleIsland(uint32_t k)
         ++m_islandList[k].taken;
         m_tree.Set(k, NextIslandWord(k));
     }
+    return iterations;
+}
+
+[[gnu::flatten]] void ContactResolver::RunIslandPicks(uint32_t limit)
+{
+    // When every island repeats, so does the merge of their picks.
+    bool allRepeating = m_islandCount == m_merged.islands && limit == m_merged.limit;
+    for (uint32_t k = 0; k < m_islandCount; ++k)
+    {
+        Island& island = m_islandList[k];
+        if (SameIslandInput(k))
+        {
+            island.repeating = true;
+            island.lastTaken = island.taken;
+            island.taken = 0;
+        }
+        else
+        {
+            allRepeating = false;
+            StartIsland(k);
+        }
+    }
+    const uint32_t iterations = allRepeating ? RepeatMerge() : MergeIslandPicks(limit);
+    m_merged = {m_islandCount, limit, iterations};
     m_work.velocityCorrections += iterations;
     ++m_work.islandPasses;
     for (uint32_t k = 0; k < m_islandCount; ++k)

@@ -157,6 +157,9 @@ private:
     // Groups the contacts into islands; false when one is too large for its picks to scan.
     bool FindIslands();
     void RunIslandPicks(uint32_t limit);
+    // The merge of the islands' picks up to the limit, and the last one again; the number taken.
+    uint32_t MergeIslandPicks(uint32_t limit);
+    uint32_t RepeatMerge();
     // Whether island `k` has the input it had when its picks were worked out; keeps this one.
     bool SameIslandInput(uint32_t k);
     void StartIsland(uint32_t k);
@@ -204,6 +207,7 @@ private:
         uint32_t from = 0;
         uint32_t to = 0;
         uint32_t taken = 0;          // picks the merge has taken
+        uint32_t lastTaken = 0;      // by the merge of the last pass
         bool ended = false;          // nothing left to correct after the last pick
         bool repeating = false;      // the picks are the last step's: the state is still the input
         std::vector<uint64_t> picks; // the word of every pick worked out
@@ -216,6 +220,13 @@ private:
     std::vector<Island> m_islandList; // kept with their picks between passes
     uint32_t m_islandCount = 0;
     bool m_islandsKept = false; // the links are those the islands' picks were worked out on
+    struct Merge
+    {
+        uint32_t islands = ~uint32_t{0};
+        uint32_t limit = 0;
+        uint32_t iterations = 0;
+    };
+    Merge m_merged; // of the last pass
     std::vector<uint32_t> m_islandContacts;
     std::vector<uint64_t> m_islandWords;
     std::vector<uint32_t> m_slotOf;   // by contact index: its place in m_islandContacts
