@@ -314,22 +314,71 @@ void ContactResolver::PrepareIndexed(const ContactTable& contacts)
     }
 }
 
-[[gnu::flatten]] void ContactResolver::IndexedPenetrations(ContactTable& contacts, float share, float epsilon)
+void ContactResolver::IndexedPenetrations(ContactTable& contacts, float share, float epsilon)
 {
     const uint32_t count = contacts.Count();
     m_penetrations.resize(count);
     for (uint32_t i = 0; i < count; ++i)
         m_penetrations[i] = contacts[i].penetration;
-    // The deeper penetration wins, among equals the later record: the tree's smallest
-    // key at the smallest position, so keys are negated and positions reversed.
-    const auto entryOf = [&](uint32_t i)
-    {
-        return m_pairs[i].first != kNoBody && m_penetrations[i] >= epsilon
-                   ? MinTree::Entry(-m_penetrations[i], count - 1 - i)
-                   : MinTree::kOut;
-    };
-    m_tree.Build(count, [&](uint32_t position) { return entryOf(count - 1 - position); });
     m_deferMoves = CanDeferMoves(contacts);
+    m_islandsFound = m_islands && FindIslands();
+    // By islands when the moves wait for the end, which leaves their order free.
+    if (!m_deferMoves || !m_islandsFound || !IslandPenetrations(contacts, share, epsilon))
+        TournamentPenetrations(contacts, share, epsilon);
+    for (uint32_t i = 0; i < count; ++i)
+        contacts[i].penetration = m_penetrations[i];
+    if (m_deferMoves)
+        PlaceMovedBodies();
+}
+
+uint64_t ContactResolver::PenetrationWord(uint32_t i, uint32_t count, float epsilon) const
+{
+    // The deeper penetration wins, among equals the later record: the smallest word, so
+    // keys are negated and positions reversed.
+    return m_pairs[i].first != kNoBody && m_penetrations[i] >= epsilon
+               ? MinTree::Entry(-m_penetrations[i], count - 1 - i)
+               : MinTree::kOut;
+}
+
+template <class SetWord>
+void ContactResolver::CorrectPenetrationIndexed(const ContactTable& contacts, uint32_t worst, float share,
+                                                Vec3& firstMove, Vec3& secondMove, SetWord setWord)
+{
+    const Contact& contact = contacts[worst];
+    const BodyPair pair = m_pairs[worst];
+    const BodyState& first = m_states[pair.first];
+    const BodyState& second = m_states[pair.second];
+    PenetrationMoves(first, second, contact.normal, m_penetrations[worst], share, firstMove, secondMove);
+    if (first.state != RigidBody::Static)
+        Move(pair.first, contact.firstTransform, firstMove);
+    if (second.state != RigidBody::Static)
+        Move(pair.second, contact.secondTransform, secondMove);
+    // A Static body's move is +0 on every axis, and penetrations, which start
+    // positive, never become -0: adding or taking +0 leaves them bit for bit.
+    ForEachNeighbour(worst, first.state != RigidBody::Static, second.state != RigidBody::Static,
+                     [&](uint32_t i)
+                     {
+                         const BodyPair other = m_pairs[i];
+                         const Vec3& normal = contacts[i].normal;
+                         float& penetration = m_penetrations[i];
+                         if (other.first == pair.first)
+                             penetration -= Dot(firstMove, normal);
+                         else if (other.first == pair.second)
+                             penetration -= Dot(secondMove, normal);
+                         if (other.second == pair.first)
+                             penetration += Dot(firstMove, normal);
+                         else if (other.second == pair.second)
+                             penetration += Dot(secondMove, normal);
+                         setWord(i);
+                     });
+}
+
+[[gnu::flatten]] void ContactResolver::TournamentPenetrations(ContactTable& contacts, float share,
+                                                              float epsilon)
+{
+    const uint32_t count = contacts.Count();
+    m_tree.Build(count,
+                 [&](uint32_t position) { return PenetrationWord(count - 1 - position, count, epsilon); });
     const uint32_t limit = kPassesPerContact * count;
     for (uint32_t iterations = 0; iterations <= limit; ++iterations)
     {
@@ -338,39 +387,57 @@ void ContactResolver::PrepareIndexed(const ContactTable& contacts)
             break;
         const uint32_t worst = count - 1 - MinTree::PositionOf(winner);
         Contact& contact = contacts[worst];
-        const BodyPair pair = m_pairs[worst];
-        const BodyState& first = m_states[pair.first];
-        const BodyState& second = m_states[pair.second];
-        PenetrationMoves(first, second, contact.normal, m_penetrations[worst], share, contact.firstMove,
-                         contact.secondMove);
-        if (first.state != RigidBody::Static)
-            Move(pair.first, contact.firstTransform, contact.firstMove);
-        if (second.state != RigidBody::Static)
-            Move(pair.second, contact.secondTransform, contact.secondMove);
+        CorrectPenetrationIndexed(contacts, worst, share, contact.firstMove, contact.secondMove,
+                                  [&](uint32_t i)
+                                  { m_tree.Set(count - 1 - i, PenetrationWord(i, count, epsilon)); });
         ++m_work.positionCorrections;
-        // A Static body's move is +0 on every axis, and penetrations, which start
-        // positive, never become -0: adding or taking +0 leaves them bit for bit.
-        ForEachNeighbour(worst, first.state != RigidBody::Static, second.state != RigidBody::Static,
-                         [&](uint32_t i)
-                         {
-                             const BodyPair other = m_pairs[i];
-                             const Vec3& normal = contacts[i].normal;
-                             float& penetration = m_penetrations[i];
-                             if (other.first == pair.first)
-                                 penetration -= Dot(contact.firstMove, normal);
-                             else if (other.first == pair.second)
-                                 penetration -= Dot(contact.secondMove, normal);
-                             if (other.second == pair.first)
-                                 penetration += Dot(contact.firstMove, normal);
-                             else if (other.second == pair.second)
-                                 penetration += Dot(contact.secondMove, normal);
-                             m_tree.Set(count - 1 - i, entryOf(i));
-                         });
     }
-    for (uint32_t i = 0; i < count; ++i)
-        contacts[i].penetration = m_penetrations[i];
-    if (m_deferMoves)
-        PlaceMovedBodies();
+}
+
+bool ContactResolver::UndoIslandPenetrations(const ContactTable& contacts)
+{
+    for (uint32_t i = 0; i < contacts.Count(); ++i)
+        m_penetrations[i] = contacts[i].penetration;
+    m_moved.assign(m_bodies.size(), false);
+    return false;
+}
+
+[[gnu::flatten]] bool ContactResolver::IslandPenetrations(ContactTable& contacts, float share, float epsilon)
+{
+    // Islands share no moving body, so each runs its picks to the end on its own. That
+    // is the tournament over all contacts unless it would have stopped at its limit.
+    const uint32_t count = contacts.Count();
+    const size_t limit = size_t{kPassesPerContact} * count + 1;
+    m_moves.resize(count);
+    m_correctedContacts.clear();
+    for (uint32_t k = 0; k < m_islandCount; ++k)
+    {
+        const Island& island = m_islandList[k];
+        for (uint32_t j = island.from; j < island.to; ++j)
+            m_islandWords[j] = PenetrationWord(m_islandContacts[j], count, epsilon);
+        for (;;)
+        {
+            uint64_t best = MinTree::kOut;
+            for (uint32_t j = island.from; j < island.to; ++j)
+                best = std::min(best, m_islandWords[j]);
+            if (best == MinTree::kOut)
+                break;
+            if (m_correctedContacts.size() == limit)
+                return UndoIslandPenetrations(contacts);
+            const uint32_t worst = count - 1 - MinTree::PositionOf(best);
+            m_correctedContacts.push_back(worst);
+            CorrectPenetrationIndexed(contacts, worst, share, m_moves[worst].first, m_moves[worst].second,
+                                      [&](uint32_t i)
+                                      { m_islandWords[m_slotOf[i]] = PenetrationWord(i, count, epsilon); });
+        }
+    }
+    for (const uint32_t i : m_correctedContacts)
+    {
+        contacts[i].firstMove = m_moves[i].first;
+        contacts[i].secondMove = m_moves[i].second;
+    }
+    m_work.positionCorrections += m_correctedContacts.size();
+    return true;
 }
 
 bool ContactResolver::CanDeferMoves(const ContactTable& contacts)
@@ -477,7 +544,7 @@ void ContactResolver::IndexedVelocities(ContactTable& contacts, float dt)
         m_separating[i] = Dot(first.velocity - second.velocity, contact.normal);
     }
     const uint32_t limit = kPassesPerContact * count;
-    if (m_islands && FindIslands())
+    if (std::exchange(m_islandsFound, false) || (m_islands && FindIslands()))
         RunIslandPicks(limit);
     else
     {

@@ -141,6 +141,16 @@ private:
     // The velocity pass, timed; `prepare` false when the position pass has just prepared.
     void VelocityPass(ContactTable& contacts, float dt, bool prepare);
     void IndexedPenetrations(ContactTable& contacts, float share, float epsilon);
+    uint64_t PenetrationWord(uint32_t i, uint32_t count, float epsilon) const;
+    // Corrects contact `worst`'s penetration, giving each contact whose penetration it
+    // changed to `setWord(i)`.
+    template <class SetWord>
+    void CorrectPenetrationIndexed(const ContactTable& contacts, uint32_t worst, float share, Vec3& firstMove,
+                                   Vec3& secondMove, SetWord setWord);
+    void TournamentPenetrations(ContactTable& contacts, float share, float epsilon);
+    // False, with nothing changed, when the tournament would have stopped at its limit.
+    bool IslandPenetrations(ContactTable& contacts, float share, float epsilon);
+    bool UndoIslandPenetrations(const ContactTable& contacts);
     // The position pass moves each body's copy of its position and places the bodies when
     // it ends, unless a moved body has children (their moves would interleave).
     bool CanDeferMoves(const ContactTable& contacts);
@@ -188,6 +198,9 @@ private:
     std::vector<TransformComponent*> m_moveTargets; // by place in m_bodies
     std::vector<Vec3> m_placedPositions;
     std::vector<bool> m_moved;
+    std::vector<std::pair<Vec3, Vec3>> m_moves; // by contact, while the islands run
+    std::vector<uint32_t> m_correctedContacts;
+    bool m_islandsFound = false; // by the position pass, for the velocity pass after it
     std::vector<float> m_separating;
     std::vector<uint8_t> m_leftOut; // velocity pass: contacts that could take no impulse
     MinTree m_tree;
