@@ -677,34 +677,47 @@ bool ContactResolver::FindIslands()
     return true;
 }
 
-bool ContactResolver::SameIslandInput(uint32_t k)
+template <class Visit> void ContactResolver::ForEachIslandInput(uint32_t k, Visit visit) const
 {
-    const Island& island = m_islandList[k];
     // Per contact: its index, its data, its impulse and both bodies.
-    constexpr size_t kWords =
-        (sizeof(uint32_t) + sizeof(VelocityContact) + sizeof(float) + 2 * sizeof(BodyState)) /
-        sizeof(uint32_t);
-    std::vector<uint32_t>& input = m_inputScratch;
-    input.resize(kWords * (island.to - island.from));
-    uint32_t* at = input.data();
-    const auto append = [&at](const auto& value)
-    {
-        static_assert(sizeof(value) % sizeof(uint32_t) == 0);
-        std::memcpy(at, &value, sizeof(value));
-        at += sizeof(value) / sizeof(uint32_t);
-    };
+    const Island& island = m_islandList[k];
     for (uint32_t j = island.from; j < island.to; ++j)
     {
         const uint32_t i = m_islandContacts[j];
-        append(i);
-        append(m_contactData[i]);
-        append(m_impulses[i]);
-        append(m_states[m_pairs[i].first]);
-        append(m_states[m_pairs[i].second]);
+        visit(i);
+        visit(m_contactData[i]);
+        visit(m_impulses[i]);
+        visit(m_states[m_pairs[i].first]);
+        visit(m_states[m_pairs[i].second]);
     }
-    if (m_islandsKept && input == island.input)
-        return true;
-    std::swap(input, m_islandList[k].input);
+}
+
+bool ContactResolver::SameIslandInput(uint32_t k)
+{
+    Island& island = m_islandList[k];
+    const size_t words = kInputWords * (island.to - island.from);
+    if (m_islandsKept && island.input.size() == words)
+    {
+        const uint32_t* at = island.input.data();
+        bool same = true;
+        ForEachIslandInput(k,
+                           [&](const auto& value)
+                           {
+                               same = same && std::memcmp(at, &value, sizeof(value)) == 0;
+                               at += sizeof(value) / sizeof(uint32_t);
+                           });
+        if (same)
+            return true;
+    }
+    island.input.resize(words);
+    uint32_t* at = island.input.data();
+    ForEachIslandInput(k,
+                       [&](const auto& value)
+                       {
+                           static_assert(sizeof(value) % sizeof(uint32_t) == 0);
+                           std::memcpy(at, &value, sizeof(value));
+                           at += sizeof(value) / sizeof(uint32_t);
+                       });
     return false;
 }
 

@@ -172,6 +172,8 @@ private:
     uint32_t RepeatMerge();
     // Whether island `k` has the input it had when its picks were worked out; keeps this one.
     bool SameIslandInput(uint32_t k);
+    // Calls `visit(value)` for every value island `k`'s picks are worked out from.
+    template <class Visit> void ForEachIslandInput(uint32_t k, Visit visit) const;
     void StartIsland(uint32_t k);
     // One pick of island `k`, or none when it has nothing left to correct.
     void StepIsland(uint32_t k);
@@ -230,6 +232,9 @@ private:
     };
     // An island's pick scans its contacts: larger ones take the tournament over all.
     static constexpr uint32_t kLargestScannedIsland = 16;
+    static constexpr size_t kInputWords = // per contact
+        (sizeof(uint32_t) + sizeof(VelocityContact) + sizeof(float) + 2 * sizeof(BodyState)) /
+        sizeof(uint32_t);
     std::vector<Island> m_islandList; // kept with their picks between passes
     uint32_t m_islandCount = 0;
     bool m_islandsKept = false; // the links are those the islands' picks were worked out on
@@ -245,5 +250,4 @@ private:
     std::vector<uint32_t> m_slotOf;   // by contact index: its place in m_islandContacts
     std::vector<uint32_t> m_islandOf; // by contact index
     std::vector<uint32_t> m_rootOf;   // union-find over bodies
-    std::vector<uint32_t> m_inputScratch;
 };
