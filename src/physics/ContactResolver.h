@@ -33,17 +33,22 @@ bool CorrectVelocity(Contact& contact, float dt);
 // body links are kept between steps while the table names the same bodies in the same
 // places, as it does in every step of a scene at rest.
 //
-// Contacts joined only through Static bodies at rest do not change each other's velocity
-// corrections. The velocity pass runs such islands on their own, ahead, and merges their
-// picks by key, which takes each island's corrections in the order of one tournament over
-// all contacts, up to the pass's limit; what an island ran beyond its share is undone. An
+// Contacts joined only through Static bodies at rest do not change each other's
+// corrections. Such islands run their picks on their own, each with a scan of its few
+// contacts. The position pass runs every island to its end and places the moved bodies
+// when it ends: the same additions, in the same order, to each body's position (the
+// tournament over all contacts where a moved body has children, or where it would have
+// stopped at its limit). The velocity pass runs the islands ahead and merges their picks
+// by key, which takes each island's corrections in the order of one tournament over all
+// contacts, up to the pass's limit; what an island ran beyond its share is undone. An
 // island whose input is bit for bit the last step's makes the same picks again: they are
-// taken from the last step instead of being worked out.
+// taken from the last step instead of being worked out, and when every island repeats, so
+// does the merge.
 class ContactResolver
 {
 public:
     bool m_scan = false;   // use the plain scans (the reference the indexed passes are tested against)
-    bool m_islands = true; // velocity pass by islands (false: one tournament over all contacts)
+    bool m_islands = true; // passes by islands (false: one tournament over all contacts)
 
     // What the passes have done since the resolver was made.
     struct Work
