@@ -5,6 +5,7 @@
 #include "support/TempAssets.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -128,8 +129,8 @@ protected:
         }
     }
 
-    // Seed 0: the resting stacks; any other: a random scene.
-    Trace Run(uint32_t seed, bool exhaustive, int steps = 150)
+    // Seed 0: the resting stacks; any other: a random scene. `between(step)` runs before each step.
+    Trace Run(uint32_t seed, bool exhaustive, int steps = 150, const std::function<void(int)>& between = {})
     {
         m_entities.clear();
         ResetEngineState();
@@ -143,6 +144,8 @@ protected:
         Physics().m_exhaustive = exhaustive;
         for (int step = 0; step < steps; ++step)
         {
+            if (between)
+                between(step);
             Physics().Step(Engine::kFixedStep);
             Record();
         }
@@ -181,6 +184,41 @@ TEST_F(BroadPhaseTest, RestingStacksMatchAllPairsBitForBit)
         << "traces part at word " << (mismatch.first - reference.begin());
     // At rest: the last step found one contact per box.
     EXPECT_EQ(Physics().m_contacts.Count(), 40u);
+}
+// The pair search starts from the order the last step left: bodies leaving and joining
+// shift every later box's index, and bodies all jumping at once leave no order worth keeping.
+TEST_F(BroadPhaseTest, BodiesComingGoingAndJumpingMatchAllPairsBitForBit)
+{
+    const auto changes = [this](std::mt19937& random)
+    {
+        return [this, &random](int step)
+        {
+            const auto uniform = [&](float low, float high)
+            { return std::uniform_real_distribution<float>(low, high)(random); };
+            if (step % 9 == 4 && m_entities.size() > 40)
+                Destroy(m_entities[random() % m_entities.size()].get());
+            if (step % 7 == 2)
+            {
+                Entity* entity = AddBox("Late", {uniform(-30.0f, 30.0f), uniform(-20.0f, 20.0f), 0.0f},
+                                        {uniform(0.3f, 3.0f), uniform(0.3f, 3.0f)});
+                m_index[entity] = 1000 + uint64_t(step);
+            }
+            if (step % 40 == 20)
+                for (const auto& entity : m_entities)
+                    Transform(entity.get()).SetPosition(uniform(-30.0f, 30.0f), uniform(-20.0f, 20.0f), 0.0f);
+        };
+    };
+    for (const uint32_t seed : {5u, 6u})
+    {
+        std::mt19937 referenceRandom(seed);
+        const Trace reference = Run(seed, true, 120, changes(referenceRandom));
+        std::mt19937 fastRandom(seed);
+        const Trace fast = Run(seed, false, 120, changes(fastRandom));
+        ASSERT_EQ(fast.size(), reference.size()) << "seed " << seed;
+        const auto mismatch = std::mismatch(reference.begin(), reference.end(), fast.begin());
+        EXPECT_TRUE(mismatch.first == reference.end())
+            << "seed " << seed << ": traces part at word " << (mismatch.first - reference.begin());
+    }
 }
 } // namespace
 } // namespace test
