@@ -8,54 +8,107 @@ namespace
 // Far more than the few roundings of the exact test in single precision can add up to.
 constexpr double kRelativeMargin = 1e-5;
 
-void Bounds(float centre, float half, double& low, double& high)
+struct Span
+{
+    double low;
+    double high;
+};
+
+Span Bounds(float centre, float half)
 {
     const double extent = std::fabs(double(half));
     const double margin = kRelativeMargin * (std::fabs(double(centre)) + extent);
-    low = double(centre) - extent - margin;
-    high = double(centre) + extent + margin;
+    return {double(centre) - extent - margin, double(centre) + extent + margin};
 }
 
 IndexPair Ordered(uint32_t a, uint32_t b)
 {
     return a < b ? IndexPair{a, b} : IndexPair{b, a};
 }
+
+// Insertion sort of [first, last), giving up (false, the range then in some order) once
+// it has moved `budget` elements: cheap for a range that is nearly in order already.
+template <class It, class Less> bool SortNearlySorted(It first, It last, size_t budget, Less less)
+{
+    for (It i = first + (first != last); i < last; ++i)
+    {
+        if (!less(*i, *(i - 1)))
+            continue;
+        const auto moving = *i;
+        It hole = i;
+        for (; hole > first && less(moving, *(hole - 1)); --hole)
+            *hole = *(hole - 1);
+        *hole = moving;
+        const size_t moved = size_t(i - hole);
+        if (moved > budget)
+            return false;
+        budget -= moved;
+    }
+    return true;
+}
+
+// Sorts [first, last): nearly sorted ranges cheaply, the others as std::sort does.
+template <class It, class Less> void SortMostlySorted(It first, It last, Less less)
+{
+    if (!SortNearlySorted(first, last, 4 * size_t(last - first) + 16, less))
+        std::sort(first, last, less);
+}
 } // namespace
 
 const std::vector<IndexPair>& BroadPhase::FindPairs(std::span<const SweepBox> boxes)
 {
-    m_intervals.clear();
-    m_anywhere.clear();
     m_pairs.clear();
-    for (uint32_t i = 0; i < boxes.size(); ++i)
-    {
-        const SweepBox& box = boxes[i];
-        Interval interval{0.0, 0.0, 0.0, 0.0, i, box.fixed};
-        Bounds(box.centreX, box.halfX, interval.lowX, interval.highX);
-        Bounds(box.centreY, box.halfY, interval.lowY, interval.highY);
-        const bool finite = std::isfinite(interval.lowX) && std::isfinite(interval.highX) &&
-                            std::isfinite(interval.lowY) && std::isfinite(interval.highY);
-        if (box.anywhere || !finite)
-            m_anywhere.push_back(i);
-        else
-            m_intervals.push_back(interval);
-    }
+    SortByLowX(boxes);
     Sweep();
     PairAnywhere(boxes);
     SortPairs(static_cast<uint32_t>(boxes.size()));
     return m_pairs;
 }
 
+// Which of two boxes with equal lowX comes first changes no pair found: either finds the
+// other, since every interval's highX is at least its lowX. So any sort by lowX will do,
+// and the last step's order, which bodies at rest or moving a little keep, is the start.
+void BroadPhase::SortByLowX(std::span<const SweepBox> boxes)
+{
+    m_sorted.clear();
+    m_anywhere.clear();
+    m_placed.assign(boxes.size(), false);
+    for (const uint32_t index : m_lastOrder)
+        if (index < boxes.size())
+            Place(boxes, index);
+    for (uint32_t index = 0; index < boxes.size(); ++index)
+        if (!m_placed[index])
+            Place(boxes, index);
+    SortMostlySorted(m_sorted.begin(), m_sorted.end(),
+                     [](const Interval& a, const Interval& b) { return a.lowX < b.lowX; });
+    m_lastOrder.clear();
+    for (const Interval& interval : m_sorted)
+        m_lastOrder.push_back(interval.index);
+}
+
+void BroadPhase::Place(std::span<const SweepBox> boxes, uint32_t index)
+{
+    m_placed[index] = true;
+    const SweepBox& box = boxes[index];
+    const Span x = Bounds(box.centreX, box.halfX);
+    const Span y = Bounds(box.centreY, box.halfY);
+    const bool finite =
+        std::isfinite(x.low) && std::isfinite(x.high) && std::isfinite(y.low) && std::isfinite(y.high);
+    if (box.anywhere || !finite)
+        m_anywhere.push_back(index);
+    else
+        // Built in place: copying a record just written field by field stalls the load.
+        m_sorted.emplace_back(x.low, x.high, y.low, y.high, index, box.fixed);
+}
+
 void BroadPhase::Sweep()
 {
-    std::sort(m_intervals.begin(), m_intervals.end(),
-              [](const Interval& a, const Interval& b) { return a.lowX < b.lowX; });
-    for (size_t a = 0; a < m_intervals.size(); ++a)
+    for (size_t a = 0; a < m_sorted.size(); ++a)
     {
-        const Interval& left = m_intervals[a];
-        for (size_t b = a + 1; b < m_intervals.size() && m_intervals[b].lowX <= left.highX; ++b)
+        const Interval& left = m_sorted[a];
+        for (size_t b = a + 1; b < m_sorted.size() && m_sorted[b].lowX <= left.highX; ++b)
         {
-            const Interval& right = m_intervals[b];
+            const Interval& right = m_sorted[b];
             if ((left.fixed && right.fixed) || right.lowY > left.highY || left.lowY > right.highY)
                 continue;
             m_pairs.push_back(Ordered(left.index, right.index));

@@ -40,11 +40,17 @@ private:
         bool fixed;
     };
 
+    // m_sorted: the swept boxes by ascending lowX, starting from the last step's order;
+    // m_anywhere: the others.
+    void SortByLowX(std::span<const SweepBox> boxes);
+    void Place(std::span<const SweepBox> boxes, uint32_t index);
     void Sweep();
     void PairAnywhere(std::span<const SweepBox> boxes);
     void SortPairs(uint32_t boxCount);
 
-    std::vector<Interval> m_intervals;
+    std::vector<Interval> m_sorted;
+    std::vector<uint32_t> m_lastOrder; // box indices of m_sorted as the last step left it
+    std::vector<bool> m_placed;        // by box index
     std::vector<uint32_t> m_anywhere;
     std::vector<IndexPair> m_pairs;
     std::vector<IndexPair> m_scratch;

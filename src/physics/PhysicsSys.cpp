@@ -6,6 +6,7 @@
 #include "entities/TransformComponent.h"
 #include "graphics/GraphicsSys.h"
 #include "physics/Collider.h"
+#include "physics/Finite.h"
 #include "physics/RigidBody.h"
 
 #include <algorithm>
@@ -32,11 +33,6 @@ bool IsFixed(const RigidBody& body)
     return body.state == RigidBody::Static && !body.ghost;
 }
 
-bool IsFinite(const Vec3& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // Each coordinate that is not finite takes `fallback`'s.
 Vec3 FiniteOr(const Vec3& v, const Vec3& fallback)
 {
@@ -51,7 +47,7 @@ void RestoreFamily(Entity& entity, const Vec3& root)
     for (Entity* child : entity.m_children)
     {
         TransformComponent* transform = child ? child->GetComponent<TransformComponent>() : nullptr;
-        if (transform && !IsFinite(transform->m_position))
+        if (transform && !AllFinite(transform->m_position))
         {
             transform->m_position = FiniteOr(transform->m_position, root);
             transform->UpdateMatrix();
@@ -104,8 +100,7 @@ void PhysicsSys::Step(double dt)
 {
     const float step = static_cast<float>(dt);
     RefreshStepBodies();
-    RejectUndefinedValues();
-    KeepStartPositions();
+    RejectUndefinedAndKeepStarts();
     IntegrateBodies(step);
     m_contacts.Clear();
     DetectContacts();
@@ -136,17 +131,16 @@ void PhysicsSys::RefreshStepBodies()
     m_stepBodiesBodies = m_bodies.Revision();
 }
 
-void PhysicsSys::RejectUndefinedValues()
+void PhysicsSys::RejectUndefinedAndKeepStarts()
 {
-    for (const StepBody& entry : m_stepBodies)
-        entry.body->RejectUndefined();
-}
-
-void PhysicsSys::KeepStartPositions()
-{
+    // One walk for both: neither moves a transform, and each body is visited once.
     m_startPositions.resize(m_stepBodies.size());
     for (size_t i = 0; i < m_stepBodies.size(); ++i)
-        m_startPositions[i] = m_stepBodies[i].transform ? m_stepBodies[i].transform->m_position : Vec3{};
+    {
+        const StepBody& entry = m_stepBodies[i];
+        entry.body->RejectUndefined();
+        m_startPositions[i] = entry.transform ? entry.transform->m_position : Vec3{};
+    }
 }
 
 void PhysicsSys::ReplaceNonFiniteResults()
@@ -159,8 +153,9 @@ void PhysicsSys::ReplaceNonFiniteResults()
     {
         RigidBody& body = *m_stepBodies[i].body;
         TransformComponent* transform = m_stepBodies[i].transform;
-        const bool position = transform && !IsFinite(transform->m_position);
-        if (!position && IsFinite(body.velocity) && IsFinite(body.acceleration))
+        const bool position = transform && !AllFinite(transform->m_position);
+        if (!position && AllFinite(body.velocity.x, body.velocity.y, body.velocity.z, body.acceleration.x,
+                                   body.acceleration.y, body.acceleration.z))
             continue;
         if (position)
         {
@@ -210,10 +205,7 @@ void PhysicsSys::IntegrateBodies(float dt)
 
 void PhysicsSys::DetectContacts()
 {
-    m_tested.clear();
-    for (const StepBody& entry : m_stepBodies)
-        if (entry.body->m_enabled && entry.box && entry.transform)
-            m_tested.push_back({entry.box, entry.body, entry.transform});
+    CollectTestedBoxes();
     if (m_exhaustive)
     {
         for (size_t a = 0; a < m_tested.size(); ++a)
@@ -222,15 +214,23 @@ void PhysicsSys::DetectContacts()
                     TestPair(m_tested[a], m_tested[b]);
         return;
     }
-    m_sweepBoxes.clear();
-    for (const BoxView& tested : m_tested)
-    {
-        const Vec3 centre = tested.transform->m_position + tested.body->offset;
-        m_sweepBoxes.push_back({centre.x, centre.y, tested.box->maxPos.x, tested.box->maxPos.y,
-                                IsFixed(*tested.body), tested.box->rotated});
-    }
     for (const auto& [a, b] : m_broadPhase.FindPairs(m_sweepBoxes))
         TestPair(m_tested[a], m_tested[b]);
+}
+
+void PhysicsSys::CollectTestedBoxes()
+{
+    m_tested.clear();
+    m_sweepBoxes.clear();
+    for (const StepBody& entry : m_stepBodies)
+    {
+        if (!entry.body->m_enabled || !entry.box || !entry.transform)
+            continue;
+        m_tested.push_back({entry.box, entry.body, entry.transform});
+        const Vec3 centre = entry.transform->m_position + entry.body->offset;
+        m_sweepBoxes.push_back({centre.x, centre.y, entry.box->maxPos.x, entry.box->maxPos.y,
+                                IsFixed(*entry.body), entry.box->rotated});
+    }
 }
 
 void PhysicsSys::TestPair(const BoxView& a, const BoxView& b)

@@ -112,10 +112,11 @@ private:
     };
 
     void RefreshStepBodies();
-    void RejectUndefinedValues();
-    void KeepStartPositions();
+    void RejectUndefinedAndKeepStarts();
     void IntegrateBodies(float dt);
     void DetectContacts();
+    // The enabled bodies with a box and a transform, and their boxes as the pair search sees them.
+    void CollectTestedBoxes();
     void ReportDroppedContacts();
     // A position, velocity or acceleration the step left undefined is replaced: the
     // position by the one the step started from, the others by 0.

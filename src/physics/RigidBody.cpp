@@ -6,10 +6,12 @@
 #include "entities/SystemLink.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"
+#include "physics/Finite.h"
 #include "physics/PhysicsSys.h"
 #include "physics/PhysicsXml.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -35,6 +37,12 @@ int32_t ReadState(const pugi::xml_attribute& attribute)
 bool IsUsableMass(float mass)
 {
     return mass > 0.0f && std::isfinite(mass) && std::isfinite(1.0f / mass);
+}
+
+// A sure subset of the usable masses that needs no division (1 / 1e-30 is far from overflow).
+bool IsPlainlyUsableMass(float mass)
+{
+    return mass >= 1e-30f && mass <= FLT_MAX;
 }
 
 bool RejectNonFinite(float& value, float replacement)
@@ -133,8 +141,18 @@ void RigidBody::Integrate(TransformComponent& transform, float dt, float gravity
     velocity.x = std::clamp(velocity.x, -kMaxSideSpeed, kMaxSideSpeed);
 }
 
+bool RigidBody::HasUsableValues() const
+{
+    return AllFinite(velocity.x, velocity.y, velocity.z, previousPosition.x, previousPosition.y,
+                     previousPosition.z, acceleration.x, acceleration.y, acceleration.z, force.x, force.y,
+                     force.z, offset.x, offset.y, offset.z, restitution, friction, damping) &&
+           IsPlainlyUsableMass(mass);
+}
+
 bool RigidBody::RejectUndefined()
 {
+    if (HasUsableValues())
+        return false;
     bool changed = false;
     for (Vec3* vector : {&velocity, &previousPosition, &acceleration, &force, &offset})
         changed |= RejectNonFinite(*vector);

@@ -50,6 +50,9 @@ public:
     // component becomes 0, a mass that is not a positive number becomes 1, other
     // non-finite factors their defaults), with a diagnostic. Returns whether anything changed.
     bool RejectUndefined();
+    // Everything RejectUndefined checks is plainly fine: a quick test that leaves the
+    // careful one, with its diagnostics, to the rare body that fails it.
+    bool HasUsableValues() const;
 
     int32_t state = Static;
     Vec3 velocity{};         // units per second

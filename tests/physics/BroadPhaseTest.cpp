@@ -5,6 +5,7 @@
 #include "support/TempAssets.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -132,7 +133,8 @@ protected:
 
     // Seed 0: the resting stacks; any other: a random scene, from seed 5 on without the
     // lattice, whose one large island takes every velocity pass over all contacts.
-    Trace Run(uint32_t seed, bool exhaustive, int steps = 150)
+    // `between(step)` runs before each step.
+    Trace Run(uint32_t seed, bool exhaustive, int steps = 150, const std::function<void(int)>& between = {})
     {
         m_entities.clear();
         ResetEngineState();
@@ -146,6 +148,8 @@ protected:
         Physics().m_exhaustive = exhaustive;
         for (int step = 0; step < steps; ++step)
         {
+            if (between)
+                between(step);
             Physics().Step(Engine::kFixedStep);
             Record();
         }
@@ -198,6 +202,41 @@ TEST_F(BroadPhaseTest, RestingStacksMatchAllPairsBitForBit)
     // Stacks of equal boxes come to repeat their velocity corrections step after step.
     const ContactResolver::Work& work = Physics().ResolutionWork();
     EXPECT_GT(work.repeatedCorrections, work.velocityCorrections / 2);
+}
+// The pair search starts from the order the last step left: bodies leaving and joining
+// shift every later box's index, and bodies all jumping at once leave no order worth keeping.
+TEST_F(BroadPhaseTest, BodiesComingGoingAndJumpingMatchAllPairsBitForBit)
+{
+    const auto changes = [this](std::mt19937& random)
+    {
+        return [this, &random](int step)
+        {
+            const auto uniform = [&](float low, float high)
+            { return std::uniform_real_distribution<float>(low, high)(random); };
+            if (step % 9 == 4 && m_entities.size() > 40)
+                Destroy(m_entities[random() % m_entities.size()].get());
+            if (step % 7 == 2)
+            {
+                Entity* entity = AddBox("Late", {uniform(-30.0f, 30.0f), uniform(-20.0f, 20.0f), 0.0f},
+                                        {uniform(0.3f, 3.0f), uniform(0.3f, 3.0f)});
+                m_index[entity] = 1000 + uint64_t(step);
+            }
+            if (step % 40 == 20)
+                for (const auto& entity : m_entities)
+                    Transform(entity.get()).SetPosition(uniform(-30.0f, 30.0f), uniform(-20.0f, 20.0f), 0.0f);
+        };
+    };
+    for (const uint32_t seed : {5u, 6u})
+    {
+        std::mt19937 referenceRandom(seed);
+        const Trace reference = Run(seed, true, 120, changes(referenceRandom));
+        std::mt19937 fastRandom(seed);
+        const Trace fast = Run(seed, false, 120, changes(fastRandom));
+        ASSERT_EQ(fast.size(), reference.size()) << "seed " << seed;
+        const auto mismatch = std::mismatch(reference.begin(), reference.end(), fast.begin());
+        EXPECT_TRUE(mismatch.first == reference.end())
+            << "seed " << seed << ": traces part at word " << (mismatch.first - reference.begin());
+    }
 }
 } // namespace
 } // namespace test

@@ -4,9 +4,14 @@
 #include "engine/Globals.h"
 #include "engine/Serializer.h"
 
+#include <cfloat>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <pugixml.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace test
 {
@@ -320,6 +325,99 @@ TEST_F(RigidBodyTest, UndefinedValuesWrittenByScriptsNeverReachTheStep)
     }
     ASSERT_EQ(Physics().m_contacts.Count(), 1u);
     EXPECT_TRUE(std::isfinite(Physics().m_contacts[0].penetration));
+}
+
+// Every value the step checks, each spoilt in turn: the quick check must let none of them
+// through to the careful one, which replaces it and says so once.
+TEST_F(RigidBodyTest, EveryUndefinedValueIsReplacedAndReported)
+{
+    struct Field
+    {
+        const char* name;
+        float RigidBody::*factor; // or null, with a vector and a coordinate
+        Vec3 RigidBody::*vector;
+        float Vec3::*coordinate;
+        float replacement;
+    };
+    std::vector<Field> fields = {{"restitution", &RigidBody::restitution, nullptr, nullptr, 0.0f},
+                                 {"friction", &RigidBody::friction, nullptr, nullptr, 1.0f},
+                                 {"damping", &RigidBody::damping, nullptr, nullptr, 0.5f}};
+    const std::pair<const char*, Vec3 RigidBody::*> vectors[] = {
+        {"velocity", &RigidBody::velocity},
+        {"previousPosition", &RigidBody::previousPosition},
+        {"acceleration", &RigidBody::acceleration},
+        {"force", &RigidBody::force},
+        {"offset", &RigidBody::offset}};
+    for (const auto& [name, vector] : vectors)
+        for (float Vec3::*coordinate : {&Vec3::x, &Vec3::y, &Vec3::z})
+            fields.push_back({name, nullptr, vector, coordinate, 0.0f});
+
+    g_verbose = true;
+    for (const Field& field : fields)
+        for (const float bad : {NAN, INFINITY, -INFINITY})
+        {
+            Entity* entity = AddBox("Spoilt", {});
+            RigidBody& body = Body(entity);
+            float& value = field.factor ? body.*field.factor : body.*field.vector.*field.coordinate;
+            value = bad;
+            testing::internal::CaptureStdout();
+            const bool changed = body.RejectUndefined();
+            const std::string output = testing::internal::GetCapturedStdout();
+            EXPECT_TRUE(changed) << field.name << " " << bad;
+            EXPECT_EQ(value, field.replacement) << field.name << " " << bad;
+            EXPECT_EQ(output, "RigidBody::Step::Non-finite values of " + entity->m_name + " replaced\n")
+                << field.name;
+            Destroy(entity);
+        }
+
+    Entity* entity = AddBox("Sound", {});
+    Body(entity).velocity = {-FLT_MAX, FLT_MAX, -0.0f};
+    Body(entity).offset = {std::numeric_limits<float>::denorm_min(), 0.0f, 0.0f};
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Body(entity).RejectUndefined());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "finite extremes are left alone, silently";
+}
+
+TEST_F(RigidBodyTest, MassIsKeptExactlyWhenItsInverseIsFinite)
+{
+    struct Case
+    {
+        float mass;
+        bool kept;
+    };
+    const Case cases[] = {
+        {1.0f, true},      {FLT_MAX, true},
+        {1e-30f, true},    {1e-31f, true},
+        {3e-39f, true}, // below the smallest normal, yet 1 / mass still fits
+        {1e-39f, false},   {std::numeric_limits<float>::denorm_min(), false},
+        {0.0f, false},     {-0.0f, false},
+        {-1.0f, false},    {NAN, false},
+        {INFINITY, false},
+    };
+    g_verbose = true;
+    for (const Case& c : cases)
+    {
+        Entity* entity = AddBox("Weighed", {});
+        RigidBody& body = Body(entity);
+        body.mass = c.mass;
+        testing::internal::CaptureStdout();
+        const bool changed = body.RejectUndefined();
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(changed, !c.kept) << c.mass;
+        if (c.kept)
+        {
+            EXPECT_EQ(Bits(body.mass), Bits(c.mass));
+            EXPECT_EQ(output, "") << c.mass;
+        }
+        else
+        {
+            EXPECT_EQ(body.mass, 1.0f) << c.mass;
+            EXPECT_NE(output.find("RigidBody::Step::Mass "), std::string::npos) << c.mass << output;
+            EXPECT_NE(output.find(" of " + entity->m_name + " is not positive, using 1"), std::string::npos)
+                << output;
+        }
+        Destroy(entity);
+    }
 }
 
 TEST_F(RigidBodyTest, NonFiniteResultsOfTheStepNeverReachATransform)
