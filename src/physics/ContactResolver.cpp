@@ -443,6 +443,7 @@ bool ContactResolver::UndoIslandPenetrations(const ContactTable& contacts)
 bool ContactResolver::CanDeferMoves(const ContactTable& contacts)
 {
     m_moveTargets.assign(m_bodies.size(), nullptr);
+    m_targetKnown.assign(m_bodies.size(), false);
     for (uint32_t i = 0; i < contacts.Count(); ++i)
     {
         const BodyPair pair = m_pairs[i];
@@ -458,16 +459,20 @@ bool ContactResolver::CanDeferMoves(const ContactTable& contacts)
             TransformComponent* transform = given          ? given
                                             : body.m_owner ? body.m_owner->GetComponent<TransformComponent>()
                                                            : nullptr;
+            if (m_targetKnown[place])
+            {
+                if (m_moveTargets[place] != transform)
+                    return false;
+                continue;
+            }
             // A move also moves the children, which may be moved as bodies of their own: in
             // that case the order of all the moves matters, and they are made as they come.
             // So they are when a transform is not plainly its body's own.
             if (transform && (!transform->m_owner || transform->m_owner != body.m_owner ||
                               !transform->m_owner->m_children.empty()))
                 return false;
-            TransformComponent*& target = m_moveTargets[place];
-            if (target && target != transform)
-                return false;
-            target = transform;
+            m_moveTargets[place] = transform;
+            m_targetKnown[place] = true;
         }
     }
     m_placedPositions.resize(m_bodies.size());

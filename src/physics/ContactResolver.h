@@ -203,6 +203,7 @@ private:
     std::vector<float> m_penetrations; // the position pass's copies
     bool m_deferMoves = false;
     std::vector<TransformComponent*> m_moveTargets; // by place in m_bodies
+    std::vector<bool> m_targetKnown;
     std::vector<Vec3> m_placedPositions;
     std::vector<bool> m_moved;
     std::vector<std::pair<Vec3, Vec3>> m_moves; // by contact, while the islands run
