@@ -856,14 +856,22 @@ uint32_t ContactResolver::MergeIslandPicks(uint32_t limit)
     // One tournament over the islands' next picks, as over all contacts.
     m_tree.Build(m_islandCount, [&](uint32_t k) { return NextIslandWord(k); });
     uint32_t iterations = 0;
-    for (; iterations < limit; ++iterations)
+    while (iterations < limit)
     {
         const uint64_t winner = m_tree.Winner();
         if (winner == MinTree::kOut)
             break;
         const uint32_t k = m_islandOf[MinTree::PositionOf(winner)];
-        ++m_islandList[k].taken;
-        m_tree.Set(k, NextIslandWord(k));
+        // Every other island's next pick is at least the winner: the island's own next picks
+        // below it come first, without a game of the tournament.
+        uint64_t next;
+        do
+        {
+            ++m_islandList[k].taken;
+            ++iterations;
+            next = NextIslandWord(k);
+        } while (next < winner && iterations < limit);
+        m_tree.Set(k, next);
     }
     return iterations;
 }
