@@ -97,8 +97,7 @@ void BroadPhase::Place(std::span<const SweepBox> boxes, uint32_t index)
     if (box.anywhere || !finite)
         m_anywhere.push_back(index);
     else
-        // Built in place: copying a record just written field by field stalls the load.
-        m_sorted.emplace_back(x.low, x.high, y.low, y.high, index, box.fixed);
+        m_sorted.push_back({x.low, x.high, y.low, y.high, index, box.fixed});
 }
 
 void BroadPhase::Sweep()
