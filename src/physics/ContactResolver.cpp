@@ -306,6 +306,7 @@ void ContactResolver::PrepareIndexed(const ContactTable& contacts)
     // The passes change penetrations and velocities, never which bodies a contact names.
     if (!LinksMatch(contacts))
         LinkBodies(contacts);
+    m_islandsFound = false; // a pass on its own finds its islands again
     m_states.resize(m_bodies.size());
     for (size_t b = 0; b < m_bodies.size(); ++b)
     {

@@ -169,5 +169,23 @@ TEST_P(ContactResolutionTest, EqualClosingSpeedsCorrectTheEarlierFirstForAtMostF
     EXPECT_FLOAT_EQ(Body(a).velocity.y, -0.625f);
     EXPECT_FLOAT_EQ(Body(b).velocity.y, -0.625f);
 }
+// A pass run on its own works on its own table, whatever the pass before it saw.
+TEST_P(ContactResolutionTest, AVelocityPassAfterAPositionPassOnAnotherTableResolvesEveryContact)
+{
+    Entity* alone = AddBox("Alone", {-5.0f, 0.9f, 0.0f});
+    Entity* a = AddBox("A", {0.0f, 0.9f, 0.0f});
+    Entity* b = AddBox("B", {0.0f, 1.8f, 0.0f});
+    Entity* floor = AddBox("Floor", {0.0f, 0.0f, 0.0f}, {8.0f, 0.5f}, RigidBody::Static);
+    ContactTable first = Touch(alone, floor);
+    m_resolver.ResolvePenetrations(first, 0.8f, 0.2f);
+    Body(a).velocity = {0.0f, -10.0f, 0.0f};
+    Body(b).velocity = {0.0f, -20.0f, 0.0f};
+    ContactTable stack;
+    ASSERT_TRUE(Box(a).Collide(Box(floor), stack));
+    ASSERT_TRUE(Box(b).Collide(Box(a), stack));
+    m_resolver.ResolveVelocities(stack, kDt);
+    EXPECT_FLOAT_EQ(Body(a).velocity.y, -0.625f);
+    EXPECT_FLOAT_EQ(Body(b).velocity.y, -0.625f);
+}
 } // namespace
 } // namespace test
