@@ -408,6 +408,11 @@ bool ContactResolver::UndoIslandPenetrations(const ContactTable& contacts)
     // Islands share no moving body, so each runs its picks to the end on its own. That
     // is the tournament over all contacts unless it would have stopped at its limit.
     const uint32_t count = contacts.Count();
+    // Such a contact moves nothing when picked, so the tournament picks it again and again,
+    // up to its limit (a step never makes one: Static bodies are not tested together).
+    for (const uint32_t i : m_looseContacts)
+        if (m_penetrations[i] >= epsilon)
+            return false;
     const size_t limit = size_t{kPassesPerContact} * count + 1;
     m_moves.resize(count);
     m_correctedContacts.clear();
@@ -643,6 +648,7 @@ bool ContactResolver::FindIslands()
     std::vector<uint32_t>& islandOfRoot = m_slotOf; // scratch, by body, until the slots are set
     islandOfRoot.assign(m_bodies.size(), kNone);
     m_islandOf.assign(count, kNone);
+    m_looseContacts.clear();
     uint32_t islands = 0;
     for (uint32_t i = 0; i < count; ++i)
     {
@@ -651,7 +657,10 @@ bool ContactResolver::FindIslands()
             continue;
         const uint32_t body = joins(pair.first) ? pair.first : joins(pair.second) ? pair.second : kNone;
         if (body == kNone)
-            continue; // between Static bodies at rest: never takes a pick
+        {
+            m_looseContacts.push_back(i); // between Static bodies at rest
+            continue;
+        }
         uint32_t& island = islandOfRoot[root(body)];
         if (island == kNone)
             island = islands++;

@@ -253,7 +253,8 @@ private:
     Merge m_merged; // of the last pass
     std::vector<uint32_t> m_islandContacts;
     std::vector<uint64_t> m_islandWords;
-    std::vector<uint32_t> m_slotOf;   // by contact index: its place in m_islandContacts
-    std::vector<uint32_t> m_islandOf; // by contact index
-    std::vector<uint32_t> m_rootOf;   // union-find over bodies
+    std::vector<uint32_t> m_slotOf;        // by contact index: its place in m_islandContacts
+    std::vector<uint32_t> m_islandOf;      // by contact index
+    std::vector<uint32_t> m_looseContacts; // in no island: between Static bodies at rest
+    std::vector<uint32_t> m_rootOf;        // union-find over bodies
 };

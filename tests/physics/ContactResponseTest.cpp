@@ -187,5 +187,21 @@ TEST_P(ContactResolutionTest, AVelocityPassAfterAPositionPassOnAnotherTableResol
     EXPECT_FLOAT_EQ(Body(a).velocity.y, -0.625f);
     EXPECT_FLOAT_EQ(Body(b).velocity.y, -0.625f);
 }
+// A contact between two Static bodies (a hand-made table: a step never tests them together)
+// moves nothing and stays the deepest, so it takes every pick up to the limit.
+TEST_P(ContactResolutionTest, ADeeperContactThatMovesNothingTakesEveryPenetrationPick)
+{
+    Entity* wall = AddBox("Wall", {-4.0f, 0.0f, 0.0f}, {0.5f, 0.5f}, RigidBody::Static);
+    Entity* pillar = AddBox("Pillar", {-3.5f, 0.0f, 0.0f}, {0.5f, 0.5f}, RigidBody::Static);
+    Entity* body = AddBox("Body", {0.0f, 0.7f, 0.0f});
+    Entity* floor = AddBox("Floor", {0.0f, 0.0f, 0.0f}, {0.5f, 0.5f}, RigidBody::Static);
+    ContactTable contacts;
+    ASSERT_TRUE(Box(wall).Collide(Box(pillar), contacts));
+    ASSERT_TRUE(Box(body).Collide(Box(floor), contacts));
+    ASSERT_GT(contacts[0].penetration, contacts[1].penetration);
+    m_resolver.ResolvePenetrations(contacts, 0.8f, 0.2f);
+    EXPECT_FLOAT_EQ(Transform(body).m_position.y, 0.7f);
+    EXPECT_FLOAT_EQ(contacts[1].penetration, 0.3f);
+}
 } // namespace
 } // namespace test
