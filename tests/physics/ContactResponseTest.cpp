@@ -156,37 +156,31 @@ TEST_P(ContactResolutionTest, EqualPenetrationsCorrectTheLaterFirstForAtMostFive
 TEST_P(ContactResolutionTest, EqualClosingSpeedsCorrectTheEarlierFirstForAtMostFivePerContact)
 {
     // B falls onto A, which falls onto the floor, both closing at 10 units/s: the floor
-    // contact goes first, and ten corrections leave both at -0.625.
-    Entity* a = AddBox("A", {0.0f, 0.9f, 0.0f});
-    Entity* b = AddBox("B", {0.0f, 1.8f, 0.0f});
-    Entity* floor = AddBox("Floor", {0.0f, 0.0f, 0.0f}, {0.5f, 0.5f}, RigidBody::Static);
-    Body(a).velocity = {0.0f, -10.0f, 0.0f};
-    Body(b).velocity = {0.0f, -20.0f, 0.0f};
-    ContactTable contacts;
-    ASSERT_TRUE(Box(a).Collide(Box(floor), contacts));
-    ASSERT_TRUE(Box(b).Collide(Box(a), contacts));
-    m_resolver.ResolveVelocities(contacts, kDt);
-    EXPECT_FLOAT_EQ(Body(a).velocity.y, -0.625f);
-    EXPECT_FLOAT_EQ(Body(b).velocity.y, -0.625f);
+    // contact goes first, and ten corrections leave both at -0.625. The same after a
+    // position pass on another table: a pass run on its own works on its own table.
+    for (const bool afterAnotherTable : {false, true})
+    {
+        Entity* a = AddBox("A", {0.0f, 0.9f, 0.0f});
+        Entity* b = AddBox("B", {0.0f, 1.8f, 0.0f});
+        Entity* floor = AddBox("Floor", {0.0f, 0.0f, 0.0f}, {8.0f, 0.5f}, RigidBody::Static);
+        if (afterAnotherTable)
+        {
+            // As many contacts, each on its own: two islands where this table has one.
+            ContactTable other = Touch(AddBox("Left", {-5.0f, 0.9f, 0.0f}), floor);
+            ASSERT_TRUE(Box(AddBox("Right", {5.0f, 0.9f, 0.0f})).Collide(Box(floor), other));
+            m_resolver.ResolvePenetrations(other, 0.8f, 0.2f);
+        }
+        Body(a).velocity = {0.0f, -10.0f, 0.0f};
+        Body(b).velocity = {0.0f, -20.0f, 0.0f};
+        ContactTable contacts;
+        ASSERT_TRUE(Box(a).Collide(Box(floor), contacts));
+        ASSERT_TRUE(Box(b).Collide(Box(a), contacts));
+        m_resolver.ResolveVelocities(contacts, kDt);
+        EXPECT_FLOAT_EQ(Body(a).velocity.y, -0.625f) << afterAnotherTable;
+        EXPECT_FLOAT_EQ(Body(b).velocity.y, -0.625f) << afterAnotherTable;
+    }
 }
-// A pass run on its own works on its own table, whatever the pass before it saw.
-TEST_P(ContactResolutionTest, AVelocityPassAfterAPositionPassOnAnotherTableResolvesEveryContact)
-{
-    Entity* alone = AddBox("Alone", {-5.0f, 0.9f, 0.0f});
-    Entity* a = AddBox("A", {0.0f, 0.9f, 0.0f});
-    Entity* b = AddBox("B", {0.0f, 1.8f, 0.0f});
-    Entity* floor = AddBox("Floor", {0.0f, 0.0f, 0.0f}, {8.0f, 0.5f}, RigidBody::Static);
-    ContactTable first = Touch(alone, floor);
-    m_resolver.ResolvePenetrations(first, 0.8f, 0.2f);
-    Body(a).velocity = {0.0f, -10.0f, 0.0f};
-    Body(b).velocity = {0.0f, -20.0f, 0.0f};
-    ContactTable stack;
-    ASSERT_TRUE(Box(a).Collide(Box(floor), stack));
-    ASSERT_TRUE(Box(b).Collide(Box(a), stack));
-    m_resolver.ResolveVelocities(stack, kDt);
-    EXPECT_FLOAT_EQ(Body(a).velocity.y, -0.625f);
-    EXPECT_FLOAT_EQ(Body(b).velocity.y, -0.625f);
-}
+
 // A contact between two Static bodies (a hand-made table: a step never tests them together)
 // moves nothing and stays the deepest, so it takes every pick up to the limit.
 TEST_P(ContactResolutionTest, ADeeperContactThatMovesNothingTakesEveryPenetrationPick)
