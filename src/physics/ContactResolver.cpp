@@ -306,12 +306,12 @@ void ContactResolver::PrepareIndexed(const ContactTable& contacts)
     // The passes change penetrations and velocities, never which bodies a contact names.
     if (!LinksMatch(contacts))
         LinkBodies(contacts);
-    m_islandsFound = false; // a pass on its own finds its islands again
+    m_islandsFound.reset(); // a pass on its own looks for its islands again
     m_states.resize(m_bodies.size());
     for (size_t b = 0; b < m_bodies.size(); ++b)
     {
         const RigidBody& body = *m_bodies[b];
-        m_states[b] = {body.velocity, body.acceleration, Divisor::Of(body.mass), body.state};
+        m_states[b] = {body.velocity, body.acceleration, ExactDivisor::Of(body.mass), body.state};
     }
 }
 
@@ -324,7 +324,7 @@ void ContactResolver::IndexedPenetrations(ContactTable& contacts, float share, f
     m_deferMoves = CanDeferMoves(contacts);
     m_islandsFound = m_islands && FindIslands();
     // By islands when the moves wait for the end, which leaves their order free.
-    if (!m_deferMoves || !m_islandsFound || !IslandPenetrations(contacts, share, epsilon))
+    if (!m_deferMoves || !*m_islandsFound || !IslandPenetrations(contacts, share, epsilon))
         TournamentPenetrations(contacts, share, epsilon);
     for (uint32_t i = 0; i < count; ++i)
         contacts[i].penetration = m_penetrations[i];
@@ -551,11 +551,14 @@ void ContactResolver::IndexedVelocities(ContactTable& contacts, float dt)
         // Neither changes during the pass.
         m_contactData[i] = {contact.normal, contact.restitution,
                             AccelerationAlong(first, second, contact.normal, dt),
-                            Divisor::Of(ImpulseWeight(first, second))};
+                            ExactDivisor::Of(ImpulseWeight(first, second))};
         m_separating[i] = Dot(first.velocity - second.velocity, contact.normal);
     }
     const uint32_t limit = kPassesPerContact * count;
-    if (std::exchange(m_islandsFound, false) || (m_islands && FindIslands()))
+    // The position pass before this one, on the same table, has looked for the islands already.
+    const bool islands = m_islandsFound ? *m_islandsFound : m_islands && FindIslands();
+    m_islandsFound.reset();
+    if (islands)
         RunIslandPicks(limit);
     else
     {
@@ -603,16 +606,24 @@ template <class SetWord> void ContactResolver::CorrectIndexed(uint32_t worst, Se
     const float change = VelocityChange(m_separating[worst], contact.restitution, contact.accelerated);
     m_impulses[worst] = Quotient(change, contact.weight);
     ApplyImpulse(first, second, contact.normal, m_impulses[worst]);
-    ForEachNeighbour(
-        worst, !SameBits(firstBefore, first.velocity), !SameBits(secondBefore, second.velocity),
-        [&](uint32_t i)
-        {
-            const BodyPair other = m_pairs[i];
-            const float separating = Dot(m_states[other.first].velocity - m_states[other.second].velocity,
-                                         m_contactData[i].normal);
-            m_separating[i] = separating;
-            setWord(i, separating < 0.0f && !m_leftOut[i] ? MinTree::Entry(separating, i) : MinTree::kOut);
-        });
+    ForEachNeighbour(worst, !SameBits(firstBefore, first.velocity), !SameBits(secondBefore, second.velocity),
+                     [&](uint32_t i) { setWord(i, UpdateSeparating(i)); });
+}
+
+uint64_t ContactResolver::UpdateSeparating(uint32_t i)
+{
+    const BodyPair pair = m_pairs[i];
+    const float separating =
+        Dot(m_states[pair.first].velocity - m_states[pair.second].velocity, m_contactData[i].normal);
+    m_separating[i] = separating;
+    return separating < 0.0f && !m_leftOut[i] ? MinTree::Entry(separating, i) : MinTree::kOut;
+}
+
+void ContactResolver::PutBack(const Values& values)
+{
+    m_states[m_pairs[values.contact].first].velocity = values.firstVelocity;
+    m_states[m_pairs[values.contact].second].velocity = values.secondVelocity;
+    m_impulses[values.contact] = values.impulse;
 }
 
 uint64_t ContactResolver::FirstVelocityWord(uint32_t i) const
@@ -666,7 +677,8 @@ bool ContactResolver::FindIslands()
             island = islands++;
         m_islandOf[i] = island;
     }
-    std::vector<uint32_t> sizes(islands, 0);
+    std::vector<uint32_t>& sizes = m_rootOf; // scratch, by island, now that the roots are known
+    sizes.assign(islands, 0);
     for (uint32_t i = 0; i < count; ++i)
         if (m_islandOf[i] != kNone && ++sizes[m_islandOf[i]] > kLargestScannedIsland)
             return false;
@@ -784,22 +796,11 @@ void ContactResolver::CatchUpIsland(uint32_t k)
     Island& island = m_islandList[k];
     m_work.repeatedCorrections += island.picks.size();
     for (const Values& after : island.after)
-    {
-        m_states[m_pairs[after.contact].first].velocity = after.firstVelocity;
-        m_states[m_pairs[after.contact].second].velocity = after.secondVelocity;
-        m_impulses[after.contact] = after.impulse;
-    }
+        PutBack(after);
     // Worked out as the picks do, from the velocities as they are now: the same bits. A
     // contact that left the pass may be picked again: it leaves again and changes nothing.
     for (uint32_t j = island.from; j < island.to; ++j)
-    {
-        const uint32_t i = m_islandContacts[j];
-        const BodyPair pair = m_pairs[i];
-        m_separating[i] =
-            Dot(m_states[pair.first].velocity - m_states[pair.second].velocity, m_contactData[i].normal);
-        m_islandWords[j] =
-            m_separating[i] < 0.0f && !m_leftOut[i] ? MinTree::Entry(m_separating[i], i) : MinTree::kOut;
-    }
+        m_islandWords[j] = UpdateSeparating(m_islandContacts[j]);
     island.repeating = false;
 }
 
@@ -822,21 +823,11 @@ void ContactResolver::SettleIsland(uint32_t k)
     {
         m_work.repeatedCorrections += island.taken;
         for (uint32_t j = 0; j < island.taken; ++j)
-        {
-            const Values& after = island.after[j];
-            m_states[m_pairs[after.contact].first].velocity = after.firstVelocity;
-            m_states[m_pairs[after.contact].second].velocity = after.secondVelocity;
-            m_impulses[after.contact] = after.impulse;
-        }
+            PutBack(island.after[j]);
         return;
     }
     for (uint32_t j = static_cast<uint32_t>(island.picks.size()); j-- > island.taken;)
-    {
-        const Values& before = island.before[j];
-        m_states[m_pairs[before.contact].second].velocity = before.secondVelocity;
-        m_states[m_pairs[before.contact].first].velocity = before.firstVelocity;
-        m_impulses[before.contact] = before.impulse;
-    }
+        PutBack(island.before[j]);
 }
 
 uint32_t ContactResolver::RepeatMerge()
@@ -848,20 +839,13 @@ uint32_t ContactResolver::RepeatMerge()
 
 uint32_t ContactResolver::MergeIslandPicks(uint32_t limit)
 {
-    // Each island works out its share of the limit ahead, round by round, so that
-    // consecutive picks belong to different islands and do not wait for each other.
-    for (bool more = true; more;)
+    // Each island works out its share of the limit ahead; the merge asks for more where needed.
+    for (uint32_t k = 0; k < m_islandCount; ++k)
     {
-        more = false;
-        for (uint32_t k = 0; k < m_islandCount; ++k)
-        {
-            Island& island = m_islandList[k];
-            if (island.repeating || island.ended ||
-                island.picks.size() >= size_t{kPassesPerContact} * (island.to - island.from))
-                continue;
+        const Island& island = m_islandList[k];
+        const size_t share = size_t{kPassesPerContact} * (island.to - island.from);
+        while (!island.repeating && !island.ended && island.picks.size() < share)
             StepIsland(k);
-            more = true;
-        }
     }
     // One tournament over the islands' next picks, as over all contacts.
     m_tree.Build(m_islandCount, [&](uint32_t k) { return NextIslandWord(k); });

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -103,8 +104,6 @@ private:
         uint32_t m_leaves = 0;
     };
 
-    using Divisor = ExactDivisor;
-
     static constexpr uint32_t kNoBody = ~uint32_t{0};
 
     // The bodies a contact names, as places in m_bodies (kNoBody for a trigger contact).
@@ -119,7 +118,7 @@ private:
     {
         Vec3 velocity;
         Vec3 acceleration;
-        Divisor mass;
+        ExactDivisor mass;
         int32_t state;
     };
 
@@ -128,8 +127,8 @@ private:
     {
         Vec3 normal;
         float restitution;
-        float accelerated; // closing velocity built up by this step's accelerations alone
-        Divisor weight;    // of the bodies' inverse masses in an impulse
+        float accelerated;   // closing velocity built up by this step's accelerations alone
+        ExactDivisor weight; // of the bodies' inverse masses in an impulse
     };
 
     bool LinksMatch(const ContactTable& contacts) const;
@@ -168,6 +167,8 @@ private:
     template <class SetWord> void CorrectIndexed(uint32_t worst, SetWord setWord);
     // A contact's tournament word as the velocity pass begins.
     uint64_t FirstVelocityWord(uint32_t i) const;
+    // Works out contact `i`'s separating velocity from its bodies as they are now; its word.
+    uint64_t UpdateSeparating(uint32_t i);
 
     // Groups the contacts into islands; false when one is too large for its picks to scan.
     bool FindIslands();
@@ -208,7 +209,7 @@ private:
     std::vector<bool> m_moved;
     std::vector<std::pair<Vec3, Vec3>> m_moves; // by contact, while the islands run
     std::vector<uint32_t> m_correctedContacts;
-    bool m_islandsFound = false; // by the position pass, for the velocity pass after it
+    std::optional<bool> m_islandsFound; // by the position pass, for the velocity pass after it
     std::vector<float> m_separating;
     std::vector<uint8_t> m_leftOut; // velocity pass: contacts that could take no impulse
     MinTree m_tree;
@@ -221,6 +222,8 @@ private:
         Vec3 firstVelocity;
         Vec3 secondVelocity;
     };
+    // Puts a contact's impulse and its bodies' velocities back as `values` holds them.
+    void PutBack(const Values& values);
     // An island's contacts are m_islandContacts[from .. to), ascending, with their words in
     // the same places of m_islandWords. The picks are kept for the next step.
     struct Island
