@@ -6,9 +6,9 @@
 // The sides alternate, five samples each, and the medians are compared. The engine works on a
 // temporary copy of the repository's Assets/ so that nothing it writes back at shutdown touches
 // the repository. Without a display it runs headless, which leaves only the simulation.
-#include "engine/Engine.h"
-#include "engine/Globals.h"
-#include "engine/LaunchOptions.h"
+#include "app/Engine.h"
+#include "core/Globals.h"
+#include "app/LaunchOptions.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"

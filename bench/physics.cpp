@@ -8,7 +8,7 @@
 //   bench_physics [steps] [ravelin [N]]   (default 720 steps, five simulated seconds;
 //       "ravelin": Ravelin alone, without the check, at every N or the one given, for profiling)
 
-#include "engine/Engine.h"
+#include "app/Engine.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/Entity.h"
 #include "entities/TransformComponent.h"

@@ -2,7 +2,7 @@
 // same N quads drawn by SDL's own 2D renderer, both in a 1280 x 720 window. Run it under
 // a display (xvfb-run for a virtual one); it prints the figures and asserts nothing. Each side
 // is measured several times, alternating, and the medians are compared.
-#include "engine/Globals.h"
+#include "core/Globals.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/Entity.h"
 #include "entities/TransformComponent.h"

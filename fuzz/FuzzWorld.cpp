@@ -1,7 +1,7 @@
 #include "FuzzWorld.h"
 
-#include "engine/Engine.h"
-#include "engine/Globals.h"
+#include "app/Engine.h"
+#include "core/Globals.h"
 #include "platform/Clock.h"
 
 #include <cstdio>

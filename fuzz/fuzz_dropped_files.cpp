@@ -5,7 +5,7 @@
 // are not run.
 #include "FuzzWorld.h"
 
-#include "engine/DroppedFiles.h"
+#include "app/DroppedFiles.h"
 #include "resources/ResourceManager.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // The engine configuration: the whole start-up it steers, a few frames and the shutdown.
 #include "FuzzWorld.h"
 
-#include "engine/Engine.h"
+#include "app/Engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,7 +1,7 @@
 // The scripted-input reader, and the window system handling every event it yields.
 #include "FuzzWorld.h"
 
-#include "engine/WinSys.h"
+#include "app/WinSys.h"
 #include "platform/InputScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -2,7 +2,7 @@
 // (volumes from 0 to 1), and what Save writes reads back as the same values.
 #include "FuzzWorld.h"
 
-#include "engine/Settings.h"
+#include "app/Settings.h"
 
 #include <cstdlib>
 

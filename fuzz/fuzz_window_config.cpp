@@ -2,7 +2,7 @@
 // keep the configured aspect through a resize and a round trip to fullscreen.
 #include "FuzzWorld.h"
 
-#include "engine/WinSys.h"
+#include "app/WinSys.h"
 #include "platform/MessageQueue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,7 +1,7 @@
-#include "engine/Engine.h"
-#include "engine/Globals.h"
-#include "engine/LaunchOptions.h"
-#include "engine/Log.h"
+#include "app/Engine.h"
+#include "core/Globals.h"
+#include "app/LaunchOptions.h"
+#include "core/Log.h"
 #include "platform/Clock.h"
 
 #include <cstdio>

@@ -4,9 +4,9 @@
 // from Rain), written at half size as clear.png, rain.png, flash.png and snow.png.
 //   weather_look [OUT_DIR]     (default: docs/weather)
 // Run from the repository root on a display (xvfb-run serves).
-#include "engine/Engine.h"
-#include "engine/Globals.h"
-#include "engine/LaunchOptions.h"
+#include "app/Engine.h"
+#include "core/Globals.h"
+#include "app/LaunchOptions.h"
 #include "entities/FactorySys.h"
 #include "graphics/GraphicsSys.h"
 #include "platform/Clock.h"

@@ -1,4 +1,4 @@
-#include "engine/BasePath.h"
+#include "core/BasePath.h"
 #include "entities/ComponentRegistry.h"
 
 int main()

@@ -1,7 +1,7 @@
 #include "audio/AudioComponent.h"
 
 #include "audio/SoundSys.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "entities/Entity.h"
 #include "entities/SystemLink.h"
 #include "entities/XmlValues.h"

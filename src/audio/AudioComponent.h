@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audio/SoundChannel.h"
-#include "engine/NameList.h"
+#include "core/NameList.h"
 #include "entities/ComponentClass.h"
 
 #include <cstdint>

@@ -4,9 +4,9 @@
 #include "audio/SoundDecoder.h"
 #include "audio/SoundLoad.h"
 #include "audio/SoundMixer.h"
-#include "engine/Globals.h"
-#include "engine/Log.h"
-#include "engine/WorkerQueue.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/WorkerQueue.h"
 #include "platform/Clock.h"
 
 #include <algorithm>

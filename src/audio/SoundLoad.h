@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audio/SoundDecoder.h"
-#include "engine/WorkerQueue.h"
+#include "core/WorkerQueue.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "audio/SoundBackend.h"
-#include "engine/SingleInstance.h"
-#include "engine/Systems.h"
+#include "core/SingleInstance.h"
+#include "core/Systems.h"
 #include "entities/ComponentTable.h"
 
 #include <cstdint>

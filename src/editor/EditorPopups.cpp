@@ -1,6 +1,6 @@
 #include "editor/EditorPopups.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 #include <algorithm>
 #include <imgui.h>

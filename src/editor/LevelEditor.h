@@ -8,8 +8,8 @@
 #include "editor/ResourceManagerWindow.h"
 #include "editor/TagManagerWindow.h"
 #include "editor/UndoHistory.h"
-#include "engine/SingleInstance.h"
-#include "engine/Vec.h"
+#include "core/SingleInstance.h"
+#include "core/Vec.h"
 #include "resources/Animation.h"
 #include "resources/Resource.h"
 

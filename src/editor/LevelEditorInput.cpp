@@ -2,8 +2,8 @@
 // marquee, the editor camera, the key table and dragging.
 #include "editor/LevelEditor.h"
 #include "editor/Snap.h"
-#include "engine/Globals.h"
-#include "engine/WinSys.h"
+#include "core/Globals.h"
+#include "app/WinSys.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"

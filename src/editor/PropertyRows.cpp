@@ -1,7 +1,7 @@
 #include "editor/PropertyRows.h"
 
 #include "editor/FileBrowser.h"
-#include "engine/NameList.h"
+#include "core/NameList.h"
 
 #include <algorithm>
 #include <cmath>

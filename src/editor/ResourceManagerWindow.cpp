@@ -1,8 +1,8 @@
 #include "editor/ResourceManagerWindow.h"
 
 #include "editor/LevelEditor.h"
-#include "engine/Log.h"
-#include "engine/WinSys.h"
+#include "core/Log.h"
+#include "app/WinSys.h"
 #include "entities/Entity.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"

@@ -1,7 +1,7 @@
 #include "editor/TagManagerWindow.h"
 
-#include "engine/Globals.h"
-#include "engine/Log.h"
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "entities/EntityTags.h"
 #include "entities/FactorySys.h"
 

@@ -1,6 +1,6 @@
 #include "entities/Entity.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/FactorySys.h"
 

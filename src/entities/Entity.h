@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/NameList.h"
-#include "engine/Vec.h"
+#include "core/NameList.h"
+#include "core/Vec.h"
 #include "entities/GameComponent.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The level and archetype file forms of an entity: writers and tolerant readers.
 #include "entities/EntityFiles.h"
-#include "engine/Log.h"
-#include "engine/SafeReplace.h"
-#include "engine/Serializer.h"
+#include "core/Log.h"
+#include "core/SafeReplace.h"
+#include "core/Serializer.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/Entity.h"
 #include "entities/FactorySys.h"

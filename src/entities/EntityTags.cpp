@@ -1,8 +1,8 @@
 #include "entities/EntityTags.h"
 
-#include "engine/Log.h"
-#include "engine/SafeReplace.h"
-#include "engine/Serializer.h"
+#include "core/Log.h"
+#include "core/SafeReplace.h"
+#include "core/Serializer.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ChangeStamp.h"
-#include "engine/Vec.h"
+#include "core/ChangeStamp.h"
+#include "core/Vec.h"
 #include "entities/ComponentClass.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "entities/XmlValues.h"
 
-#include "engine/ConfigValues.h"
+#include "core/ConfigValues.h"
 
 #include <cmath>
 #include <cstdlib>

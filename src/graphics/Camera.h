@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Mat4.h"
-#include "engine/Vec.h"
+#include "core/Mat4.h"
+#include "core/Vec.h"
 #include "entities/ComponentClass.h"
 
 #include <array>

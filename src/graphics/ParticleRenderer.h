@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Mat4.h"
+#include "core/Mat4.h"
 #include "graphics/Shader.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "graphics/Shader.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 #include <GL/glew.h>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Colour.h"
-#include "engine/Mat4.h"
+#include "core/Colour.h"
+#include "core/Mat4.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "graphics/SpriteComponent.h"
 
-#include "engine/Globals.h"
+#include "core/Globals.h"
 #include "entities/Entity.h"
 #include "entities/SystemLink.h"
 #include "entities/XmlValues.h"

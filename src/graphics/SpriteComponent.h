@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Colour.h"
-#include "engine/Mat4.h"
-#include "engine/NameList.h"
+#include "core/Colour.h"
+#include "core/Mat4.h"
+#include "core/NameList.h"
 #include "entities/ComponentClass.h"
 #include "graphics/SpriteLookups.h"
 #include "resources/Animation.h"

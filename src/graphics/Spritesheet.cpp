@@ -1,7 +1,7 @@
 #include "graphics/GraphicsSys.h"
 
-#include "engine/Globals.h"
-#include "engine/Log.h"
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "graphics/PngCheck.h"
 
 #include <GL/glew.h>

@@ -1,6 +1,6 @@
 #include "particles/EmitterComponent.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "entities/Entity.h"
 #include "entities/SystemLink.h"
 #include "entities/TransformComponent.h"

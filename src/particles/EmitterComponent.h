@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Colour.h"
-#include "engine/Vec.h"
+#include "core/Colour.h"
+#include "core/Vec.h"
 #include "entities/ComponentClass.h"
 #include "graphics/ParticleRenderer.h"
 #include "particles/Particle.h"

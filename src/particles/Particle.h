@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Colour.h"
-#include "engine/Vec.h"
+#include "core/Colour.h"
+#include "core/Vec.h"
 
 // One particle slot of an emitter. A slot whose life is 0 or less is free.
 struct Particle

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Colour.h"
+#include "core/Colour.h"
 #include "particles/Particle.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "particles/ParticleSys.h"
 
-#include "engine/Globals.h"
-#include "engine/Log.h"
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "entities/Entity.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsSys.h"

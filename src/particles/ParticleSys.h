@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/SingleInstance.h"
-#include "engine/Systems.h"
+#include "core/SingleInstance.h"
+#include "core/Systems.h"
 #include "entities/ComponentTable.h"
 #include "particles/ParticleBudget.h"
 #include "particles/ParticleRandom.h"

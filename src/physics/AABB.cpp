@@ -1,6 +1,6 @@
 #include "physics/AABB.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "entities/Entity.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"

@@ -1,6 +1,6 @@
 #include "physics/Collider.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "entities/Entity.h"
 #include "entities/SystemLink.h"
 #include "physics/PhysicsSys.h"

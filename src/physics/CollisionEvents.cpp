@@ -1,6 +1,6 @@
 #include "physics/CollisionEvents.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "physics/PhysicsSys.h"
 
-#include "engine/Globals.h"
-#include "engine/Log.h"
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "entities/Entity.h"
 #include "entities/TransformComponent.h"
 #include "graphics/GraphicsSys.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/DebugDrawList.h"
-#include "engine/SingleInstance.h"
-#include "engine/Systems.h"
+#include "core/DebugDrawList.h"
+#include "core/SingleInstance.h"
+#include "core/Systems.h"
 #include "entities/ComponentTable.h"
 #include "physics/AABB.h"
 #include "physics/BroadPhase.h"

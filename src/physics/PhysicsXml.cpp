@@ -1,6 +1,6 @@
 #include "physics/PhysicsXml.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "physics/RigidBody.h"
 
-#include "engine/ConfigValues.h"
-#include "engine/Log.h"
+#include "core/ConfigValues.h"
+#include "core/Log.h"
 #include "entities/Entity.h"
 #include "entities/SystemLink.h"
 #include "entities/TransformComponent.h"

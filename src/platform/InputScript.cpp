@@ -1,7 +1,7 @@
 #include "platform/InputScript.h"
 
-#include "engine/ConfigValues.h"
-#include "engine/Log.h"
+#include "core/ConfigValues.h"
+#include "core/Log.h"
 #include "platform/Gamepad.h"
 #include "platform/MessageQueue.h"
 #include "platform/Unicode.h"

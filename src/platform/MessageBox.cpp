@@ -1,6 +1,6 @@
 #include "platform/MessageBox.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 #include <SDL.h>
 

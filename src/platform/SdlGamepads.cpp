@@ -1,6 +1,6 @@
 #include "platform/SdlGamepads.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "platform/Gamepad.h"
 #include "platform/MessageQueue.h"
 #include "platform/WindowMessage.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/ChangeStamp.h"
-#include "engine/NameList.h"
-#include "engine/SingleInstance.h"
+#include "core/ChangeStamp.h"
+#include "core/NameList.h"
+#include "core/SingleInstance.h"
 #include "resources/Animation.h"
 #include "resources/Resource.h"
 

@@ -1,6 +1,6 @@
 #include "resources/ShaderResource.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "resources/ResourceManager.h"
 
 #include <fstream>

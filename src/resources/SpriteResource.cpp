@@ -1,7 +1,7 @@
 #include "resources/SpriteResource.h"
 
-#include "engine/Globals.h"
-#include "engine/Log.h"
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "graphics/GraphicsSys.h"
 #include "resources/ResourceManager.h"
 #include "resources/TextureLoad.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/WorkerQueue.h"
+#include "core/WorkerQueue.h"
 
 #include <cstdint>
 #include <string>

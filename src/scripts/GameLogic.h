@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/SingleInstance.h"
-#include "engine/Systems.h"
-#include "engine/Vec.h"
+#include "core/SingleInstance.h"
+#include "core/Systems.h"
+#include "core/Vec.h"
 #include "scripts/ScriptRegistry.h"
 
 #include <cstdint>

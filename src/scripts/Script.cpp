@@ -2,7 +2,7 @@
 
 #include "audio/AudioComponent.h"
 #include "audio/SoundSys.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "graphics/SpriteComponent.h"

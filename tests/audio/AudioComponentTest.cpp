@@ -2,8 +2,8 @@
 
 #include "audio/AudioWorld.h"
 #include "audio/SoundSys.h"
-#include "engine/Globals.h"
-#include "engine/Serializer.h"
+#include "core/Globals.h"
+#include "core/Serializer.h"
 #include "entities/FactorySys.h"
 #include "resources/AudioResource.h"
 #include "resources/ResourceManager.h"

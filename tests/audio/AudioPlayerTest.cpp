@@ -2,7 +2,7 @@
 
 #include "audio/AudioComponent.h"
 #include "audio/AudioWorld.h"
-#include "engine/Globals.h"
+#include "core/Globals.h"
 #include "entities/FactorySys.h"
 #include "scripts/GameLogic.h"
 

@@ -3,7 +3,7 @@
 #include "audio/SoundBackend.h"
 #include "audio/SoundSys.h"
 #include "audio/TestSounds.h"
-#include "engine/Globals.h"
+#include "core/Globals.h"
 #include "entities/FactorySys.h"
 #include "platform/Clock.h"
 #include "resources/ResourceManager.h"

@@ -1,7 +1,7 @@
 #include "audio/SoundBackend.h"
 
 #include "audio/TestSounds.h"
-#include "engine/Globals.h"
+#include "core/Globals.h"
 #include "platform/Clock.h"
 #include "support/TempAssets.h"
 

@@ -4,7 +4,7 @@
 #include "audio/AudioWorld.h"
 #include "audio/SoundBackend.h"
 #include "audio/TestSounds.h"
-#include "engine/Globals.h"
+#include "core/Globals.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"

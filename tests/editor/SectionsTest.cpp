@@ -2,7 +2,7 @@
 #include "editor/EditorWorld.h"
 #include "editor/ImGuiBinding.h"
 #include "editor/PropertyRows.h"
-#include "engine/NameList.h"
+#include "core/NameList.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"

@@ -1,6 +1,6 @@
 #include "entities/EntityWorld.h"
 
-#include "engine/Serializer.h"
+#include "core/Serializer.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"

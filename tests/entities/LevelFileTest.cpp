@@ -1,4 +1,4 @@
-#include "engine/Serializer.h"
+#include "core/Serializer.h"
 #include "entities/EntityWorld.h"
 #include "entities/TransformComponent.h"
 

@@ -1,5 +1,5 @@
 #include "entities/TransformComponent.h"
-#include "engine/Serializer.h"
+#include "core/Serializer.h"
 #include "entities/EntityWorld.h"
 #include "physics/PhysicsSys.h"
 

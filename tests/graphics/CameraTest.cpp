@@ -1,6 +1,6 @@
 #include "graphics/GraphicsWorld.h"
 
-#include "engine/WinSys.h"
+#include "app/WinSys.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"

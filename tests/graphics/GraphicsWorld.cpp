@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Globals.h"
+#include "core/Globals.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/TransformComponent.h"
 #include "resources/ResourceManager.h"

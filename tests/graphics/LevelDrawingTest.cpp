@@ -1,8 +1,8 @@
 // The renderer inside a whole headless engine, on a level read from its file.
 #include "graphics/GraphicsWorld.h"
 
-#include "engine/Engine.h"
-#include "engine/Globals.h"
+#include "app/Engine.h"
+#include "core/Globals.h"
 #include "entities/FactorySys.h"
 #include "scripts/GameLogic.h"
 #include "support/EngineFixture.h"

@@ -1,8 +1,8 @@
 // Drawing tests on a real GL context: draw a frame, read the window back.
 #include "graphics/GraphicsWorld.h"
 
-#include "engine/Engine.h"
-#include "engine/Globals.h"
+#include "app/Engine.h"
+#include "core/Globals.h"
 #include "entities/TransformComponent.h"
 #include "physics/AABB.h"
 #include "physics/PhysicsSys.h"

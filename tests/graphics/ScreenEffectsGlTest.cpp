@@ -1,7 +1,7 @@
 // The composite of the scene, the mask and the screen tint, read back from the window.
 #include "graphics/GraphicsWorld.h"
 
-#include "engine/Globals.h"
+#include "core/Globals.h"
 
 #include <filesystem>
 

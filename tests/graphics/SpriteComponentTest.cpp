@@ -1,6 +1,6 @@
 #include "graphics/GraphicsWorld.h"
 
-#include "engine/Globals.h"
+#include "core/Globals.h"
 #include "entities/TransformComponent.h"
 #include "resources/ResourceManager.h"
 

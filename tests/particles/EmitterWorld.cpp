@@ -1,6 +1,6 @@
 #include "particles/EmitterWorld.h"
 
-#include "engine/Globals.h"
+#include "core/Globals.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "particles/ParticleSys.h"

@@ -1,5 +1,5 @@
 #include "particles/ParticleSys.h"
-#include "engine/Globals.h"
+#include "core/Globals.h"
 #include "entities/FactorySys.h"
 #include "particles/EmitterComponent.h"
 #include "particles/EmitterWorld.h"

@@ -1,5 +1,5 @@
 // Particles drawn on a real GL context: the renderer's frame, read back from the window.
-#include "engine/Globals.h"
+#include "core/Globals.h"
 #include "graphics/GraphicsWorld.h"
 #include "graphics/ParticleRenderer.h"
 #include "particles/EmitterComponent.h"

@@ -1,6 +1,6 @@
 #include "physics/PhysicsWorld.h"
 
-#include "engine/Engine.h"
+#include "app/Engine.h"
 #include "entities/ComponentRegistry.h"
 #include "support/TempAssets.h"
 

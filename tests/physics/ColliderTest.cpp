@@ -1,6 +1,6 @@
 #include "physics/PhysicsWorld.h"
 
-#include "engine/Globals.h"
+#include "core/Globals.h"
 #include "entities/ComponentRegistry.h"
 #include "physics/BC.h"
 #include "physics/Contact.h"

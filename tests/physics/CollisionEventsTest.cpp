@@ -1,6 +1,6 @@
 #include "physics/PhysicsWorld.h"
 
-#include "engine/Globals.h"
+#include "core/Globals.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

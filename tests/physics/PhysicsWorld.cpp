@@ -1,7 +1,7 @@
 #include "physics/PhysicsWorld.h"
 
-#include "engine/Engine.h"
-#include "engine/Globals.h"
+#include "app/Engine.h"
+#include "core/Globals.h"
 #include "entities/ComponentRegistry.h"
 #include "support/TempAssets.h"
 

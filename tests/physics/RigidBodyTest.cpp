@@ -1,8 +1,8 @@
 #include "physics/PhysicsWorld.h"
 
-#include "engine/Engine.h"
-#include "engine/Globals.h"
-#include "engine/Serializer.h"
+#include "app/Engine.h"
+#include "core/Globals.h"
+#include "core/Serializer.h"
 
 #include <cfloat>
 #include <cmath>

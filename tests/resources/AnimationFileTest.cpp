@@ -1,6 +1,6 @@
 #include "resources/AnimationFile.h"
 
-#include "engine/Serializer.h"
+#include "core/Serializer.h"
 #include "support/TempAssets.h"
 
 #include <gtest/gtest.h>

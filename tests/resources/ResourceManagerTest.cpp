@@ -2,7 +2,7 @@
 
 #include "audio/SoundSys.h"
 #include "audio/TestSounds.h"
-#include "engine/Globals.h"
+#include "core/Globals.h"
 #include "entities/FactorySys.h"
 #include "graphics/GraphicsSys.h"
 #include "platform/Window.h"

@@ -1,6 +1,6 @@
 #include "graphics/GraphicsSys.h"
 
-#include "engine/Globals.h"
+#include "core/Globals.h"
 #include "platform/Window.h"
 #include "resources/TestImages.h"
 #include "support/TempAssets.h"

@@ -1,6 +1,6 @@
 // Images decoded on worker threads give what the plain scan, decoding each image as it is found,
 // gives: the same sizes and the same diagnostics for the files that cannot be decoded.
-#include "engine/Globals.h"
+#include "core/Globals.h"
 #include "resources/ResourceManager.h"
 #include "resources/SpriteResource.h"
 #include "resources/TestImages.h"

@@ -1,5 +1,5 @@
 #include "scripts/GameLogic.h"
-#include "engine/Globals.h"
+#include "core/Globals.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsSys.h"

@@ -1,5 +1,5 @@
-#include "engine/Globals.h"
-#include "engine/LaunchOptions.h"
+#include "core/Globals.h"
+#include "app/LaunchOptions.h"
 #include "scripts/GameLogic.h"
 #include "scripts/TestScripts.h"
 #include "support/EngineFixture.h"

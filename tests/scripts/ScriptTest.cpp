@@ -1,4 +1,4 @@
-#include "engine/Globals.h"
+#include "core/Globals.h"
 #include "entities/TransformComponent.h"
 #include "scripts/TestScripts.h"
 #include "scripts/creatures/AI_Behaviour.h"

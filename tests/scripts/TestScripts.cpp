@@ -1,6 +1,6 @@
 #include "scripts/TestScripts.h"
 
-#include "engine/Globals.h"
+#include "core/Globals.h"
 #include "entities/ComponentRegistry.h"
 
 namespace test

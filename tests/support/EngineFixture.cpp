@@ -1,7 +1,7 @@
 #include "support/EngineFixture.h"
 
-#include "engine/Globals.h"
-#include "engine/LaunchOptions.h"
+#include "core/Globals.h"
+#include "app/LaunchOptions.h"
 #include "platform/Clock.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EngineState.h"
+#include "app/EngineState.h"
 
 #include <filesystem>
 #include <string>
@@ -36,7 +36,7 @@ inline constexpr const char* kResourceConfigXml = R"(<ResourceConfig><Manager>
     <Levels path="Assets/Data/Levels"/>
 </Manager></ResourceConfig>)";
 
-// The engine's own reset (engine/EngineState.h), under the name the tests use.
+// The engine's own reset (app/EngineState.h), under the name the tests use.
 inline void ResetEngineState()
 {
     ::ResetEngineState();

@@ -1,5 +1,5 @@
 #include "audio/AudioComponent.h"
-#include "engine/Globals.h"
+#include "core/Globals.h"
 #include "entities/TransformComponent.h"
 #include "graphics/SpriteComponent.h"
 #include "physics/AABB.h"

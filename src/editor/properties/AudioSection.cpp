@@ -3,8 +3,8 @@
 #include "editor/PropertyRows.h"
 #include "editor/properties/SectionHelpers.h"
 #include "editor/properties/Sections.h"
-#include "engine/Globals.h"
-#include "engine/Log.h"
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "entities/Entity.h"
 #include "resources/ResourceManager.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/PropertyRows.h"
-#include "engine/NameList.h"
+#include "core/NameList.h"
 
 #include <cstdint>
 #include <string>

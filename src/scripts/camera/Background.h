@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Vec.h"
+#include "core/Vec.h"
 #include "scripts/Script.h"
 
 class TransformComponent;

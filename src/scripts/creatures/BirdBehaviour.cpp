@@ -1,6 +1,6 @@
 #include "scripts/creatures/BirdBehaviour.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "entities/TransformComponent.h"
 #include "graphics/SpriteComponent.h"
 #include "physics/RigidBody.h"

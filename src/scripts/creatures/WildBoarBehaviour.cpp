@@ -1,8 +1,8 @@
 #include "scripts/creatures/WildBoarBehaviour.h"
 
 #include "audio/AudioComponent.h"
-#include "engine/Globals.h"
-#include "engine/Log.h"
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "entities/TransformComponent.h"
 #include "graphics/SpriteComponent.h"
 #include "particles/EmitterComponent.h"

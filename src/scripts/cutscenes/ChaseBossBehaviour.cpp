@@ -1,7 +1,7 @@
 #include "scripts/cutscenes/ChaseBossBehaviour.h"
 
 #include "audio/AudioComponent.h"
-#include "engine/Globals.h"
+#include "core/Globals.h"
 #include "entities/TransformComponent.h"
 #include "graphics/SpriteComponent.h"
 #include "physics/AABB.h"

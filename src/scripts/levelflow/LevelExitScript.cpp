@@ -2,7 +2,7 @@
 
 #include "audio/AudioComponent.h"
 #include "audio/SoundSys.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "graphics/SpriteComponent.h"
 #include "particles/EmitterComponent.h"
 #include "scripts/GameLogic.h"

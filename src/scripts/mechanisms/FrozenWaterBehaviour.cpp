@@ -1,7 +1,7 @@
 #include "scripts/mechanisms/FrozenWaterBehaviour.h"
 
 #include "audio/AudioComponent.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "graphics/SpriteComponent.h"
 #include "physics/AABB.h"
 #include "physics/RigidBody.h"

@@ -1,6 +1,6 @@
 #include "scripts/mechanisms/MovingSpikes.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "entities/TransformComponent.h"
 
 MovingSpikes::MovingSpikes() : ScriptClass(kTypeName, ScriptKind::MovingSpikes) {}

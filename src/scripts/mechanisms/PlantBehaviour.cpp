@@ -1,6 +1,6 @@
 #include "scripts/mechanisms/PlantBehaviour.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "graphics/SpriteComponent.h"
 #include "physics/AABB.h"
 #include "physics/RigidBody.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Vec.h"
+#include "core/Vec.h"
 #include "scripts/Script.h"
 
 // A plate that raises its gate (the owner's first child) by 128 units while the player

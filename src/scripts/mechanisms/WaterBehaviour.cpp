@@ -1,6 +1,6 @@
 #include "scripts/mechanisms/WaterBehaviour.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"
 #include "scripts/GameLogic.h"

@@ -1,7 +1,7 @@
 #include "scripts/menus/Button.h"
 
 #include "audio/AudioComponent.h"
-#include "engine/WinSys.h"
+#include "app/WinSys.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"
 #include "graphics/SpriteComponent.h"
@@ -11,8 +11,8 @@
 #include "scripts/menus/MainMenuScript.h"
 #include "scripts/menus/PauseMenuScript.h"
 
-#include "engine/Globals.h"
-#include "engine/Log.h"
+#include "core/Globals.h"
+#include "core/Log.h"
 
 const std::array<const char*, kButtonTypeCount> kButtonTypeNames = {
     "Start Game", "Resume Game",  "How To Play", "Quit Game", "Yes",    "No",     "Back",

@@ -1,6 +1,6 @@
 #include "scripts/menus/MenuPad.h"
 
-#include "engine/WinSys.h"
+#include "app/WinSys.h"
 #include "entities/Entity.h"
 #include "platform/VirtualKeys.h"
 #include "scripts/Script.h"

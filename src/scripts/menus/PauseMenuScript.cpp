@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "audio/SoundSys.h"
-#include "engine/Engine.h"
-#include "engine/Globals.h"
-#include "engine/Log.h"
+#include "app/Engine.h"
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsSys.h"

@@ -1,6 +1,6 @@
 #include "scripts/menus/SplashScreen.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "scripts/GameLogic.h"
 #include "scripts/menus/MenuEntities.h"
 

@@ -1,8 +1,8 @@
 #include "scripts/player/PlayerController.h"
 
 #include "audio/AudioComponent.h"
-#include "engine/Globals.h"
-#include "engine/Log.h"
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"
 #include "graphics/SpriteComponent.h"

@@ -1,7 +1,7 @@
 #include "scripts/player/PlayerHud.h"
 
-#include "engine/Engine.h"
-#include "engine/Globals.h"
+#include "app/Engine.h"
+#include "core/Globals.h"
 #include "graphics/GraphicsSys.h"
 #include "physics/RigidBody.h"
 #include "scripts/GameLogic.h"

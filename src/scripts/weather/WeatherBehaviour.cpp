@@ -1,7 +1,7 @@
 #include "scripts/weather/WeatherBehaviour.h"
 
 #include "audio/AudioComponent.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "entities/XmlValues.h"
 #include "graphics/GraphicsSys.h"
 #include "graphics/SpriteComponent.h"

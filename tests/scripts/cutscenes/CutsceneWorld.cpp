@@ -1,6 +1,6 @@
 #include "scripts/cutscenes/CutsceneWorld.h"
 
-#include "engine/LaunchOptions.h"
+#include "app/LaunchOptions.h"
 #include "entities/FactorySys.h"
 #include "scripts/GameLogic.h"
 

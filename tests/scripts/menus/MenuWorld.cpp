@@ -1,7 +1,7 @@
 #include "scripts/menus/MenuWorld.h"
 
-#include "engine/LaunchOptions.h"
-#include "engine/WinSys.h"
+#include "app/LaunchOptions.h"
+#include "app/WinSys.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "graphics/SpriteComponent.h"

@@ -1,6 +1,6 @@
 // The pause menu of a playable level: opened by the player's Escape, driven by clicks.
 #include "audio/AudioComponent.h"
-#include "engine/Globals.h"
+#include "core/Globals.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsSys.h"

@@ -1,5 +1,5 @@
 // The splash screen and the intro's walk through its levels.
-#include "engine/Globals.h"
+#include "core/Globals.h"
 #include "entities/FactorySys.h"
 #include "scripts/GameLogic.h"
 #include "scripts/menus/IntroScript.h"

@@ -1,8 +1,8 @@
 #include "scripts/player/PlayerWorld.h"
 
 #include "audio/AudioComponent.h"
-#include "engine/Globals.h"
-#include "engine/LaunchOptions.h"
+#include "core/Globals.h"
+#include "app/LaunchOptions.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "graphics/SpriteComponent.h"

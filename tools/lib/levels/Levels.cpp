@@ -2,7 +2,7 @@
 
 #include "Pieces.h"
 
-#include "engine/Serializer.h"
+#include "core/Serializer.h"
 #include "entities/Entity.h"
 #include "entities/EntityTags.h"
 #include "entities/FactorySys.h"

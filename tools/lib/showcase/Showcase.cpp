@@ -2,7 +2,7 @@
 
 #include "levels/LevelBuilder.h"
 
-#include "engine/Serializer.h"
+#include "core/Serializer.h"
 #include "entities/Entity.h"
 #include "entities/FactorySys.h"
 #include "particles/EmitterComponent.h"

@@ -1,0 +1,266 @@
+#include "app/Engine.h"
+
+#include "audio/SoundBackend.h"
+#include "audio/SoundSys.h"
+#include "editor/LevelEditor.h"
+#include "core/ConfigValues.h"
+#include "core/Globals.h"
+#include "app/LaunchOptions.h"
+#include "core/Log.h"
+#include "core/Serializer.h"
+#include "app/Settings.h"
+#include "app/TimerImplementation.h"
+#include "app/WinSys.h"
+#include "entities/FactorySys.h"
+#include "graphics/GraphicsSys.h"
+#include "particles/ParticleSys.h"
+#include "physics/PhysicsSys.h"
+#include "platform/Clock.h"
+#include "resources/ResourceManager.h"
+#include "scripts/GameLogic.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+Engine::~Engine()
+{
+    Shutdown();
+}
+
+void Engine::FailStartup(const std::string& message)
+{
+    if (m_startupError.empty())
+        m_startupError = message;
+    m_running = false;
+    g_running = false;
+}
+
+bool Engine::ReadEngineConfig()
+{
+    const std::string path = m_basePath + kConfigPath;
+    Serializer* serializer = Serializer::Instance();
+    if (!serializer->Load(path))
+    {
+        FailStartup("Engine configuration '" + path +
+                    "' could not be read: " + serializer->Result().description());
+        return false;
+    }
+    const pugi::xml_node system = serializer->Document().child("EngineConfig").child("System");
+    ReportUnexpectedEntries(system,
+                            {"Reserved", "WindowConfig", "ResourceConfig", "EntityTags", "StartLevel"}, path);
+    const std::vector<std::string> values = ReadPositionalValues(system, 5);
+    long long reserved = 0;
+    if (!ParseConfigInteger(values[0], reserved))
+    {
+        FailStartup("Engine configuration '" + path +
+                    "': the first entry of \"System\" must be a decimal integer, not '" + values[0] + "'");
+        return false;
+    }
+    m_reservedFlag = reserved != 0;
+    m_windowConfigFile = values[1];
+    m_resourceConfigFile = values[2];
+    m_tagFile = values[3];
+    m_startLevel = values[4];
+    return true;
+}
+
+template <class System> bool Engine::CreateSystem()
+{
+    Systems* system = System::Instance();
+    m_systems.push_back(system);
+    m_systemTimes[system->m_name] = 0.0;
+    return !StartupFailed();
+}
+
+void Engine::Initialize()
+{
+    g_engine = this;
+    g_verbose = g_launchOptions.verbose;
+    g_developerMode = g_launchOptions.developer;
+
+    std::error_code error;
+    m_basePath = std::filesystem::current_path(error).string() + "/";
+
+    if (!ReadEngineConfig())
+        return;
+    if (!g_launchOptions.level.empty())
+        m_startLevel = g_launchOptions.level;
+
+    ResourceManager::Instance();
+
+    if (!CreateSystem<WinSys>() || !CreateSystem<GameLogic>() || !CreateSystem<PhysicsSys>() ||
+        !CreateSystem<GraphicsSys>() || !CreateSystem<ParticleSys>() || !CreateSystem<SoundSys>() ||
+        !CreateSystem<FactorySys>())
+        return;
+
+    WinSys::Instance()->OnStartupComplete();
+    settings::ApplyStored();
+    if (g_launchOptions.physicsDebug)
+        PhysicsSys::Instance()->SetDebugDrawing(true);
+    HoldBackgroundDecodes(true);
+    ResourceManager::Instance()->LoadResources();
+    GraphicsSys::Instance()->LoadShaders();
+    GraphicsSys::Instance()->Resize();
+    ParticleSys::Instance()->LoadShader();
+    PhysicsSys::Instance()->ConnectRenderer();
+    GameLogic::Instance()->LoadLevel(m_startLevel);
+    // The editor exists before play starts, so that the level's camera, not the editor's,
+    // is the one play starts with.
+    LevelEditor::Instance();
+    if (g_launchOptions.editor)
+        return;
+    g_playing = true;
+    GameLogic::Instance()->Init();
+}
+
+int Engine::RunFixedSteps(double& accumulator, const std::function<void(double)>& step)
+{
+    int steps = 0;
+    if (accumulator > kFixedStep)
+    {
+        do
+        {
+            step(kFixedStep);
+            accumulator -= kFixedStep;
+            ++steps;
+        } while (accumulator > kFixedStep);
+    }
+    return steps;
+}
+
+void Engine::StartTimers()
+{
+    m_frameTimer = std::make_unique<TimerImplementation>();
+    m_rateTimer = std::make_unique<TimerImplementation>();
+}
+
+void Engine::RunFrame()
+{
+    if (!m_frameTimer)
+        StartTimers();
+    platform::AdvanceVirtualFrame();
+    ++m_frameCount;
+    if (m_rateTimer->Peek() > 1.0)
+    {
+        m_fps = static_cast<double>(m_frameCount) / m_rateTimer->Tick();
+        m_frameCount = 0;
+    }
+    m_dt = m_frameTimer->Tick();
+    m_accumulator += m_dt;
+
+    // The physics entry times the frame's fixed steps: PhysicsSys has no frame update of its own.
+    PhysicsSys* physics = PhysicsSys::Instance();
+    // Wall time, not the engine clock: under --fixed-dt that clock stands still within a frame.
+    const auto millisecondsSince = [](std::chrono::steady_clock::time_point start)
+    { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
+    const auto stepStart = std::chrono::steady_clock::now();
+    RunFixedSteps(m_accumulator, [physics](double step) { physics->Update(step); });
+    const double stepMilliseconds = millisecondsSince(stepStart);
+
+    for (Systems* system : m_systems)
+    {
+        if (system == physics)
+        {
+            m_systemTimes[system->m_name] = stepMilliseconds;
+            m_systemTotals[system->m_name] += stepMilliseconds;
+            continue;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        system->Update(m_dt);
+        m_systemTimes[system->m_name] = millisecondsSince(start);
+        m_systemTotals[system->m_name] += m_systemTimes[system->m_name];
+    }
+    ++m_framesRun;
+    // bench/startup times the launch by this line.
+    if (!m_firstFramePresented)
+    {
+        Log("Engine::RunFrame::First frame presented");
+        HoldBackgroundDecodes(false);
+    }
+    m_firstFramePresented = true;
+    // Images decoded in the background meanwhile are uploaded after the frame, a little each
+    // time, so that a later frame rarely waits for one.
+    ResourceManager::Instance()->TakeInFinishedTextures(kTextureUploadMilliseconds);
+}
+
+void Engine::HoldBackgroundDecodes(bool held)
+{
+    ResourceManager::Instance()->HoldTextureDecodes(held);
+    if (sound::System* sounds = SoundSys::Instance()->m_system.get())
+        sounds->holdBackgroundDecodes(held);
+}
+
+void Engine::FinishBackgroundDecodes()
+{
+    // The workers help, should the end come before the first frame released them.
+    if (ResourceManager::HasInstance())
+    {
+        ResourceManager::Instance()->HoldTextureDecodes(false);
+        ResourceManager::Instance()->FinishTextureLoads(false);
+    }
+    if (SoundSys::HasInstance() && SoundSys::Instance()->m_system)
+    {
+        SoundSys::Instance()->m_system->holdBackgroundDecodes(false);
+        SoundSys::Instance()->m_system->finishDecodes();
+    }
+}
+
+void Engine::LogSystemTimes() const
+{
+    if (!g_verbose || m_framesRun == 0)
+        return;
+    std::string line =
+        "Engine::Run::Mean milliseconds a frame over " + std::to_string(m_framesRun) + " frames:";
+    double all = 0.0;
+    char figure[64];
+    for (const auto& [name, total] : m_systemTotals)
+    {
+        std::snprintf(figure, sizeof figure, " %s %.4f", name.c_str(),
+                      total / static_cast<double>(m_framesRun));
+        line += figure;
+        all += total;
+    }
+    std::snprintf(figure, sizeof figure, ", all %.4f", all / static_cast<double>(m_framesRun));
+    Log(line + figure);
+}
+
+void Engine::Run()
+{
+    StartTimers();
+    while (m_running)
+        RunFrame();
+
+    if (g_playing)
+        GameLogic::Instance()->ExitScripts();
+    LogSystemTimes();
+    m_frameTimer.reset();
+    m_rateTimer.reset();
+}
+
+void Engine::DestroyEditorAndShared()
+{
+    LevelEditor::Instance();
+    LevelEditor::DestroyInstance();
+    Serializer::Instance();
+    Serializer::DestroyInstance();
+    ResourceManager::Instance();
+    ResourceManager::DestroyInstance();
+}
+
+void Engine::Shutdown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    FinishBackgroundDecodes();
+    std::reverse(m_systems.begin(), m_systems.end());
+    for (Systems* system : m_systems)
+        delete system;
+    m_systems.clear();
+    DestroyEditorAndShared();
+    if (g_engine == this)
+        g_engine = nullptr;
+}

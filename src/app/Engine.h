@@ -1,0 +1,85 @@
+#pragma once
+
+// Top floor (app): included by main, the app folder and tests, never by the folders below.
+
+#include "app/TimerImplementation.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Systems;
+
+// The spine of the program: reads the engine configuration, creates the resource
+// manager and the seven systems in their fixed order, runs the frame loop (fixed
+// physics steps, then one update of every other system) and shuts down in reverse.
+class Engine
+{
+public:
+    static constexpr double kFixedStep = 1.0 / 144.0;
+    // Wall time a frame may spend uploading textures decoded in the background.
+    static constexpr double kTextureUploadMilliseconds = 2.0;
+    static constexpr const char* kConfigPath = "Assets/Configurations/EngineConfig.xml";
+
+    Engine() = default;
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    void Initialize();
+    // Runs frames until m_running is cleared, then the end-of-run step.
+    void Run();
+    // With --verbose: the mean time a frame of every system over the frames run.
+    void LogSystemTimes() const;
+    // One frame of the loop: frame-rate refresh, frame time, fixed steps, system updates.
+    void RunFrame();
+    void Shutdown();
+
+    // Start-up stops: no further system is created, and the entry point exits non-zero.
+    void FailStartup(const std::string& message);
+    bool StartupFailed() const { return !m_startupError.empty(); }
+    const std::string& StartupError() const { return m_startupError; }
+
+    // Runs `step(kFixedStep)` while the accumulator is strictly greater than one step;
+    // returns the number of steps.
+    static int RunFixedSteps(double& accumulator, const std::function<void(double)>& step);
+
+    std::vector<Systems*> m_systems;
+    std::map<std::string, double> m_systemTimes;
+    // Milliseconds each system took over every frame run, and the number of those frames.
+    std::map<std::string, double> m_systemTotals;
+    uint64_t m_framesRun = 0;
+    bool m_running = true;
+    uint64_t m_frameCount = 0;
+    bool m_firstFramePresented = false;
+    double m_fps = 0.0;
+    double m_dt = 0.0;
+    double m_accumulator = 0.0;
+    std::string m_basePath;
+    std::string m_windowConfigFile;
+    std::string m_resourceConfigFile;
+    std::string m_tagFile;
+    std::string m_startLevel;
+    bool m_reservedFlag = false; // first configuration entry; nothing consults it
+
+private:
+    bool ReadEngineConfig();
+    template <class System> bool CreateSystem();
+    void DestroyEditorAndShared();
+
+    void StartTimers();
+    // Until the first frame is presented the cores go to what it needs: the background decodes
+    // of images and sounds wait (a sound played meanwhile is still decoded at once).
+    void HoldBackgroundDecodes(bool held);
+    // At shutdown: waits for every image and sound decode still to run, so that every broken
+    // file has been reported, even one nothing used before the end.
+    void FinishBackgroundDecodes();
+
+    std::string m_startupError;
+    bool m_shutDown = false;
+    std::unique_ptr<TimerImplementation> m_frameTimer;
+    std::unique_ptr<TimerImplementation> m_rateTimer;
+};

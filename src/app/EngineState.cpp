@@ -1,0 +1,40 @@
+#include "app/EngineState.h"
+
+#include "audio/SoundSys.h"
+#include "editor/LevelEditor.h"
+#include "core/Globals.h"
+#include "app/LaunchOptions.h"
+#include "core/Serializer.h"
+#include "app/WinSys.h"
+#include "entities/ComponentRegistry.h"
+#include "entities/Entity.h"
+#include "entities/EntityTags.h"
+#include "entities/FactorySys.h"
+#include "graphics/GraphicsSys.h"
+#include "particles/ParticleSys.h"
+#include "physics/PhysicsSys.h"
+#include "platform/Clock.h"
+#include "platform/PlatformReset.h"
+#include "resources/ResourceManager.h"
+#include "scripts/GameLogic.h"
+
+void ResetEngineState()
+{
+    FactorySys::DestroyInstance();
+    SoundSys::DestroyInstance();
+    ParticleSys::DestroyInstance();
+    GraphicsSys::DestroyInstance();
+    PhysicsSys::DestroyInstance();
+    GameLogic::DestroyInstance();
+    WinSys::DestroyInstance();
+    LevelEditor::DestroyInstance();
+    Serializer::DestroyInstance();
+    ResourceManager::DestroyInstance();
+    ClearComponentRegistry();
+    ResetEntityGlobals();
+    ResetTagTable();
+    ResetEngineFlags();
+    g_launchOptions = LaunchOptions{};
+    platform::UseRealClock();
+    platform::ResetPlatformState();
+}

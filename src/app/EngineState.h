@@ -1,0 +1,8 @@
+#pragma once
+
+// Top floor (app): included by main, the app folder and tests, never by the folders below.
+
+// Destroys every single instance and puts every global table and flag back (the list in
+// Globals.h), so that what runs next starts from a fresh process state: each test case,
+// each fuzz input. Whoever adds a global or a single instance adds its reset here.
+void ResetEngineState();

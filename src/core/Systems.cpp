@@ -1,0 +1,5 @@
+#include "core/Systems.h"
+
+void Systems::HandleMessage(Message*) {}
+
+void Systems::Init() {}

@@ -1,9 +1,0 @@
-#pragma once
-
-// Top-level composition: included by main, the engine folder, the editor and tests,
-// never by the folders below (engine/Globals.h).
-
-// Destroys every single instance and puts every global table and flag back (the list in
-// Globals.h), so that what runs next starts from a fresh process state: each test case,
-// each fuzz input. Whoever adds a global or a single instance adds its reset here.
-void ResetEngineState();

@@ -1,5 +1,0 @@
-#include "engine/Systems.h"
-
-void Systems::HandleMessage(Message*) {}
-
-void Systems::Init() {}

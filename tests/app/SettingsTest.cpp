@@ -1,0 +1,143 @@
+// The settings file: where it lives, what a broken one gives, and that headless runs leave it alone.
+#include "app/Settings.h"
+#include "core/Globals.h"
+#include "support/TempAssets.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// Sets an environment variable for the test's lifetime.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { m_old ? setenv(m_name, m_old->c_str(), 1) : unsetenv(m_name); }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+class SettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { test::ResetEngineState(); }
+    void TearDown() override { test::ResetEngineState(); }
+
+    test::TempAssets m_dir;
+    std::string Path() const { return (m_dir.Root() / "config/tolvara/settings.xml").string(); }
+};
+
+TEST_F(SettingsTest, TheFileLivesUnderXdgConfigHomeOrElseHomeDotConfig)
+{
+    {
+        ScopedEnv xdg("XDG_CONFIG_HOME", "/somewhere/config");
+        EXPECT_EQ(settings::FilePath(), "/somewhere/config/tolvara/settings.xml");
+    }
+    ScopedEnv home("HOME", "/home/player");
+    for (const char* xdg : {static_cast<const char*>(nullptr), "", "relative/config"})
+    {
+        ScopedEnv unset("XDG_CONFIG_HOME", xdg);
+        EXPECT_EQ(settings::FilePath(), "/home/player/.config/tolvara/settings.xml") << (xdg ? xdg : "unset");
+    }
+    ScopedEnv noHome("HOME", nullptr);
+    ScopedEnv noXdg("XDG_CONFIG_HOME", nullptr);
+    EXPECT_EQ(settings::FilePath(), "");
+}
+
+TEST_F(SettingsTest, SavedValuesReadBackAndTheFolderIsMade)
+{
+    const settings::Values saved{true, true, 0.25f, 0.75f};
+    ASSERT_TRUE(settings::Save(saved, Path()));
+    const settings::Values read = settings::Load(Path());
+    EXPECT_TRUE(read.fullscreen);
+    EXPECT_TRUE(read.muted);
+    EXPECT_EQ(read.musicVolume, 0.25f);
+    EXPECT_EQ(read.effectsVolume, 0.75f);
+    EXPECT_FALSE(fs::exists(Path() + "1")) << "the temporary file is gone";
+}
+
+TEST_F(SettingsTest, MissingOrBrokenFilesGiveTheDefaultsWithADiagnostic)
+{
+    struct Case
+    {
+        const char* what;
+        const char* text; // null: no file
+        bool reported;
+        bool muted;
+        float music;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, false, false, 1.0f},
+        {"not XML", "<Settings><muted value=", true, false, 1.0f},
+        {"another root", "<Other/>", true, false, 1.0f},
+        {"one broken value", R"(<Settings><muted value="yes"/><musicVolume value="0.5"/></Settings>)", true,
+         false, 0.5f},
+        {"volume not a number", R"(<Settings><muted value="true"/><musicVolume value="loud"/></Settings>)",
+         true, true, 1.0f},
+        {"volume out of range", R"(<Settings><musicVolume value="7"/></Settings>)", false, false, 1.0f},
+        {"entries missing", "<Settings/>", false, false, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_dir.Root() / "config");
+        if (c.text)
+            m_dir.Write("config/tolvara/settings.xml", c.text);
+        testing::internal::CaptureStderr();
+        const settings::Values values = settings::Load(Path());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(!err.empty(), c.reported) << err;
+        EXPECT_FALSE(values.fullscreen);
+        EXPECT_EQ(values.muted, c.muted);
+        EXPECT_EQ(values.musicVolume, c.music);
+        EXPECT_EQ(values.effectsVolume, 1.0f);
+    }
+    // A folder where the file should be.
+    fs::remove_all(m_dir.Root() / "config");
+    fs::create_directories(Path());
+    testing::internal::CaptureStderr();
+    settings::Load(Path());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not a regular file"), std::string::npos);
+}
+
+TEST_F(SettingsTest, HeadlessRunsNeitherReadNorWriteTheFile)
+{
+    ScopedEnv xdg("XDG_CONFIG_HOME", (m_dir.Root() / "config").c_str());
+    ASSERT_TRUE(settings::Save({false, true, 1.0f, 1.0f}, settings::FilePath()));
+    const std::string before = m_dir.Read("config/tolvara/settings.xml");
+    g_headless = true;
+    settings::ApplyStored();
+    EXPECT_FALSE(g_muted);
+    settings::SaveCurrent();
+    EXPECT_EQ(m_dir.Read("config/tolvara/settings.xml"), before);
+
+    g_headless = false;
+    settings::ApplyStored();
+    EXPECT_TRUE(g_muted);
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedAndNothingElseChanges)
+{
+    // The settings folder is a file.
+    m_dir.Write("config/tolvara", "in the way");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(settings::Save({}, Path()));
+    EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
+    EXPECT_EQ(m_dir.Read("config/tolvara"), "in the way");
+}
+} // namespace
