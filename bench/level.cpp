@@ -36,8 +36,9 @@ size_t EntityCount(const fs::path& level)
 std::map<std::string, double> RunOnce(const fs::path& root, const std::string& level)
 {
     const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tolvara";
-    const std::string command = "cd '" + root.string() + "' && '" + exe.string() + "' --headless --verbose --frames " +
-                                std::to_string(kFrames) + " --fixed-dt 0.0166666667 --level '" + level + "'";
+    const std::string command = "cd '" + root.string() + "' && '" + exe.string() +
+                                "' --headless --verbose --frames " + std::to_string(kFrames) +
+                                " --fixed-dt 0.0166666667 --level '" + level + "'";
     std::map<std::string, double> times;
     FILE* out = popen(command.c_str(), "r");
     if (!out)

@@ -7,8 +7,8 @@
 // temporary copy of the repository's Assets/ so that nothing it writes back at shutdown touches
 // the repository. Without a display it runs headless, which leaves only the simulation.
 #include "app/Engine.h"
-#include "core/Globals.h"
 #include "app/LaunchOptions.h"
+#include "core/Globals.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"

@@ -2,8 +2,8 @@
 // run with the options it gives.
 #include "FuzzWorld.h"
 
-#include "core/Globals.h"
 #include "app/LaunchOptions.h"
+#include "core/Globals.h"
 #include "platform/Clock.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "app/Engine.h"
-#include "core/Globals.h"
 #include "app/LaunchOptions.h"
+#include "core/Globals.h"
 #include "core/Log.h"
 #include "platform/Clock.h"
 

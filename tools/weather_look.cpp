@@ -5,8 +5,8 @@
 //   weather_look [OUT_DIR]     (default: docs/weather)
 // Run from the repository root on a display (xvfb-run serves).
 #include "app/Engine.h"
-#include "core/Globals.h"
 #include "app/LaunchOptions.h"
+#include "core/Globals.h"
 #include "entities/FactorySys.h"
 #include "graphics/GraphicsSys.h"
 #include "platform/Clock.h"

@@ -1,10 +1,10 @@
 #include "app/Settings.h"
 
+#include "app/WinSys.h"
 #include "audio/SoundSys.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/SafeReplace.h"
-#include "app/WinSys.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "editor/AnimationTools.h"
 
-#include "editor/LevelEditor.h"
 #include "app/Engine.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "editor/LevelEditor.h"
 #include "resources/ResourceManager.h"
 #include "resources/SpriteResource.h"
 

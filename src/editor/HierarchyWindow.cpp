@@ -1,7 +1,7 @@
 #include "editor/HierarchyWindow.h"
 
-#include "editor/LevelEditor.h"
 #include "app/WinSys.h"
+#include "editor/LevelEditor.h"
 #include "entities/Entity.h"
 #include "entities/FactorySys.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SingleInstance.h"
+#include "core/Vec.h"
 #include "editor/EditorPopups.h"
 #include "editor/FileBrowser.h"
 #include "editor/HierarchyWindow.h"
@@ -8,8 +10,6 @@
 #include "editor/ResourceManagerWindow.h"
 #include "editor/TagManagerWindow.h"
 #include "editor/UndoHistory.h"
-#include "core/SingleInstance.h"
-#include "core/Vec.h"
 #include "resources/Animation.h"
 #include "resources/Resource.h"
 

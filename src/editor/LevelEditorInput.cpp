@@ -1,9 +1,9 @@
 // The editor's mouse and keyboard handling while play is stopped: picking, the
 // marquee, the editor camera, the key table and dragging.
+#include "app/WinSys.h"
+#include "core/Globals.h"
 #include "editor/LevelEditor.h"
 #include "editor/Snap.h"
-#include "core/Globals.h"
-#include "app/WinSys.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"

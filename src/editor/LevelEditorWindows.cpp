@@ -1,12 +1,12 @@
 // The editor frame and what it draws: the main menu bar, the windows in their order,
 // the save windows, the pop-ups and the selection outline.
+#include "app/WinSys.h"
+#include "core/BasePath.h"
+#include "core/Globals.h"
 #include "editor/ImGuiBinding.h"
 #include "editor/LevelEditor.h"
 #include "editor/PropertyRows.h"
 #include "editor/properties/Sections.h"
-#include "core/BasePath.h"
-#include "core/Globals.h"
-#include "app/WinSys.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"

@@ -1,9 +1,9 @@
 #include "editor/OverlayWindow.h"
 
-#include "editor/LevelEditor.h"
 #include "app/Engine.h"
-#include "core/Globals.h"
 #include "app/WinSys.h"
+#include "core/Globals.h"
+#include "editor/LevelEditor.h"
 #include "entities/Entity.h"
 #include "graphics/Camera.h"
 #include "platform/Keyboard.h"

@@ -1,11 +1,11 @@
 #include "editor/PropertiesPanel.h"
 
+#include "app/WinSys.h"
+#include "core/NameList.h"
 #include "editor/LevelEditor.h"
 #include "editor/PropertyRows.h"
 #include "editor/properties/SectionHelpers.h"
 #include "editor/properties/Sections.h"
-#include "core/NameList.h"
-#include "app/WinSys.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/Entity.h"
 #include "entities/EntityTags.h"

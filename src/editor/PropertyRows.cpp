@@ -1,7 +1,7 @@
 #include "editor/PropertyRows.h"
 
-#include "editor/FileBrowser.h"
 #include "core/NameList.h"
+#include "editor/FileBrowser.h"
 
 #include <algorithm>
 #include <cmath>

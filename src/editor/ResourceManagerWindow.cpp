@@ -1,8 +1,8 @@
 #include "editor/ResourceManagerWindow.h"
 
-#include "editor/LevelEditor.h"
-#include "core/Log.h"
 #include "app/WinSys.h"
+#include "core/Log.h"
+#include "editor/LevelEditor.h"
 #include "entities/Entity.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"

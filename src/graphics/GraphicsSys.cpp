@@ -10,10 +10,10 @@
 // Elsewhere: debug outlines and lists in DebugDraw.cpp, textures in Spritesheet.cpp.
 #include "graphics/GraphicsSys.h"
 
+#include "app/WinSys.h"
 #include "core/BasePath.h"
 #include "core/Globals.h"
 #include "core/Log.h"
-#include "app/WinSys.h"
 #include "entities/Entity.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"

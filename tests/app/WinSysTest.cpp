@@ -1,10 +1,10 @@
 #include "app/WinSys.h"
 
-#include "editor/LevelEditor.h"
 #include "app/DroppedFiles.h"
 #include "app/Engine.h"
-#include "core/Globals.h"
 #include "app/LaunchOptions.h"
+#include "core/Globals.h"
+#include "editor/LevelEditor.h"
 #include "platform/Keyboard.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"

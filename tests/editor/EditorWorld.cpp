@@ -1,8 +1,8 @@
 #include "editor/EditorWorld.h"
 
-#include "core/Globals.h"
 #include "app/LaunchOptions.h"
 #include "app/WinSys.h"
+#include "core/Globals.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/LevelEditor.h"
 #include "core/Vec.h"
+#include "editor/LevelEditor.h"
 #include "platform/WindowMessage.h"
 #include "support/EngineFixture.h"
 

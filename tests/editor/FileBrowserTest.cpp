@@ -14,6 +14,7 @@ TEST(FileBrowser, ListsFoldersThenTheFilesOfTheExtensionWithoutHiddenEntries)
     EXPECT_EQ(FileBrowser::List(dir, ""), (std::vector<std::string>{"sub/", "A.PNG", "b.png", "c.ogg"}));
     EXPECT_TRUE(FileBrowser::List(dir + "/missing", "").empty());
     // Several endings: the sound dialog offers every format the decoder reads.
-    EXPECT_EQ(FileBrowser::List(dir, ".ogg;.png"), (std::vector<std::string>{"sub/", "A.PNG", "b.png", "c.ogg"}));
+    EXPECT_EQ(FileBrowser::List(dir, ".ogg;.png"),
+              (std::vector<std::string>{"sub/", "A.PNG", "b.png", "c.ogg"}));
     EXPECT_EQ(FileBrowser::List(dir, ".wav;.ogg"), (std::vector<std::string>{"sub/", "c.ogg"}));
 }

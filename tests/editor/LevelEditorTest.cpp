@@ -1,6 +1,6 @@
-#include "editor/EditorWorld.h"
-#include "core/Globals.h"
 #include "app/WinSys.h"
+#include "core/Globals.h"
+#include "editor/EditorWorld.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"

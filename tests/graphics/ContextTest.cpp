@@ -1,6 +1,6 @@
 // The renderer on the game window's own context.
-#include "core/Globals.h"
 #include "app/WinSys.h"
+#include "core/Globals.h"
 #include "graphics/GraphicsSys.h"
 #include "platform/Window.h"
 #include "support/TempAssets.h"

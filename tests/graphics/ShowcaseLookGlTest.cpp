@@ -1,7 +1,7 @@
 // The committed showcase drawn in a real window: the weather's clear-day screen settings
 // leave every pixel of it as it is, and the storm's shade darkens it from the top.
-#include "core/Globals.h"
 #include "app/LaunchOptions.h"
+#include "core/Globals.h"
 #include "graphics/GraphicsSys.h"
 #include "support/EngineFixture.h"
 

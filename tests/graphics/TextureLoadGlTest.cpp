@@ -1,7 +1,7 @@
 // Textures decoded on worker threads and uploaded when first needed hold the bytes the plain
 // way uploads while scanning, and the game's first frames come out pixel for pixel the same.
-#include "core/Globals.h"
 #include "app/LaunchOptions.h"
+#include "core/Globals.h"
 #include "graphics/GraphicsSys.h"
 #include "graphics/GraphicsWorld.h"
 #include "platform/Clock.h"

@@ -1,7 +1,7 @@
 // A level's emitter in a headless engine: read from the level file, advanced by the
 // frame loop and handed to the draw between the sprite layers.
-#include "core/Globals.h"
 #include "app/LaunchOptions.h"
+#include "core/Globals.h"
 #include "entities/FactorySys.h"
 #include "particles/EmitterComponent.h"
 #include "particles/ParticleSys.h"

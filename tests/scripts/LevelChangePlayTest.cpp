@@ -1,5 +1,5 @@
-#include "core/Globals.h"
 #include "app/LaunchOptions.h"
+#include "core/Globals.h"
 #include "scripts/GameLogic.h"
 #include "scripts/TestScripts.h"
 #include "support/EngineFixture.h"

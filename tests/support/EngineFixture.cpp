@@ -1,7 +1,7 @@
 #include "support/EngineFixture.h"
 
-#include "core/Globals.h"
 #include "app/LaunchOptions.h"
+#include "core/Globals.h"
 #include "platform/Clock.h"
 
 #include <cstdlib>

@@ -1,10 +1,10 @@
 #include "audio/AudioComponent.h"
 #include "audio/SoundSys.h"
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "editor/PropertyRows.h"
 #include "editor/properties/SectionHelpers.h"
 #include "editor/properties/Sections.h"
-#include "core/Globals.h"
-#include "core/Log.h"
 #include "entities/Entity.h"
 #include "resources/ResourceManager.h"
 

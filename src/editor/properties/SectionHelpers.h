@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/PropertyRows.h"
 #include "core/NameList.h"
+#include "editor/PropertyRows.h"
 
 #include <cstdint>
 #include <string>

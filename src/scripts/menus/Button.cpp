@@ -1,7 +1,7 @@
 #include "scripts/menus/Button.h"
 
-#include "audio/AudioComponent.h"
 #include "app/WinSys.h"
+#include "audio/AudioComponent.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"
 #include "graphics/SpriteComponent.h"

@@ -1,10 +1,10 @@
 #include "scripts/menus/MainMenuScript.h"
 
 #include "app/Engine.h"
-#include "core/Globals.h"
-#include "core/Log.h"
 #include "app/Settings.h"
 #include "app/WinSys.h"
+#include "core/Globals.h"
+#include "core/Log.h"
 #include "scripts/GameLogic.h"
 #include "scripts/menus/Button.h"
 #include "scripts/menus/MenuEntities.h"

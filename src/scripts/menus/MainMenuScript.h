@@ -25,9 +25,9 @@ enum class ButtonType : int32_t;
 //
 // Buttons post requests; Update handles the first one that applies to the current state
 // and keeps the others for later. Once a level is chosen the menu takes no more requests,
-// unless that level fails to load and the menu's level stays: then it takes them again. Options toggles fullscreen and mute and stores them in
-// the settings that last between runs. The gamepad's d-pad moves a highlight over the
-// buttons on show, south presses it, east goes back.
+// unless that level fails to load and the menu's level stays: then it takes them again. Options toggles
+// fullscreen and mute and stores them in the settings that last between runs. The gamepad's d-pad moves a
+// highlight over the buttons on show, south presses it, east goes back.
 class MainMenuScript : public ScriptClass<MainMenuScript>
 {
 public:

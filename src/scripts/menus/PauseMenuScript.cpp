@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "audio/SoundSys.h"
 #include "app/Engine.h"
+#include "audio/SoundSys.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "entities/TransformComponent.h"

@@ -1,7 +1,7 @@
 // The main menu level driven by clicks on its buttons.
+#include "app/WinSys.h"
 #include "audio/AudioComponent.h"
 #include "core/Globals.h"
-#include "app/WinSys.h"
 #include "entities/TransformComponent.h"
 #include "graphics/SpriteComponent.h"
 #include "platform/Keyboard.h"

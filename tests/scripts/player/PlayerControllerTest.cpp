@@ -1,9 +1,9 @@
 // The player on the test level, driven by scripted input at 0.01 s a frame.
 #include "scripts/player/PlayerController.h"
+#include "app/LaunchOptions.h"
 #include "audio/AudioComponent.h"
 #include "audio/SoundChannel.h"
 #include "core/Globals.h"
-#include "app/LaunchOptions.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "graphics/SpriteComponent.h"

@@ -1,8 +1,8 @@
 #include "scripts/player/PlayerWorld.h"
 
+#include "app/LaunchOptions.h"
 #include "audio/AudioComponent.h"
 #include "core/Globals.h"
-#include "app/LaunchOptions.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "graphics/SpriteComponent.h"

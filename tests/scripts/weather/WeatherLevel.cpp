@@ -1,8 +1,8 @@
 #include "scripts/weather/WeatherLevel.h"
 
-#include "audio/TestSounds.h"
 #include "app/Engine.h"
 #include "app/LaunchOptions.h"
+#include "audio/TestSounds.h"
 #include "entities/FactorySys.h"
 #include "graphics/GraphicsWorld.h"
 #include "scripts/GameLogic.h"
