@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/SafeReplace.h"
+#include "core/UserPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,15 +20,6 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr const char* kRoot = "Settings";
-
-// An absolute directory from the environment variable, or empty.
-std::string AbsoluteDir(const char* variable)
-{
-    const char* value = std::getenv(variable);
-    if (!value || value[0] != '/')
-        return {};
-    return value;
-}
 
 void Complain(const std::string& path, const std::string& problem)
 {
@@ -65,15 +57,8 @@ float ReadVolume(pugi::xml_node root, const char* name, float fallback, const st
 
 std::string FilePath()
 {
-    std::string base = AbsoluteDir("XDG_CONFIG_HOME");
-    if (base.empty())
-    {
-        const std::string home = AbsoluteDir("HOME");
-        if (home.empty())
-            return {};
-        base = home + "/.config";
-    }
-    return base + "/tolvara/settings.xml";
+    const std::string dir = UserConfigDir();
+    return dir.empty() ? std::string() : dir + "settings.xml";
 }
 
 Values Load(const std::string& path, const Values& defaults)
