@@ -35,7 +35,7 @@ protected:
 struct ExitCase
 {
     const char* name;     // the registered name a level gives
-    const char* typeName; // the name the made script carries
+    const char* typeName; // the name the made script carries and is saved under
     int32_t kind;
     const char* target;
     bool sound;
@@ -52,8 +52,9 @@ TEST_P(LevelExit, HidesFromEnemiesAndHandsThePlayerToTheNextLevel)
     GiveEmitter(exit);
     GiveAudio(exit, 1, "Blip");
     ASSERT_EQ(exit->AddComponent(c.name), Entity::kAdded);
-    auto* script = exit->GetComponent<LevelExitScript>(c.typeName);
+    auto* script = exit->GetComponent<LevelExitScript>(c.name);
     ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->m_typeName, c.typeName) << "the name it is saved under";
     EXPECT_EQ(script->m_scriptKind, c.kind);
     Entity* boar = MakeBox("Boar", {500.0f, 0.0f, 0.0f}, {40.0f, 40.0f}, RigidBody::Static, "Fireboar", true);
     PlayerController* player = MakePlayer({-500.0f, 0.0f, 0.0f});
