@@ -5,6 +5,7 @@
 //   weather_look [OUT_DIR]     (default: docs/weather)
 // Run from the repository root on a display (xvfb-run serves).
 #include "app/Engine.h"
+#include "game/GameScripts.h"
 #include "app/LaunchOptions.h"
 #include "core/Globals.h"
 #include "entities/FactorySys.h"
@@ -150,6 +151,7 @@ int main(int argc, char** argv)
     g_launchOptions.fixedDt = kFrame;
     platform::UseVirtualClock(kFrame);
 
+    InstallGameScripts();
     int status = 0;
     {
         Engine engine;

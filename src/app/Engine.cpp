@@ -1,5 +1,6 @@
 #include "app/Engine.h"
 
+#include "app/AppServices.h"
 #include "app/LaunchOptions.h"
 #include "app/Settings.h"
 #include "app/TimerImplementation.h"
@@ -24,6 +25,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+
+Engine::Engine()
+{
+    InstallAppServices();
+}
 
 Engine::~Engine()
 {

@@ -24,7 +24,8 @@ public:
     static constexpr double kTextureUploadMilliseconds = 2.0;
     static constexpr const char* kConfigPath = "Assets/Configurations/EngineConfig.xml";
 
-    Engine() = default;
+    // Installs the app's services for the floors below (app/AppServices.h).
+    Engine();
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;

@@ -6,8 +6,8 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "entities/Entity.h"
+#include "graphics/GraphicsSys.h"
 #include "resources/AudioResource.h"
-#include "scripts/GameLogic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,7 +93,7 @@ void SoundSys::AttenuateByDistance()
         { return record->affectByDistance; };
         if (std::none_of(audio->m_channels.begin(), audio->m_channels.end(), attenuated))
             continue;
-        const float distance = GameLogic::Instance()->GetDistanceToCamera(audio->m_owner);
+        const float distance = GraphicsSys::DistanceToActiveCamera(audio->m_owner);
         for (const std::unique_ptr<SoundChannel>& record : audio->m_channels)
             if (record->affectByDistance)
                 SetRecordVolume(*audio, *record, record->VolumeAtDistance(distance));

@@ -10,7 +10,7 @@
 // Elsewhere: debug outlines and lists in DebugDraw.cpp, textures in Spritesheet.cpp.
 #include "graphics/GraphicsSys.h"
 
-#include "app/WinSys.h"
+#include "core/AppHost.h"
 #include "core/BasePath.h"
 #include "core/Globals.h"
 #include "core/Log.h"
@@ -41,7 +41,7 @@ constexpr const char* kGreyscaleShader = "Greyscale";
 
 platform::NativeWindow* GameWindow()
 {
-    return WinSys::HasInstance() ? WinSys::Instance()->m_hwnd : nullptr;
+    return TheApp().NativeWindow();
 }
 
 // What the mouse's world position follows; read at every mouse move, so it never
@@ -82,8 +82,7 @@ GraphicsSys::GraphicsSys() : Systems("Graphics")
     InitTextRenderer();
     InitFramebuffers();
     Log("GraphicsSys::Ctor::Success");
-    if (WinSys::HasInstance())
-        WinSys::Instance()->SetCameraViewSource(&ActiveCameraView);
+    TheApp().SetCameraViewSource(&ActiveCameraView);
 }
 
 GraphicsSys::~GraphicsSys()
@@ -250,10 +249,23 @@ const Shader* GraphicsSys::InstancedShader(const Shader& plain) const
     return found == m_instanced.end() ? nullptr : &found->second;
 }
 
+float GraphicsSys::DistanceToActiveCamera(const Entity* entity)
+{
+    const Camera* camera = HasInstance() ? Instance()->ActiveCamera() : nullptr;
+    const Entity* cameraEntity = camera ? camera->m_owner : nullptr;
+    const TransformComponent* from =
+        cameraEntity ? cameraEntity->GetComponent<TransformComponent>() : nullptr;
+    const TransformComponent* to = entity ? entity->GetComponent<TransformComponent>() : nullptr;
+    if (!from || !to)
+        return 0.0f;
+    const Vec3 d = from->GetPosition() - to->GetPosition();
+    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+}
+
 void GraphicsSys::Resize()
 {
-    if (WinSys::HasInstance())
-        Resize(WinSys::Instance()->m_width, WinSys::Instance()->m_height);
+    if (TheApp().HasWindow())
+        Resize(TheApp().WindowWidth(), TheApp().WindowHeight());
     else
         Resize(m_width, m_height);
 }

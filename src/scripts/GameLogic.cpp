@@ -213,13 +213,7 @@ void GameLogic::SetWeather(int value)
 
 float GameLogic::GetDistanceToCamera(const Entity* entity) const
 {
-    const Camera* camera = GraphicsSys::HasInstance() ? GraphicsSys::Instance()->ActiveCamera() : nullptr;
-    const TransformComponent* from = TransformOf(camera ? camera->m_owner : nullptr);
-    const TransformComponent* to = TransformOf(entity);
-    if (!from || !to)
-        return 0.0f;
-    const Vec3 d = from->GetPosition() - to->GetPosition();
-    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    return GraphicsSys::DistanceToActiveCamera(entity);
 }
 
 Camera* GameLogic::FindCameraComponent() const
