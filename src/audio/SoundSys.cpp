@@ -1,7 +1,6 @@
 #include "audio/SoundSys.h"
 
 #include "audio/AudioComponent.h"
-#include "audio/AudioPlayer.h"
 #include "audio/SoundBackend.h"
 #include "core/Globals.h"
 #include "core/Log.h"
@@ -183,6 +182,6 @@ void SoundSys::SetVolumes(float musicVolume, float effectsVolume)
 
 float SoundSys::GainOf(const AudioComponent& audio) const
 {
-    const bool music = audio.m_owner && audio.m_owner->GetComponent(AudioPlayer::kTypeName);
+    const bool music = audio.m_owner && audio.m_owner->GetComponent(kMusicPlayerTypeName);
     return music ? m_musicVolume : m_effectsVolume;
 }

@@ -1,7 +1,7 @@
 // The engine's own component classes, grouped by family; the game's scripts have their own
 // list (game/GameScripts.cpp). A level names a class by the string registered here.
 #include "audio/AudioComponent.h"
-#include "audio/AudioPlayer.h"
+#include "scripts/AudioPlayer.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
