@@ -15,6 +15,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "entities/Entity.h"
+#include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/RenderMath.h"
@@ -76,6 +77,7 @@ Mat4 WindowPixelProjection(uint32_t width, uint32_t height)
 
 GraphicsSys::GraphicsSys() : Systems("Graphics")
 {
+    FactorySys::AddTableClearer(this, [this] { ClearComponentTables(); });
     m_hasGL = CheckContext();
     InitState();
     InitVertices();
@@ -87,6 +89,7 @@ GraphicsSys::GraphicsSys() : Systems("Graphics")
 
 GraphicsSys::~GraphicsSys()
 {
+    FactorySys::RemoveTableClearer(this);
     ReleaseResources();
     // The programs go while the window's context is still current.
     m_defaultShader = Shader();

@@ -49,9 +49,15 @@ TransformComponent* TransformOf(const Entity* entity)
 }
 } // namespace
 
-GameLogic::GameLogic() : Systems("GameLogic") {}
+GameLogic::GameLogic() : Systems("GameLogic")
+{
+    FactorySys::AddTableClearer(this, [this] { ClearComponentTables(); });
+}
 
-GameLogic::~GameLogic() = default;
+GameLogic::~GameLogic()
+{
+    FactorySys::RemoveTableClearer(this);
+}
 
 void GameLogic::Update(double dt)
 {

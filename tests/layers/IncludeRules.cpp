@@ -162,7 +162,8 @@ std::vector<std::string> Violations(const LayerTable& table, const std::filesyst
     const std::filesystem::path src = root / "src";
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(src))
-        if (entry.is_regular_file() && (entry.path().extension() == ".h" || entry.path().extension() == ".cpp"))
+        if (entry.is_regular_file() &&
+            (entry.path().extension() == ".h" || entry.path().extension() == ".cpp"))
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const std::filesystem::path& file : files)
@@ -184,7 +185,8 @@ std::vector<std::string> Violations(const LayerTable& table, const std::filesyst
             if (!std::regex_search(line, match, include))
                 continue;
             const std::string path = match[2];
-            const std::string at = name + ":" + std::to_string(number) + ": " + rule->folder + " includes " + path;
+            const std::string at =
+                name + ":" + std::to_string(number) + ": " + rule->folder + " includes " + path;
             if (match[1] == "<")
             {
                 const std::string library = LibraryOf(path);

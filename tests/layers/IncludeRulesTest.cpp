@@ -33,8 +33,7 @@ std::string Joined(const std::vector<std::string>& lines)
 class Tree
 {
 public:
-    Tree()
-        : m_root(fs::temp_directory_path() / ("ravelin-layers-" + std::to_string(std::random_device{}())))
+    Tree() : m_root(fs::temp_directory_path() / ("ravelin-layers-" + std::to_string(std::random_device{}())))
     {
     }
     ~Tree() { fs::remove_all(m_root); }
@@ -53,7 +52,8 @@ TEST(IncludeRules, TheTreeKeepsTheLayerTableOfTheGuide)
 {
     const layers::LayerTable table = layers::ParseLayerTable(Guide());
     ASSERT_EQ(table.error, "");
-    for (const char* folder : {"core", "platform", "entities", "scripts", "scripts/*", "game", "editor", "app"})
+    for (const char* folder :
+         {"core", "platform", "entities", "scripts", "scripts/*", "game", "editor", "app"})
         EXPECT_NE(layers::RuleFor(table, folder), nullptr) << folder << " has no row";
     const std::vector<std::string> violations = layers::Violations(table, TOLVARA_SOURCE_DIR);
     EXPECT_TRUE(violations.empty()) << Joined(violations);
@@ -81,10 +81,12 @@ TEST(IncludeRules, AnIncludeTheTableDoesNotAllowIsNamedByFileAndLine)
         {"src/entities/Factory.h", "#include \"physics/PhysicsSys.h\"\n",
          "src/entities/Factory.h:1: entities includes physics/PhysicsSys.h (only its .cpp files may)"},
         {"src/entities/Factory.cpp", "#include \"physics/PhysicsSys.h\"\n", nullptr},
-        {"src/toys/Toy.cpp", "#include \"core/Vec.h\"\n", "src/toys/Toy.cpp:1: its folder is not in the layer table"},
-        {"src/scripts/menus/Button.cpp", "#include \"scripts/player/PlayerController.h\"\n  #  include \"core/Log.h\"\n",
-         nullptr},
-        {"src/editor/Panel.cpp", "#include <imgui.h>\n#include \"game/GameScripts.h\"\n#include \"app/Engine.h\"\n",
+        {"src/toys/Toy.cpp", "#include \"core/Vec.h\"\n",
+         "src/toys/Toy.cpp:1: its folder is not in the layer table"},
+        {"src/scripts/menus/Button.cpp",
+         "#include \"scripts/player/PlayerController.h\"\n  #  include \"core/Log.h\"\n", nullptr},
+        {"src/editor/Panel.cpp",
+         "#include <imgui.h>\n#include \"game/GameScripts.h\"\n#include \"app/Engine.h\"\n",
          "src/editor/Panel.cpp:3: editor includes app/Engine.h"},
     };
     for (const Planted& planted : cases)
@@ -104,8 +106,9 @@ TEST(IncludeRules, AnIncludeTheTableDoesNotAllowIsNamedByFileAndLine)
 
 TEST(IncludeRules, AGuideWhoseTableCannotBeReadIsAnError)
 {
-    const std::string table = "| folder | what | its headers include | its `.cpp` files also reach | outside libraries |\n"
-                              "|---|---|---|---|---|\n";
+    const std::string table =
+        "| folder | what | its headers include | its `.cpp` files also reach | outside libraries |\n"
+        "|---|---|---|---|---|\n";
     EXPECT_NE(layers::ParseLayerTable("# Guide\n\nno layers here\n").error, "");
     EXPECT_NE(layers::ParseLayerTable("# G\n\n## Layers and include rules\n\n" + table).error, "");
     // A folder named in a cell needs a row of its own, or the rule could never hold.
