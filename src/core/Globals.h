@@ -18,7 +18,8 @@
 // - the single instances (core/SingleInstance.h): FactorySys, SoundSys, ParticleSys,
 //   GraphicsSys, PhysicsSys, GameLogic, WinSys, LevelEditor, Serializer, ResourceManager;
 //   the editor's UI context and the state of its rows go with LevelEditor, and so does the
-//   sprites' preview drawing (resources/SpriteResource.h), which it installs.
+//   sprites' preview drawing (resources/SpriteResource.h), which it installs; the factory's
+//   table clearers (entities/FactorySys.h) come and go with the systems that hand them in.
 // Kept for the process, because they say what the program is made of rather than what it
 // did: the component sets a program adds (entities/ComponentRegistry.h, the game's scripts)
 // and the app's host (core/AppHost.h), both installed once by the app or the executable.
