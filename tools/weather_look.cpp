@@ -5,10 +5,10 @@
 //   weather_look [OUT_DIR]     (default: docs/weather)
 // Run from the repository root on a display (xvfb-run serves).
 #include "app/Engine.h"
-#include "game/GameScripts.h"
 #include "app/LaunchOptions.h"
 #include "core/Globals.h"
 #include "entities/FactorySys.h"
+#include "game/GameScripts.h"
 #include "graphics/GraphicsSys.h"
 #include "platform/Clock.h"
 #include "scripts/GameLogic.h"

@@ -1,7 +1,6 @@
 // The engine's own component classes, grouped by family; the game's scripts have their own
 // list (game/GameScripts.cpp). A level names a class by the string registered here.
 #include "audio/AudioComponent.h"
-#include "scripts/AudioPlayer.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
@@ -10,6 +9,7 @@
 #include "physics/AABB.h"
 #include "physics/BC.h"
 #include "physics/RigidBody.h"
+#include "scripts/AudioPlayer.h"
 
 void RegisterEngineComponents()
 {
