@@ -141,9 +141,11 @@ def main():
     unallowed = 0
     print("\nArrows running up the layer table:")
     for (source, destination), places in sorted(up.items()):
-        permitted = destination in allowed[source]["sources"] and all(p.endswith(".cpp") or ".cpp:" in p for p in places)
+        row = allowed[source]
+        in_sources = destination in row["sources"] and all(".cpp:" in place for place in places)
+        permitted = destination in row["headers"] or in_sources
         unallowed += 0 if permitted else 1
-        note = "allowed for .cpp files" if permitted else "NOT ALLOWED"
+        note = "NOT ALLOWED" if not permitted else "allowed" if destination in row["headers"] else "allowed for .cpp files"
         print(f"  {source} -> {destination} ({note}): {', '.join(places)}")
     if not up:
         print("  none")
