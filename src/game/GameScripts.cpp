@@ -66,6 +66,7 @@ void RegisterGameScripts()
     RegisterComponent<LoadLevel2Script>(LoadLevel2Script::kTypeName);
     RegisterComponent<LoadLevel3Script>(LoadLevel3Script::kTypeName);
     RegisterComponent<LoadLevel4Script>(LoadLevel4Script::kTypeName);
+    RegisterComponent<LoadLevel4Script>(LoadLevel4Script::kDoorTypeName);
     RegisterComponent<LoadLevelEnd>(LoadLevelEnd::kTypeName);
     RegisterComponent<CheckpointBehaviour>(CheckpointBehaviour::kTypeName);
 
