@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Screenshots of every game level for the README: the game's own window under Xvfb, a few
+# Screenshots of every game level for the guides: the game's own window under Xvfb, a few
 # seconds after the level starts, into docs/levels/. The window is told it has the focus
 # (without a window manager nobody else does, and an inactive window pauses the game); in the
 # playable levels the player walks right for two seconds first.
