@@ -1,15 +1,34 @@
 #include "editor/properties/Sections.h"
+#include "audio/AudioComponent.h"
 #include "core/NameList.h"
 #include "editor/EditorWorld.h"
 #include "editor/ImGuiBinding.h"
 #include "editor/PropertyRows.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/FactorySys.h"
+#include "entities/FieldList.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
+#include "graphics/SpriteComponent.h"
+#include "particles/EmitterComponent.h"
+#include "physics/AABB.h"
+#include "physics/BC.h"
+#include "physics/RigidBody.h"
+#include "scripts/camera/Background.h"
+#include "scripts/camera/CameraBehaviour.h"
+#include "scripts/cutscenes/CutScene.h"
+#include "scripts/levelflow/CheckpointBehaviour.h"
+#include "scripts/mechanisms/VineBridgeBehaviour.h"
+#include "scripts/mechanisms/WaterBehaviour.h"
+#include "scripts/menus/Button.h"
+#include "scripts/player/HitBoxBehaviour.h"
+#include "scripts/player/PlayerController.h"
+#include "scripts/weather/WeatherBehaviour.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <set>
+#include <string>
 
 using SectionsTest = test::EditorWorld;
 
@@ -74,4 +93,61 @@ TEST_F(SectionsTest, EveryKindOfRowDrawsAndLeavesUntouchedValuesAlone)
     EXPECT_EQ(slid, -2.0f);
     EXPECT_EQ(text, "name");
     EXPECT_EQ(colour[3], 40);
+}
+
+namespace
+{
+// What a field list's rows must hold for the editor to draw them: a label and an id each,
+// ids unique in the section, a combo's entries, and a float vector row spanning saved floats
+// that have no rows of their own.
+template <class T> void ExpectWellFormedRows(const char* name)
+{
+    SCOPED_TRACE(name);
+    const auto& fields = T::Fields().fields;
+    std::set<std::string> ids;
+    for (size_t i = 0; i < fields.size(); ++i)
+    {
+        const FieldSpec& spec = fields[i].spec;
+        if (!spec.HasRow())
+            continue;
+        SCOPED_TRACE(spec.label ? spec.label : "(no label)");
+        ASSERT_TRUE(fields[i].member.has_value());
+        ASSERT_NE(spec.label, nullptr);
+        ASSERT_NE(spec.id, nullptr);
+        EXPECT_TRUE(ids.insert(spec.id).second) << "id used twice: " << spec.id;
+        if (spec.row == FieldRow::Combo)
+            EXPECT_NE(spec.items, nullptr);
+        if (spec.row == FieldRow::Vector && std::holds_alternative<float T::*>(*fields[i].member))
+        {
+            ASSERT_LE(i + spec.count, fields.size());
+            for (size_t k = i + 1; k < i + spec.count; ++k)
+            {
+                EXPECT_TRUE(std::holds_alternative<float T::*>(*fields[k].member));
+                EXPECT_FALSE(fields[k].spec.HasRow());
+            }
+        }
+    }
+}
+} // namespace
+
+TEST(FieldLists, EveryRowIsWellFormed)
+{
+    ExpectWellFormedRows<TransformComponent>("transform");
+    ExpectWellFormedRows<SpriteComponent>("sprite");
+    ExpectWellFormedRows<EmitterComponent>("emitter");
+    ExpectWellFormedRows<AudioComponent>("audio");
+    ExpectWellFormedRows<SoundChannel>("sound channel");
+    ExpectWellFormedRows<AABB>("aabb");
+    ExpectWellFormedRows<BC>("bc");
+    ExpectWellFormedRows<RigidBody>("rigidbody");
+    ExpectWellFormedRows<Background>("background");
+    ExpectWellFormedRows<CameraBehaviour>("camerabehaviour");
+    ExpectWellFormedRows<CutScene>("cutscene");
+    ExpectWellFormedRows<VineBridgeBehaviour>("vinebridge");
+    ExpectWellFormedRows<WaterBehaviour>("water");
+    ExpectWellFormedRows<Button>("button");
+    ExpectWellFormedRows<HitBoxBehaviour>("hitbox");
+    ExpectWellFormedRows<PlayerController>("playercontroller");
+    ExpectWellFormedRows<WeatherBehaviour>("weather");
+    ExpectWellFormedRows<CheckpointBehaviour>("checkpoint");
 }

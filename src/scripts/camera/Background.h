@@ -3,6 +3,8 @@
 #include "core/Vec.h"
 #include "scripts/Script.h"
 
+template <class T> struct FieldList;
+
 class TransformComponent;
 
 // Parallax: moves its entity by a fraction of the camera's movement, and jumps it
@@ -20,6 +22,8 @@ public:
     void Update(double dt) override;
     void Deserialize(pugi::xml_node component) override;
     void Serialize(pugi::xml_node parent) const override;
+    // Every saved or edited field, in file order.
+    static const FieldList<Background>& Fields();
 
     TransformComponent* m_transform = nullptr;       // the owner's, cached by Init
     TransformComponent* m_cameraTransform = nullptr; // the active camera's, cached by Init

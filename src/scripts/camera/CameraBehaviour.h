@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+template <class T> struct FieldList;
+
 // Moves the active camera every frame: trails the target (the player) with a first-order
 // lag, or pans towards a point, keeps the view inside rectangular limits and can shake.
 // Cutscene scripts steer it through the operations below or the fields. Type name
@@ -29,6 +31,8 @@ public:
     void Update(double dt) override;
     void Deserialize(pugi::xml_node component) override;
     void Serialize(pugi::xml_node parent) const override;
+    // Every saved or edited field, in file order.
+    static const FieldList<CameraBehaviour>& Fields();
 
     // Modes.
     void FollowTarget() { SetMode(kModeFollow); }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+template <class T> struct FieldList;
+
 // A still image on a timer: invisible for `delayTime`, then it grows from `startScale`
 // to `endScale` over `inTime`, stays for `stayTime` and fades out over `outTime`.
 // The owner needs a transform and a sprite. A grow or fade time of 0 (or below) skips
@@ -29,6 +31,8 @@ public:
     void Update(double dt) override;
     void Deserialize(pugi::xml_node component) override;
     void Serialize(pugi::xml_node parent) const override;
+    // Every saved or edited field, in file order.
+    static const FieldList<CutScene>& Fields();
 
     int32_t m_phase = Delay;
     Vec3 m_startScale{128.0f, 128.0f, 0.0f};

@@ -2,6 +2,8 @@
 
 #include "scripts/Script.h"
 
+template <class T> struct FieldList;
+
 // Stores the player's respawn point the first time the player touches it, and lights up.
 // Whether it is still armed is what its file frame's "comp_enabled" holds (the script
 // itself stays enabled); the frame is followed by an empty "CheckPoint" element.
@@ -21,6 +23,8 @@ public:
     void Update(double dt) override;
     void Deserialize(pugi::xml_node component) override;
     void Serialize(pugi::xml_node parent) const override;
+    // Every saved or edited field, in file order.
+    static const FieldList<CheckpointBehaviour>& Fields();
 
     bool m_armed = true; // not reached yet
 

@@ -3,6 +3,8 @@
 #include "core/Vec.h"
 #include "scripts/Script.h"
 
+template <class T> struct FieldList;
+
 class AudioComponent;
 class SpriteComponent;
 class TransformComponent;
@@ -31,6 +33,8 @@ public:
     void Exit() override;
     void Deserialize(pugi::xml_node component) override;
     void Serialize(pugi::xml_node parent) const override;
+    // Every saved or edited field, in file order.
+    static const FieldList<VineBridgeBehaviour>& Fields();
 
     bool m_isvertical = false;         // stored and saved only
     bool m_activated = false;          // a weather key was held since the level started

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+template <class T> struct FieldList;
+
 class AudioComponent;
 
 // What a button does; the value is saved as its "type".
@@ -59,6 +61,8 @@ public:
     void Update(double dt) override;
     void Deserialize(pugi::xml_node component) override;
     void Serialize(pugi::xml_node parent) const override;
+    // Every saved or edited field, in file order.
+    static const FieldList<Button>& Fields();
 
     // Whether the world point lies on the owner's collider (edges included).
     bool Hovers(float x, float y) const;

@@ -1,6 +1,6 @@
 #include "scripts/player/HitBoxBehaviour.h"
 
-#include "entities/XmlValues.h"
+#include "entities/FieldList.h"
 #include "scripts/GameLogic.h"
 
 HitBoxBehaviour::HitBoxBehaviour() : ScriptClass(kTypeName, ScriptKind::HitBoxBehaviour) {}
@@ -23,19 +23,24 @@ void HitBoxBehaviour::Update(double dt)
     }
 }
 
+const FieldList<HitBoxBehaviour>& HitBoxBehaviour::Fields()
+{
+    static const FieldList<HitBoxBehaviour> list{
+        Saved("hitBoxLifeSpan", &HitBoxBehaviour::m_hitBoxLifeSpan),
+        Saved("isAttacking", &HitBoxBehaviour::m_isAttacking),
+    };
+    return list;
+}
+
 void HitBoxBehaviour::Deserialize(pugi::xml_node component)
 {
     Script::Deserialize(component);
-    const pugi::xml_node element = component.child("HitBoxBehaviour");
-    m_hitBoxLifeSpan = ReadFloat(element.attribute("hitBoxLifeSpan"));
-    m_isAttacking = ReadBool(element.attribute("isAttacking"));
+    ReadFields(Fields(), *this, component.child("HitBoxBehaviour"));
 }
 
 void HitBoxBehaviour::Serialize(pugi::xml_node parent) const
 {
-    pugi::xml_node element = AppendComponentElement(parent).append_child("HitBoxBehaviour");
-    WriteFloat(element.append_attribute("hitBoxLifeSpan"), m_hitBoxLifeSpan);
-    WriteBool(element.append_attribute("isAttacking"), m_isAttacking);
+    WriteFields(Fields(), *this, AppendComponentElement(parent).append_child("HitBoxBehaviour"));
 }
 
 bool HitBoxBehaviour::TouchesFrozenBoar() const

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+template <class T> struct FieldList;
+
 class AudioComponent;
 class EmitterComponent;
 class RigidBody;
@@ -63,6 +65,8 @@ public:
     // Missing, unparseable or non-finite values read as the defaults of a new player.
     void Deserialize(pugi::xml_node component) override;
     void Serialize(pugi::xml_node parent) const override;
+    // Every saved or edited field, in file order.
+    static const FieldList<PlayerController>& Fields();
 
     // Back to life at the respawn point: body solid and enabled again, standing still, IDLE.
     void Respawn();

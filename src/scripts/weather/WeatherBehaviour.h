@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <random>
 
+template <class T> struct FieldList;
+
 class AudioComponent;
 class EmitterComponent;
 struct SoundChannel;
@@ -48,6 +50,8 @@ public:
     void Exit() override;
     void Deserialize(pugi::xml_node component) override;
     void Serialize(pugi::xml_node parent) const override;
+    // Every saved or edited field, in file order.
+    static const FieldList<WeatherBehaviour>& Fields();
     // Leaving the game (the level unloads) also gives the screen its plain look back.
     void Unregister() override;
 
