@@ -67,14 +67,3 @@ const FieldList<Background>& Background::Fields()
     };
     return list;
 }
-
-void Background::Deserialize(pugi::xml_node component)
-{
-    Script::Deserialize(component);
-    ReadFields(Fields(), *this, component.child("Background"));
-}
-
-void Background::Serialize(pugi::xml_node parent) const
-{
-    WriteFields(Fields(), *this, AppendComponentElement(parent).append_child("Background"));
-}

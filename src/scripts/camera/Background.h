@@ -3,8 +3,6 @@
 #include "core/Vec.h"
 #include "scripts/Script.h"
 
-template <class T> struct FieldList;
-
 class TransformComponent;
 
 // Parallax: moves its entity by a fraction of the camera's movement, and jumps it
@@ -20,9 +18,8 @@ public:
 
     void Init() override;
     void Update(double dt) override;
-    void Deserialize(pugi::xml_node component) override;
-    void Serialize(pugi::xml_node parent) const override;
-    // Every saved or edited field, in file order.
+    // Its settings, read and written by ScriptClass after the frame, in its own element.
+    static constexpr const char* kFileElement = "Background";
     static const FieldList<Background>& Fields();
 
     TransformComponent* m_transform = nullptr;       // the owner's, cached by Init

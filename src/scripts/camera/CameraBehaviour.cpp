@@ -180,14 +180,3 @@ const FieldList<CameraBehaviour>& CameraBehaviour::Fields()
     };
     return list;
 }
-
-void CameraBehaviour::Deserialize(pugi::xml_node component)
-{
-    Script::Deserialize(component);
-    ReadFields(Fields(), *this, component.child("cameraBehaviour"));
-}
-
-void CameraBehaviour::Serialize(pugi::xml_node parent) const
-{
-    WriteFields(Fields(), *this, AppendComponentElement(parent).append_child("cameraBehaviour"));
-}

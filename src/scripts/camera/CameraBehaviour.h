@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-template <class T> struct FieldList;
-
 // Moves the active camera every frame: trails the target (the player) with a first-order
 // lag, or pans towards a point, keeps the view inside rectangular limits and can shake.
 // Cutscene scripts steer it through the operations below or the fields. Type name
@@ -29,9 +27,8 @@ public:
 
     void Init() override;
     void Update(double dt) override;
-    void Deserialize(pugi::xml_node component) override;
-    void Serialize(pugi::xml_node parent) const override;
-    // Every saved or edited field, in file order.
+    // Its settings, read and written by ScriptClass after the frame, in its own element.
+    static constexpr const char* kFileElement = "cameraBehaviour";
     static const FieldList<CameraBehaviour>& Fields();
 
     // Modes.

@@ -133,14 +133,3 @@ const FieldList<CutScene>& CutScene::Fields()
     };
     return list;
 }
-
-void CutScene::Deserialize(pugi::xml_node component)
-{
-    Script::Deserialize(component);
-    ReadFields(Fields(), *this, component.child("CutScene"));
-}
-
-void CutScene::Serialize(pugi::xml_node parent) const
-{
-    WriteFields(Fields(), *this, AppendComponentElement(parent).append_child("CutScene"));
-}

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-template <class T> struct FieldList;
-
 // A still image on a timer: invisible for `delayTime`, then it grows from `startScale`
 // to `endScale` over `inTime`, stays for `stayTime` and fades out over `outTime`.
 // The owner needs a transform and a sprite. A grow or fade time of 0 (or below) skips
@@ -29,9 +27,8 @@ public:
 
     void Init() override;
     void Update(double dt) override;
-    void Deserialize(pugi::xml_node component) override;
-    void Serialize(pugi::xml_node parent) const override;
-    // Every saved or edited field, in file order.
+    // Its settings, read and written by ScriptClass after the frame, in its own element.
+    static constexpr const char* kFileElement = "CutScene";
     static const FieldList<CutScene>& Fields();
 
     int32_t m_phase = Delay;

@@ -167,14 +167,3 @@ const FieldList<VineBridgeBehaviour>& VineBridgeBehaviour::Fields()
     };
     return list;
 }
-
-void VineBridgeBehaviour::Deserialize(pugi::xml_node component)
-{
-    Script::Deserialize(component);
-    ReadFields(Fields(), *this, component.child("vine_bridge_variables"));
-}
-
-void VineBridgeBehaviour::Serialize(pugi::xml_node parent) const
-{
-    WriteFields(Fields(), *this, AppendComponentElement(parent).append_child("vine_bridge_variables"));
-}

@@ -3,8 +3,6 @@
 #include "core/Vec.h"
 #include "scripts/Script.h"
 
-template <class T> struct FieldList;
-
 class AudioComponent;
 class SpriteComponent;
 class TransformComponent;
@@ -31,9 +29,8 @@ public:
     void Init() override;
     void Update(double dt) override;
     void Exit() override;
-    void Deserialize(pugi::xml_node component) override;
-    void Serialize(pugi::xml_node parent) const override;
-    // Every saved or edited field, in file order.
+    // Its settings, read and written by ScriptClass after the frame, in its own element.
+    static constexpr const char* kFileElement = "vine_bridge_variables";
     static const FieldList<VineBridgeBehaviour>& Fields();
 
     bool m_isvertical = false;         // stored and saved only

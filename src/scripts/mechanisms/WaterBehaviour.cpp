@@ -50,14 +50,3 @@ const FieldList<WaterBehaviour>& WaterBehaviour::Fields()
     };
     return list;
 }
-
-void WaterBehaviour::Deserialize(pugi::xml_node component)
-{
-    Script::Deserialize(component);
-    ReadFields(Fields(), *this, component);
-}
-
-void WaterBehaviour::Serialize(pugi::xml_node parent) const
-{
-    WriteFields(Fields(), *this, AppendComponentElement(parent));
-}

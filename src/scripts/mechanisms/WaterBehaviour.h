@@ -2,8 +2,6 @@
 
 #include "scripts/Script.h"
 
-template <class T> struct FieldList;
-
 // Water that rises back to where it started in Rain and sinks by `displacement` in
 // Clear, at 100 units per second; Snow holds it where it is. The displacement is saved
 // on the frame's "enabled" element.
@@ -17,9 +15,8 @@ public:
 
     void Init() override;
     void Update(double dt) override;
-    void Deserialize(pugi::xml_node component) override;
-    void Serialize(pugi::xml_node parent) const override;
-    // Every saved or edited field, in file order.
+    // Its settings, read and written by ScriptClass after the frame, in its own element (null: in the frame).
+    static constexpr const char* kFileElement = nullptr;
     static const FieldList<WaterBehaviour>& Fields();
 
     float m_topY = 0.0f; // the owner's y at Init

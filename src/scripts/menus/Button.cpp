@@ -124,14 +124,3 @@ const FieldList<Button>& Button::Fields()
     };
     return list;
 }
-
-void Button::Deserialize(pugi::xml_node component)
-{
-    Script::Deserialize(component);
-    ReadFields(Fields(), *this, component.child("Button"));
-}
-
-void Button::Serialize(pugi::xml_node parent) const
-{
-    WriteFields(Fields(), *this, AppendComponentElement(parent).append_child("Button"));
-}

@@ -6,8 +6,6 @@
 #include <array>
 #include <cstdint>
 
-template <class T> struct FieldList;
-
 class AudioComponent;
 
 // What a button does; the value is saved as its "type".
@@ -59,9 +57,8 @@ public:
 
     void Init() override;
     void Update(double dt) override;
-    void Deserialize(pugi::xml_node component) override;
-    void Serialize(pugi::xml_node parent) const override;
-    // Every saved or edited field, in file order.
+    // Its settings, read and written by ScriptClass after the frame, in its own element.
+    static constexpr const char* kFileElement = "Button";
     static const FieldList<Button>& Fields();
 
     // Whether the world point lies on the owner's collider (edges included).

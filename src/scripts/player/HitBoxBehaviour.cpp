@@ -32,17 +32,6 @@ const FieldList<HitBoxBehaviour>& HitBoxBehaviour::Fields()
     return list;
 }
 
-void HitBoxBehaviour::Deserialize(pugi::xml_node component)
-{
-    Script::Deserialize(component);
-    ReadFields(Fields(), *this, component.child("HitBoxBehaviour"));
-}
-
-void HitBoxBehaviour::Serialize(pugi::xml_node parent) const
-{
-    WriteFields(Fields(), *this, AppendComponentElement(parent).append_child("HitBoxBehaviour"));
-}
-
 bool HitBoxBehaviour::TouchesFrozenBoar() const
 {
     return GameLogic::Instance()->GetWeather() == Weather::Snow && TouchesTag("Fireboar");

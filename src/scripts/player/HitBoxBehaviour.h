@@ -2,8 +2,6 @@
 
 #include "scripts/Script.h"
 
-template <class T> struct FieldList;
-
 // The player's attack hit box, a separate entity the player moves in front of itself.
 // The attack makes it live for a short while; scripts that can be hit read isAttacking.
 // Type name "hitboxbehaviour"; file element "HitBoxBehaviour".
@@ -17,9 +15,8 @@ public:
 
     void Init() override;
     void Update(double dt) override;
-    void Deserialize(pugi::xml_node component) override;
-    void Serialize(pugi::xml_node parent) const override;
-    // Every saved or edited field, in file order.
+    // Its settings, read and written by ScriptClass after the frame, in its own element.
+    static constexpr const char* kFileElement = "HitBoxBehaviour";
     static const FieldList<HitBoxBehaviour>& Fields();
 
     // Some entity tagged "Fireboar" touches the hit box while the weather is Snow.

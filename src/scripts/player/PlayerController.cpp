@@ -511,14 +511,3 @@ const FieldList<PlayerController>& PlayerController::Fields()
     };
     return list;
 }
-
-void PlayerController::Deserialize(pugi::xml_node component)
-{
-    Script::Deserialize(component);
-    ReadFields(Fields(), *this, component.child("PlayerController"));
-}
-
-void PlayerController::Serialize(pugi::xml_node parent) const
-{
-    WriteFields(Fields(), *this, AppendComponentElement(parent).append_child("PlayerController"));
-}

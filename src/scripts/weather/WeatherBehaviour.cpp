@@ -352,13 +352,7 @@ const FieldList<WeatherBehaviour>& WeatherBehaviour::Fields()
 
 void WeatherBehaviour::Deserialize(pugi::xml_node component)
 {
-    Script::Deserialize(component);
-    ReadFields(Fields(), *this, component.child("weather_variables"));
+    ScriptClass::Deserialize(component);
     for (float* lightning : {&m_flashStep, &m_flashDelay, &m_flash})
         *lightning = std::clamp(*lightning, -kLightningLimit, kLightningLimit);
-}
-
-void WeatherBehaviour::Serialize(pugi::xml_node parent) const
-{
-    WriteFields(Fields(), *this, AppendComponentElement(parent).append_child("weather_variables"));
 }
