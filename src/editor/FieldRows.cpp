@@ -2,6 +2,9 @@
 
 #include "editor/PropertyRows.h"
 
+#include <algorithm>
+#include <type_traits>
+
 namespace field_rows
 {
 namespace

@@ -8,6 +8,7 @@ template <class... Ts> struct Overloaded : Ts...
 {
     using Ts::operator()...;
 };
+template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 pugi::xml_node ChildToRead(pugi::xml_node element, const FieldSpec& spec)
 {

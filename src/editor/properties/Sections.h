@@ -6,7 +6,7 @@ class Entity;
 class GameComponent;
 
 // What a section needs besides its own component: the entities the editor has
-// selected and whether transform rows act on all of them ("Modify All trans").
+// selected and whether the rows marked for it act on all of them ("Modify All trans").
 struct SectionContext
 {
     const std::vector<Entity*>& selection;
