@@ -157,6 +157,8 @@ bool GameLogic::LoadLevel(std::string path)
     FactorySys::Instance()->ReadScene(scene);
     Log("successfully loaded.");
     m_levelPath = std::move(path);
+    if (m_levelLoaded)
+        m_levelLoaded(m_levelPath);
     return true;
 }
 

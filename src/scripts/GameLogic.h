@@ -6,6 +6,7 @@
 #include "scripts/ScriptRegistry.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class Camera;
@@ -93,6 +94,12 @@ public:
     Entity* SpawnSpriteEntity(const Vec3& position, float angleDegrees);
 
     ScriptRegistry& Scripts() { return m_scripts; }
+    // Told the path of every level file loaded, once it has loaded (a recording notes which
+    // files its play read).
+    void SetLevelLoadedHook(std::function<void(const std::string& path)> hook)
+    {
+        m_levelLoaded = std::move(hook);
+    }
 
 private:
     friend class SingleInstance<GameLogic>;
@@ -103,6 +110,7 @@ private:
     void FinishFadeOut();
 
     ScriptRegistry m_scripts;
+    std::function<void(const std::string& path)> m_levelLoaded;
     std::string m_levelPath;
     std::string m_levelName;
     Camera* m_activeCamera = nullptr;
