@@ -133,9 +133,7 @@ void AABB::Deserialize(pugi::xml_node component)
 
 void AABB::Serialize(pugi::xml_node parent) const
 {
-    pugi::xml_node component = parent.append_child("component");
-    component.append_attribute("comp_type").set_value(m_typeName.c_str());
-    WriteFields(Fields(), *this, component);
+    WriteFields(Fields(), *this, AppendTypedElement(parent));
 }
 
 BoxView AABB::View() const

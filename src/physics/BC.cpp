@@ -34,9 +34,7 @@ void BC::Deserialize(pugi::xml_node component)
 
 void BC::Serialize(pugi::xml_node parent) const
 {
-    pugi::xml_node component = parent.append_child("component");
-    component.append_attribute("comp_type").set_value(m_typeName.c_str());
-    WriteFields(Fields(), *this, component);
+    WriteFields(Fields(), *this, AppendTypedElement(parent));
 }
 
 void BC::DrawDebug() const

@@ -64,8 +64,7 @@ void CheckpointBehaviour::Deserialize(pugi::xml_node component)
 
 void CheckpointBehaviour::Serialize(pugi::xml_node parent) const
 {
-    pugi::xml_node component = parent.append_child("component");
-    component.append_attribute("comp_type").set_value(m_typeName.c_str());
+    pugi::xml_node component = AppendTypedElement(parent);
     WriteFields(Fields(), *this, component);
     component.append_child("CheckPoint");
 }
