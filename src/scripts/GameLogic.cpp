@@ -213,6 +213,13 @@ void GameLogic::SetWeather(int value)
     m_weather = static_cast<uint8_t>(value);
 }
 
+void GameLogic::TakeLevelWeatherAsHandled(uint8_t& handled, bool& firstUpdate) const
+{
+    if (firstUpdate && m_previousWeather == m_weather)
+        handled = m_weather;
+    firstUpdate = false;
+}
+
 float GameLogic::GetDistanceToCamera(const Entity* entity) const
 {
     const Camera* camera = GraphicsSys::HasInstance() ? GraphicsSys::Instance()->ActiveCamera() : nullptr;

@@ -69,6 +69,11 @@ public:
     void SetWeather(int value);
     uint8_t GetWeather() const { return m_weather; }
     uint8_t GetPreviousWeather() const { return m_previousWeather; }
+    // For every script that acts on a weather change, at each Update: scripts start before
+    // the level sets its own weather, so at the first Update (`firstUpdate`, then cleared)
+    // a weather nobody has changed since it was set becomes `handled`: a level never starts
+    // with a change.
+    void TakeLevelWeatherAsHandled(uint8_t& handled, bool& firstUpdate) const;
 
     // Menu buttons act only while the cooldown is exactly 0; one that acted starts it.
     void StartMenuClickCooldown() { m_menuClickCooldown = kMenuClickCooldown; }

@@ -56,6 +56,15 @@ TEST(InputScriptParse, EveryEventKind)
     EXPECT_EQ(e[9].frame, 7u);
 }
 
+TEST(InputScriptParse, ADigitKeyTakesItsPrefixForALoneDigitIsACode)
+{
+    const auto parse = ParseInputScript("1 key down VK_7\n1 key down 55\n1 key down 7\n");
+    ASSERT_EQ(parse.events.size(), 3u);
+    EXPECT_EQ(parse.events[0].message.key, '7');
+    EXPECT_EQ(parse.events[1].message.key, '7');
+    EXPECT_EQ(parse.events[2].message.key, 7);
+}
+
 TEST(InputScriptParse, EventsComeInFrameOrderAndKeepTheirLineOrderWithinAFrame)
 {
     const auto parse = ParseInputScript("5 key down A\n2 key down B\n5 key up A\n2 key up B\n");

@@ -10,7 +10,10 @@ if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
 fi
 # A display of its own: the keys go to the focused window, and other tests open theirs.
 if [ -z "${TOLVARA_REPLAY_DISPLAY:-}" ]; then
-    exec env TOLVARA_REPLAY_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x720x24" bash "$0" "$@"
+    # Display numbers from one that depends on the process, so that parallel runs of xvfb-run
+    # do not race for the same free number.
+    exec env TOLVARA_REPLAY_DISPLAY=1 xvfb-run -a -n $((200 + $$ % 700)) -s "-screen 0 1280x720x24" \
+        bash "$0" "$@"
 fi
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -27,13 +30,23 @@ fail() {
 # Waits for the game's window and gives it the focus; its id on standard output.
 game_window() {
     local id=""
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         id=$(xdotool search --name '^Tolvara' 2>/dev/null | head -1) && [ -n "$id" ] && break
         sleep 0.1
     done
     [ -n "$id" ] || return 1
     xdotool windowfocus --sync "$id" 2>/dev/null || true
     echo "$id"
+}
+
+# Waits (a minute at most, for a loaded machine) until the recording holds `count` digests.
+wait_for_digests() {
+    local file=$1 count=$2
+    for _ in $(seq 600); do
+        [ "$(grep -c ' digest ' "$file" 2>/dev/null || true)" -ge "$count" ] && return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 # 1. A windowed play of level 1, ended by closing the window.
@@ -51,6 +64,7 @@ xdotool keyup Right
 xdotool keydown Left
 sleep 0.9
 xdotool keyup Left
+wait_for_digests "$work/play.replay" 1 || fail "the recording wrote no digest" "$work/play.replay"
 kill -TERM "$game"
 wait "$game" || fail "the recording run failed" "$work/record.log"
 
@@ -79,7 +93,8 @@ grep -q "differs from the recording" "$work/changed.log" || fail "no word of the
 game=$!
 game_window >/dev/null || fail "the game's window did not appear" "$work/killed.log"
 xdotool keydown Right
-sleep 2.5
+sleep 1
+wait_for_digests "$work/killed.replay" 1 || fail "the recording wrote no digest" "$work/killed.replay"
 kill -KILL "$game"
 wait "$game" 2>/dev/null || true
 xdotool keyup Right
