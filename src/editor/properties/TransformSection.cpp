@@ -12,7 +12,7 @@ void TransformSection(Entity& entity, GameComponent& component, const SectionCon
 
     const Vec3 position = transform.GetPosition();
     float pos[3] = {position.x, position.y, position.z};
-    if (rows::VectorField("Position", "##pos", pos, 3, 4))
+    if (rows::VectorField("Position", context.modifyAll ? "##pos1" : "##pos", pos, 3, 4))
     {
         // Moving by the difference keeps children at their offsets and keeps the
         // selection's spacing when it all moves ("Modify All trans").
