@@ -2,8 +2,6 @@
 
 #include "scripts/Script.h"
 
-template <class T> struct FieldList;
-
 // Stores the player's respawn point the first time the player touches it, and lights up.
 // Whether it is still armed is what its file frame's "comp_enabled" holds (the script
 // itself stays enabled); the frame is followed by an empty "CheckPoint" element.
