@@ -5,6 +5,7 @@
 #include "audio/SoundSys.h"
 #include "core/Globals.h"
 #include "core/Serializer.h"
+#include "core/TimeSeed.h"
 #include "editor/LevelEditor.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/Entity.h"
@@ -36,5 +37,6 @@ void ResetEngineState()
     ResetEngineFlags();
     g_launchOptions = LaunchOptions{};
     platform::UseRealClock();
+    ReleaseTimeSeed();
     platform::ResetPlatformState();
 }

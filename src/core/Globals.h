@@ -11,6 +11,7 @@
 // - the platform's own: key states, message queue, message-box hook, cursor count,
 //   headless activation and mouse capture, virtual clock (platform/PlatformReset.h,
 //   platform/Clock.h); the headless clipboard is kept across resets;
+// - the fixed time seed of a recorded or replayed play (core/TimeSeed.h);
 // - the count of live sprite textures (graphics/Spritesheet.cpp), kept across resets like
 //   the GL objects it counts;
 // - the single instances (core/SingleInstance.h): FactorySys, SoundSys, ParticleSys,
