@@ -36,19 +36,27 @@ float Db(double meanSquareOrPeak, bool power)
 }
 
 // A copy of the Assets tree to play in, so that nothing the engine writes back reaches the
-// original; the process works in it while the object lives.
+// original; the process works in it while the object lives. `error` says why it could not be
+// made.
 class Workspace
 {
 public:
-    explicit Workspace(const fs::path& assets) : m_previous(fs::current_path())
+    explicit Workspace(const fs::path& assets, std::string& error) : m_previous(fs::current_path())
     {
         static int counter = 0;
-        const fs::path base = fs::temp_directory_path();
+        std::error_code failed;
+        const fs::path base = fs::temp_directory_path(failed);
         do
             m_root = base / ("ravelin-mix-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-        while (!fs::create_directory(m_root));
-        fs::copy(fs::absolute(assets), m_root / "Assets", fs::copy_options::recursive);
-        fs::current_path(m_root);
+        while (!failed && !fs::create_directory(m_root, failed) && !failed);
+        if (!failed && !fs::is_directory(assets / "Configurations", failed))
+            error = "no Assets tree at " + assets.string();
+        else if (!failed)
+            fs::copy(fs::absolute(assets), m_root / "Assets", fs::copy_options::recursive, failed);
+        if (!failed)
+            fs::current_path(m_root, failed);
+        if (failed && error.empty())
+            error = "cannot copy " + assets.string() + " to play in: " + failed.message();
     }
     ~Workspace()
     {
@@ -181,6 +189,33 @@ Figures Measure(const Stems& stems, std::vector<float>& mix)
     return figures;
 }
 
+// Enters `level` as the level select does and lets the bot play it for `seconds` from its load
+// or until the next level loads, rendering each frame's sound into `stems`. An error message,
+// or empty.
+std::string PlayAndRender(Engine& engine, sound::System& system, const std::string& level, double seconds,
+                          Stems& stems)
+{
+    GameLogic::Instance()->ChangeLevel(level);
+    play::PlayerBot bot;
+    const long wanted = std::lround(seconds / play::kFrameSeconds);
+    const long giveUp = wanted + std::lround(kEnterSeconds / play::kFrameSeconds);
+    const int framesPerFrame = int(std::lround(play::kFrameSeconds * kRate));
+    long played = 0;
+    for (long frame = 1; frame <= giveUp && played < wanted; ++frame)
+    {
+        play::PostInput(bot.Input(uint64_t(frame)));
+        engine.RunFrame();
+        // The level loaded, not only asked for: the name changes when the fade-out starts.
+        const bool here = fs::path(GameLogic::Instance()->GetLevelPath()).filename() == level;
+        if (!here && played > 0)
+            break; // the next level has loaded
+        if (!RenderBusses(system, framesPerFrame, here ? &stems : nullptr))
+            return "a sound plays that no audio component holds";
+        played += here;
+    }
+    return played > 0 ? "" : "the level " + level + " was not entered";
+}
+
 std::string Fixed(double value, int width)
 {
     char text[32];
@@ -193,7 +228,10 @@ bool RenderLevel(const fs::path& assets, const std::string& level, double second
                  std::string& error)
 {
     render = Render{};
-    Workspace workspace(assets);
+    error.clear();
+    Workspace workspace(assets, error);
+    if (!error.empty())
+        return false;
     ResetEngineState();
     g_launchOptions.headless = true;
     g_headless = true;
@@ -211,27 +249,8 @@ bool RenderLevel(const fs::path& assets, const std::string& level, double second
         error = "the game's scripts are not all in this build:" + missing;
     else
     {
-        GameLogic::Instance()->ChangeLevel(level);
-        play::PlayerBot bot;
         Stems stems;
-        const long wanted = std::lround(seconds / play::kFrameSeconds);
-        const long giveUp = wanted + std::lround(kEnterSeconds / play::kFrameSeconds);
-        const int framesPerFrame = int(std::lround(play::kFrameSeconds * kRate));
-        long played = 0;
-        for (long frame = 1; frame <= giveUp && played < wanted && error.empty(); ++frame)
-        {
-            const std::string lines = bot.Input(uint64_t(frame));
-            play::PostInput(lines);
-            engine->RunFrame();
-            const bool here = GameLogic::Instance()->GetLevelName() == level;
-            if (!here && played > 0)
-                break; // left for the next level
-            if (!RenderBusses(*system, framesPerFrame, here ? &stems : nullptr))
-                error = "a sound plays that no audio component holds";
-            played += here;
-        }
-        if (error.empty() && played == 0)
-            error = "the level " + level + " was not entered";
+        error = PlayAndRender(*engine, *system, level, seconds, stems);
         render.figures = Measure(stems, render.stereo);
         render.figures.level = level;
     }
