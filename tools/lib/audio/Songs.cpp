@@ -276,27 +276,22 @@ Song Chase()
     return s;
 }
 
-// ---- The opening: A minor, as long as the cutscene (a swell, then the theme).
+// ---- The opening: A minor, one phrase as long as the walk in the rain that it plays under
+// (the thunder stops it after 5.5 s).
 
 Song Opening()
 {
     Song s;
-    s.bpm = 72;
-    Section swell;
-    swell.steps = 16;
-    swell.parts.push_back({Pad(0.09f), Pads({"A2+E3+A3"}, 16)});
-    swell.parts.push_back(
-        {Instrument{Wave::Triangle, Envelope{0.3f, 0.2f, 0.8f, 0.5f}, 0.25f, 0.1f, 0, 0}, Held("A1", 16)});
-    swell.parts.push_back({Bell(0.2f), ". . . . . . . . E5 . . . A4 . . ."});
+    s.bpm = 84;
     Section theme;
-    theme.steps = 32;
-    theme.parts.push_back(
-        {Bell(0.3f), "A4 . . . C5 . . . E5 . . . D5 . C5 . B4 . . . G#4 . . . A4 . . . . . . ."});
-    theme.parts.push_back({Pad(0.09f), Pads({"A2+E3+A3", "F2+C3+F3", "E2+G#2+B2", "A2+E3+A3"})});
+    theme.steps = 16;
+    const std::vector<std::string> chords = {"A2+E3+A3", "F2+C3+F3", "E2+G#2+B2", "A2+E3+A3"};
+    theme.parts.push_back({Bell(0.3f), "A4 . C5 . E5 . D5 C5 B4 . G#4 . A4 . . ."});
+    theme.parts.push_back({Pad(0.09f), Pads(chords, 4)});
     theme.parts.push_back({Instrument{Wave::Triangle, Envelope{0.3f, 0.2f, 0.8f, 0.5f}, 0.25f, 0.1f, 0, 0},
-                           Pads({"A1", "F1", "E1", "A1"})});
+                           Arpeggio(chords, "0, - - -")});
     theme.drums = Drums{"x...............", "", "", 0.3f};
-    s.sections = {swell, theme};
+    s.sections = {theme};
     return s;
 }
 
@@ -340,12 +335,10 @@ void MakeMusic(ContentWriter& writer)
     // The menu and the cutscenes have their songs to themselves; in the levels the songs sit
     // under the effects. The chase plays at full volume where the level songs play at 0.6: it
     // sits lower so that it is no louder than the song it takes over from.
-    const std::vector<Entry> songs = {{"MusicMenu", Menu(), kSceneMusicRms},
-                                      {"MusicMeadow", Meadow(), kMusicRms},
-                                      {"MusicFrost", Frost(), kMusicRms},
-                                      {"MusicChase", Chase(), kMusicRms * 0.6f},
-                                      {"MusicOpening", Opening(), kSceneMusicRms},
-                                      {"MusicEnding", Ending(), kSceneMusicRms}};
+    const std::vector<Entry> songs = {
+        {"MusicMenu", Menu(), kSceneMusicRms},       {"MusicMeadow", Meadow(), kMusicRms},
+        {"MusicFrost", Frost(), kMusicRms},          {"MusicChase", Chase(), kMusicRms * 0.6f},
+        {"MusicOpening", Opening(), kSceneMusicRms}, {"MusicEnding", Ending(), kSceneMusicRms}};
     std::uint64_t seed = 100;
     for (const auto& [name, song, rms] : songs)
         writer.WriteSound("Music", name, Render(song, seed++, rms), kRate, kMusicQuality);
