@@ -305,14 +305,15 @@ std::vector<std::string> CheckFigures(const std::vector<Figures>& levels)
 
 std::string FiguresTable(const std::vector<Figures>& levels)
 {
-    std::string table = "level              seconds  peak dB   RMS dB  music dB  effects over music dB\n";
+    size_t width = 18;
     for (const Figures& f : levels)
-    {
-        std::string name = f.level;
-        name.resize(std::max<size_t>(name.size(), 18), ' ');
-        table += name + Fixed(f.seconds, 8) + Fixed(f.peakDb, 9) + Fixed(f.rmsDb, 9) + Fixed(f.musicDb, 10) +
+        width = std::max(width, f.level.size() + 1);
+    std::string table = std::string("level").append(width - 5, ' ') +
+                        "seconds  peak dB   RMS dB  music dB  effects over music dB\n";
+    for (const Figures& f : levels)
+        table += f.level + std::string(width - f.level.size(), ' ') + Fixed(f.seconds, 7) +
+                 Fixed(f.peakDb, 9) + Fixed(f.rmsDb, 9) + Fixed(f.musicDb, 10) +
                  Fixed(f.effectsOverMusicDb, 23) + "\n";
-    }
     return table;
 }
 } // namespace mix
