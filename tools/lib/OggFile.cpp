@@ -122,7 +122,7 @@ std::vector<std::uint8_t> EncodeOgg(const std::vector<float>& samples, int sampl
         return {};
     }
     sf_command(sound, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
-    // In pieces: the encoder fails on a minute and more handed over at once.
+    // In pieces: the encoder crashes on a song of a hundred seconds handed over at once.
     constexpr size_t kPiece = size_t(1) << 20;
     bool written = true;
     for (size_t at = 0; at < samples.size() && written; at += kPiece)
