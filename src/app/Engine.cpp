@@ -1,5 +1,6 @@
 #include "app/Engine.h"
 
+#include "app/AppServices.h"
 #include "app/LaunchOptions.h"
 #include "app/Replay.h"
 #include "app/Settings.h"
@@ -29,7 +30,10 @@
 #include <memory>
 #include <random>
 
-Engine::Engine() = default;
+Engine::Engine()
+{
+    InstallAppServices();
+}
 
 Engine::~Engine()
 {
