@@ -6,6 +6,7 @@
 // Assets/Data/Levels, such as "Main Menu.xml") in place of the playable ones, and the bounds
 // are then not checked. The exit status is 1 when a level breaks a bound of the mix (the
 // lines say which).
+#include "game/GameScripts.h"
 #include "mix/LevelMix.h"
 #include "play/PlayerBot.h"
 
@@ -23,6 +24,7 @@ int Usage()
 
 int main(int argc, char** argv)
 {
+    InstallGameScripts(); // the levels are played as the game plays them
     std::filesystem::path out;
     double seconds = 60.0;
     std::vector<std::string> chosen;
