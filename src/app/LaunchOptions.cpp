@@ -56,6 +56,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
             options.editor = true;
         else if (arg == "--help" || arg == "-h")
             options.help = true;
+        else if (arg == "--version")
+            options.version = true;
         else if (arg == "--frames")
         {
             if (!value(v))
@@ -89,6 +91,12 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
                 return false;
             options.inputFile = v;
         }
+        else if (arg == "--data")
+        {
+            if (!value(v))
+                return false;
+            options.dataDir = v;
+        }
         else
         {
             error = "unknown option '" + std::string(arg) + "' (see --help)";
@@ -101,7 +109,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
 std::string LaunchOptionsHelp()
 {
     return "Usage: tolvara [options]\n"
-           "Run from the folder that holds Assets/.\n"
+           "The game's data is the Assets/ folder in the working directory, else the folder\n"
+           "$TOLVARA_DATA names, else the one installed with the game (../share/tolvara).\n"
            "\n"
            "  --headless      no window, no GL, null audio output\n"
            "  --frames N      quit through the normal quit path after N frames\n"
@@ -113,7 +122,18 @@ std::string LaunchOptionsHelp()
            "  --editor        start with play stopped and the editor open on the level\n"
            "  --input FILE    scripted input, one event a line stamped with its frame\n"
            "                  (the format is in README.md)\n"
+           "  --data DIR      the game's data is in DIR (the folder that holds Assets/)\n"
+           "  --version       the version\n"
            "  --help          this text\n";
+}
+
+std::string VersionLine()
+{
+#ifdef TOLVARA_VERSION
+    return std::string("tolvara ") + TOLVARA_VERSION + "\n";
+#else
+    return "tolvara (version unknown)\n";
+#endif
 }
 
 namespace

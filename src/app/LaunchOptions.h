@@ -17,7 +17,9 @@ struct LaunchOptions
     bool editor = false;       // start with play stopped, in the editor
     std::string level;         // start level instead of the configured one
     std::string inputFile;     // scripted input
+    std::string dataDir;       // the folder holding Assets/; empty: looked for (app/DataLocation.h)
     bool help = false;
+    bool version = false;
 };
 
 extern LaunchOptions g_launchOptions;
@@ -32,3 +34,5 @@ bool CheckLaunchFiles(const LaunchOptions& options, std::string& error);
 
 // The text --help prints.
 std::string LaunchOptionsHelp();
+// The line --version prints.
+std::string VersionLine();

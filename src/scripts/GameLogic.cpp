@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/Serializer.h"
+#include "core/UserPaths.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
@@ -175,7 +176,8 @@ void GameLogic::UnloadLevel()
 
 void GameLogic::ChangeLevel(const std::string& fileName)
 {
-    const std::string path = BasePath() + kLevelFolder + fileName;
+    // A level the player saved under the same name takes precedence over the shipped one.
+    const std::string path = PreferUserCopy(BasePath(), kLevelFolder + fileName);
     // A request during the fade-in (a level exit or an intro timer in the new level's
     // first second) waits for the fade-in to end instead of being lost.
     if (m_changePending && m_transitionPhase == 1)

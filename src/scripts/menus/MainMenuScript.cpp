@@ -340,5 +340,5 @@ void MainMenuScript::NavigateByPad()
         back = m_buttons[NoButton];
     else if (m_menuState != Main)
         back = m_buttons[BackButton];
-    m_pad.Update(*this, std::move(shown), back);
+    m_pad.Update(*this, std::move(shown), back, true);
 }

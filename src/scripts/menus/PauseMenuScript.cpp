@@ -292,5 +292,5 @@ void PauseMenuScript::NavigateByPad()
         back = m_buttons[NoButton];
     else if (m_howToPlayOpen)
         back = m_buttons[BackButton];
-    m_pad.Update(*this, std::move(shown), back);
+    m_pad.Update(*this, std::move(shown), back, false);
 }
