@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "resources/ResourceManager.h"
 #include "scripts/GameLogic.h"
+#include "scripts/menus/MenuHooks.h"
 
 #include <algorithm>
 #include <chrono>
@@ -68,6 +69,31 @@ bool Engine::ReadEngineConfig()
     return true;
 }
 
+void Engine::InstallMenuHooks()
+{
+    menu::Hooks hooks;
+    hooks.pointer = []
+    {
+        if (!WinSys::HasInstance())
+            return menu::Pointer{};
+        const WinSys* window = WinSys::Instance();
+        return menu::Pointer{window->m_mousePos[0], window->m_mousePos[1], window->m_mouseReleased[0]};
+    };
+    hooks.takeRelease = []
+    {
+        if (WinSys::HasInstance())
+            WinSys::Instance()->m_mouseReleased[0] = false;
+    };
+    hooks.fullscreen = [] { return WinSys::HasInstance() && WinSys::Instance()->m_fullscreen; };
+    hooks.toggleFullscreen = []
+    {
+        if (WinSys::HasInstance())
+            WinSys::Instance()->ToggleFullscreen();
+    };
+    hooks.saveSettings = [] { settings::SaveCurrent(); };
+    menu::InstallHooks(std::move(hooks));
+}
+
 template <class System> bool Engine::CreateSystem()
 {
     Systems* system = System::Instance();
@@ -107,6 +133,7 @@ void Engine::Initialize()
         return;
 
     WinSys::Instance()->OnStartupComplete();
+    InstallMenuHooks();
     settings::ApplyStored();
     if (g_launchOptions.physicsDebug)
         PhysicsSys::Instance()->SetDebugDrawing(true);

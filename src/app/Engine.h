@@ -67,6 +67,8 @@ public:
 
 private:
     bool ReadEngineConfig();
+    // The menus reach the pointer, the fullscreen switch and the settings through these.
+    static void InstallMenuHooks();
     template <class System> bool CreateSystem();
     void DestroyEditorAndShared();
 

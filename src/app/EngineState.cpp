@@ -17,6 +17,7 @@
 #include "platform/PlatformReset.h"
 #include "resources/ResourceManager.h"
 #include "scripts/GameLogic.h"
+#include "scripts/menus/MenuHooks.h"
 
 void ResetEngineState()
 {
@@ -37,4 +38,5 @@ void ResetEngineState()
     g_launchOptions = LaunchOptions{};
     platform::UseRealClock();
     platform::ResetPlatformState();
+    menu::InstallHooks({});
 }

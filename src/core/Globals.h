@@ -8,9 +8,10 @@
 // - g_launchOptions (app/LaunchOptions.h);
 // - g_componentRegistry (entities/ComponentRegistry.h);
 // - g_nextUid, g_nameCounts (entities/Entity.h); g_tags, g_tagList (entities/EntityTags.h);
-// - the platform's own: key states, message queue, message-box hook, cursor count,
+// - the platform's own: key states and key bindings, message queue, message-box hook, cursor count,
 //   headless activation and mouse capture, virtual clock (platform/PlatformReset.h,
 //   platform/Clock.h); the headless clipboard is kept across resets;
+// - the menus' hooks (scripts/menus/MenuHooks.h);
 // - the count of live sprite textures (graphics/Spritesheet.cpp), kept across resets like
 //   the GL objects it counts;
 // - the single instances (core/SingleInstance.h): FactorySys, SoundSys, ParticleSys,

@@ -174,10 +174,36 @@ void GameLogic::UnloadLevel()
     m_activeCamera = nullptr;
 }
 
+void GameLogic::PlayOwnLevel(const std::string& path)
+{
+    m_ownLevelPath = path;
+    ChangeToPath(path);
+}
+
+void GameLogic::ReturnToOwnLevels()
+{
+    m_returnToOwnLevels = true;
+    ChangeLevel(kMainMenuLevel);
+}
+
+bool GameLogic::TakeReturnToOwnLevels()
+{
+    const bool back = m_returnToOwnLevels;
+    m_returnToOwnLevels = false;
+    return back;
+}
+
 void GameLogic::ChangeLevel(const std::string& fileName)
 {
-    // A level the player saved under the same name takes precedence over the shipped one.
-    const std::string path = PreferUserCopy(BasePath(), kLevelFolder + fileName);
+    // Any other level ends the play of the player's own; one they saved under the same name
+    // takes precedence over the shipped one.
+    m_ownLevelPath.clear();
+    ChangeToPath(PreferUserCopy(BasePath(), kLevelFolder + fileName));
+}
+
+void GameLogic::ChangeToPath(const std::string& path)
+{
+    const std::string fileName = FileNameOf(path);
     // A request during the fade-in (a level exit or an intro timer in the new level's
     // first second) waits for the fade-in to end instead of being lost.
     if (m_changePending && m_transitionPhase == 1)

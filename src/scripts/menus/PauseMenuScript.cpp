@@ -49,7 +49,7 @@ constexpr Request kRequestOfType[kButtonTypeCount] = {
     Request::Count, Request::Resume,   Request::HowToPlay, Request::Quit,  Request::Yes,
     Request::No,    Request::Back,     Request::Count,     Request::Count, Request::Count,
     Request::Count, Request::Count,    Request::Count,     Request::Count, Request::Count,
-    Request::Count, Request::MainMenu, Request::Count,     Request::Count};
+    Request::Count, Request::MainMenu, Request::Count,     Request::Count, Request::Count};
 } // namespace
 
 PauseMenuScript::PauseMenuScript() : ScriptClass(kTypeName, ScriptKind::PauseMenuScript) {}
