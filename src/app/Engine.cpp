@@ -115,6 +115,7 @@ void Engine::Initialize()
         return;
     }
     m_basePath = data.found;
+    Log("Engine::Initialize::Data in " + m_basePath);
 
     if (!ReadEngineConfig())
         return;

@@ -16,7 +16,7 @@ constexpr std::array<GameKeyInfo, kGameKeyCount> kGameKeys = {{
     {"weatherClear", "Clear weather", '1'},
     {"weatherRain", "Rain", '2'},
     {"weatherSnow", "Snow", '3'},
-    {"checkpoint", "Back to checkpoint", 'X'},
+    {"checkpoint", "Checkpoint", 'X'},
 }};
 
 std::array<int, kGameKeyCount> s_bound = []
@@ -46,6 +46,8 @@ bool BindKey(GameKey action, int physicalKey)
         return false;
     const int own = kGameKeys[index].key;
     const int key = physicalKey == 0 ? own : physicalKey;
+    if (key != own && (key == VK_RETURN || key == VK_ESCAPE))
+        return false;
     // The key stands for one action only: another that had it goes back to its own key, or
     // to none when this was its own.
     for (size_t i = 0; i < kGameKeyCount; ++i)

@@ -5,9 +5,9 @@
 
 // The player's keys for the game's actions. Scripts keep asking for the virtual key they
 // know (VK_SPACE to jump); a binding makes another physical key stand for it, where the
-// keyboard state is filled. The action's own key keeps working as well, so the menus'
-// arrows, Enter and Escape are never lost; a physical key bound to an action no longer
-// stands for itself.
+// keyboard state is filled. The action's own key keeps working as well; a physical key
+// bound to an action no longer stands for itself (a bound arrow key moves no menu
+// highlight). Enter and Escape, the menus' press and way back, are never bound.
 namespace platform
 {
 enum class GameKey : size_t
@@ -37,8 +37,9 @@ const std::array<GameKeyInfo, kGameKeyCount>& GameKeys();
 // took its own key.
 int BoundKey(GameKey action);
 // Binds `physicalKey` to the action; its own key (or 0) takes the binding away. Another
-// action that had the key goes back to its own key (to none when it was its own). False, changing nothing,
-// for a key that is not a valid code. Every key is let go, so nothing held stays down under its old meaning.
+// action that had the key goes back to its own key (to none when it was its own). False,
+// changing nothing, for a key that is not a valid code, or Enter or Escape. Every key is
+// let go, so nothing held stays down under its old meaning.
 bool BindKey(GameKey action, int physicalKey);
 // Every action back to its own key.
 void ResetKeyBindings();

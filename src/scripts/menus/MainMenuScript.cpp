@@ -51,7 +51,7 @@ constexpr float kKeyStep = 48.0f;
 constexpr size_t kKeysInFirstColumn = 5;
 constexpr float kVolumeX = 500.0f;
 constexpr float kVolumeTop = 480.0f;
-constexpr float kVolumeStep = 44.0f;
+constexpr float kVolumeRowStep = 44.0f;
 // My Levels: one column of names.
 constexpr float kLevelsX = 500.0f;
 constexpr float kLevelsTop = 190.0f;
@@ -388,7 +388,7 @@ std::vector<MenuList::Item> MainMenuScript::OptionsItems() const
                      kKeyTop + kKeyStep * static_cast<float>(platform::kGameKeyCount - kKeysInFirstColumn)});
     items.push_back({nullptr, "Music volume", Percent(music), true, true, kVolumeX, kVolumeTop});
     items.push_back(
-        {nullptr, "Effects volume", Percent(effects), true, true, kVolumeX, kVolumeTop + kVolumeStep});
+        {nullptr, "Effects volume", Percent(effects), true, true, kVolumeX, kVolumeTop + kVolumeRowStep});
     items.push_back({m_buttons[BackButton]});
     return items;
 }
@@ -411,8 +411,9 @@ void MainMenuScript::ChangeVolume(bool music, float step)
 
 void MainMenuScript::CaptureKey()
 {
+    // Enter (held on from the press that began the wait) cannot be bound: wait on.
     const int key = platform::TakePressedPhysicalKey();
-    if (key == 0)
+    if (key == 0 || key == VK_RETURN)
         return;
     const size_t action = m_capturing;
     m_capturing = platform::kGameKeyCount;
@@ -423,7 +424,11 @@ void MainMenuScript::CaptureKey()
         Log(std::string("MainMenuScript::Update::") + info.label + " key kept");
         return;
     }
-    platform::BindKey(static_cast<platform::GameKey>(action), key);
+    if (!platform::BindKey(static_cast<platform::GameKey>(action), key))
+    {
+        Log(std::string("MainMenuScript::Update::") + info.label + " key kept");
+        return;
+    }
     Log(std::string("MainMenuScript::Update::") + info.label + " key " + KeyLabel(key));
     menu::SaveSettings();
 }
@@ -518,6 +523,7 @@ void MainMenuScript::HideMainButtons()
 
 void MainMenuScript::OpenSubPanel(Panel panel, std::initializer_list<ButtonSlot> buttons)
 {
+    Log(std::string("MainMenuScript::Update::Opened \"") + kPanelTags[panel] + "\"");
     HideMainButtons();
     menu::Show(m_panels[panel]);
     for (ButtonSlot slot : buttons)
@@ -526,6 +532,7 @@ void MainMenuScript::OpenSubPanel(Panel panel, std::initializer_list<ButtonSlot>
 
 void MainMenuScript::CloseSubPanel(Panel panel, std::initializer_list<ButtonSlot> buttons)
 {
+    Log(std::string("MainMenuScript::Update::Closed \"") + kPanelTags[panel] + "\"");
     menu::Hide(m_panels[panel]);
     for (ButtonSlot slot : buttons)
         menu::HideAndDisable(m_buttons[slot]);
@@ -534,6 +541,8 @@ void MainMenuScript::CloseSubPanel(Panel panel, std::initializer_list<ButtonSlot
 
 void MainMenuScript::OpenOptions()
 {
+    if (m_menuState != Options)
+        Log("MainMenuScript::Update::Opened \"Options Menu\"");
     menu::Show(m_panels[OptionsPanel]);
     menu::ShowAndEnable(m_buttons[BackButton]);
     const bool fullscreen = menu::Fullscreen();
@@ -562,6 +571,7 @@ void MainMenuScript::OpenOptions()
 
 void MainMenuScript::CloseOptions()
 {
+    Log("MainMenuScript::Update::Closed \"Options Menu\"");
     m_list.Forget();
     m_capturing = platform::kGameKeyCount;
     menu::Hide(m_panels[OptionsPanel]);
@@ -580,9 +590,13 @@ void MainMenuScript::RefreshOptions()
 
 void MainMenuScript::NavigateByPad()
 {
-    // Options and My Levels walk their own lists of buttons and rows.
+    // Options and My Levels walk their own lists of buttons and rows; as with the other
+    // panels, nothing is highlighted on the way back.
     if (m_menuState == Options || m_menuState == MyLevels)
+    {
+        m_pad.Drop();
         return;
+    }
     std::vector<Entity*> shown(m_buttons.begin(), m_buttons.end());
     Entity* back = nullptr;
     if (m_menuState == Confirmation)

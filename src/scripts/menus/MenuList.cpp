@@ -13,8 +13,8 @@
 
 namespace
 {
-constexpr float kTextScale = 0.5f;
-constexpr float kValueColumn = 190.0f; // design pixels from a row's left edge
+constexpr float kTextScale = 0.42f;
+constexpr float kValueColumn = 160.0f; // design pixels from a row's left edge
 const Colour kText{240, 226, 190, 255};
 const Colour kHighlight{255, 190, 90, 255};
 const Colour kShadow{0, 0, 0, 200};

@@ -19,6 +19,8 @@ public:
     void Update(Script& reader, std::vector<Entity*> buttons, Entity* back, bool escapeGoesBack);
     // Drops the highlight without touching the buttons (their entities may be gone).
     void Forget();
+    // Drops the highlight, the button showing it no more (its entity must still exist).
+    void Drop() { Highlight(nullptr); }
     Entity* Highlighted() const { return m_highlighted; }
 
 private:
