@@ -13,6 +13,7 @@
 #include "graphics/SpriteComponent.h"
 #include "particles/ParticleSys.h"
 #include "physics/PhysicsSys.h"
+#include "scripts/Progress.h"
 #include "scripts/Script.h"
 
 #include <cmath>
@@ -158,6 +159,7 @@ bool GameLogic::LoadLevel(std::string path)
     FactorySys::Instance()->ReadScene(scene);
     Log("successfully loaded.");
     m_levelPath = std::move(path);
+    progress::Record(m_levelName);
     return true;
 }
 

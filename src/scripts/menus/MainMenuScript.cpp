@@ -9,6 +9,7 @@
 #include "resources/ResourceFiles.h"
 #include "resources/ResourceManager.h"
 #include "scripts/GameLogic.h"
+#include "scripts/Progress.h"
 #include "scripts/menus/Button.h"
 #include "scripts/menus/MenuEntities.h"
 #include "scripts/menus/MenuHooks.h"
@@ -240,6 +241,11 @@ void MainMenuScript::HandleMain()
     else if (Take(Request::LevelSelect))
     {
         OpenSubPanel(LevelSelectPanel, {BackButton, Lvl1Button, Lvl2Button, Lvl3Button, Lvl4Button});
+        // Only the levels reached so far are offered.
+        constexpr ButtonSlot kLevelButtons[4] = {Lvl1Button, Lvl2Button, Lvl3Button, Lvl4Button};
+        for (size_t i = 0; i < 4; ++i)
+            if (!progress::IsOpen(kLevelFiles[i]))
+                menu::HideAndDisable(m_buttons[kLevelButtons[i]]);
         m_menuState = LevelSelect;
     }
     else if (Take(Request::MyLevels))
