@@ -47,6 +47,9 @@ int main(int argc, char** argv)
         {
             while (g_running)
                 engine.Run();
+            engine.Shutdown();
+            if (engine.ReplayDiffered())
+                status = 3;
         }
     }
     return status;

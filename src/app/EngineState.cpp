@@ -5,6 +5,7 @@
 #include "audio/SoundSys.h"
 #include "core/Globals.h"
 #include "core/Serializer.h"
+#include "core/TimeSeed.h"
 #include "editor/LevelEditor.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/Entity.h"
@@ -37,6 +38,7 @@ void ResetEngineState()
     ResetEngineFlags();
     g_launchOptions = LaunchOptions{};
     platform::UseRealClock();
+    ReleaseTimeSeed();
     platform::ResetPlatformState();
     menu::InstallHooks({});
 }

@@ -68,6 +68,17 @@ public:
     void BroadcastQuit();
     // Frames pumped so far; the input script's frame numbers count these.
     uint64_t FramesPumped() const { return m_framesPumped; }
+    // Watches the input of each frame as it arrives: `live` for what the window and the pads
+    // post (false drops the message before it changes any key state), `scripted` for the
+    // input script's events. A recording and a replay install one; null: none.
+    struct InputTap
+    {
+        virtual ~InputTap() = default;
+        virtual bool Live(const platform::WindowMessage& message) = 0;
+        virtual void Scripted(const platform::WindowMessage& message) = 0;
+    };
+    void SetInputTap(InputTap* tap) { m_inputTap = tap; }
+    platform::InputScript& Script() { return m_inputScript; }
 
     // Key tables: the first key-down of a key sets went-down; its auto-repeats move it
     // to held. They only tell first presses from repeats.
@@ -114,6 +125,7 @@ private:
     std::function<CameraView()> m_cameraView;
     std::function<bool()> m_quitGuard;
     platform::InputScript m_inputScript;
+    InputTap* m_inputTap = nullptr;
     uint64_t m_framesPumped = 0;
     bool m_quitRequested = false;
 };

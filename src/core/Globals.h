@@ -12,6 +12,7 @@
 //   headless activation and mouse capture, virtual clock (platform/PlatformReset.h,
 //   platform/Clock.h); the headless clipboard is kept across resets;
 // - the menus' hooks (scripts/menus/MenuHooks.h);
+// - the fixed time seed of a recorded or replayed play (core/TimeSeed.h);
 // - the count of live sprite textures (graphics/Spritesheet.cpp), kept across resets like
 //   the GL objects it counts;
 // - the single instances (core/SingleInstance.h): FactorySys, SoundSys, ParticleSys,

@@ -82,6 +82,7 @@ void RegisterAllComponents()
     RegisterComponent<LoadLevel2Script>(LoadLevel2Script::kTypeName);
     RegisterComponent<LoadLevel3Script>(LoadLevel3Script::kTypeName);
     RegisterComponent<LoadLevel4Script>(LoadLevel4Script::kTypeName);
+    RegisterComponent<LoadLevel4Script>(LoadLevel4Script::kDoorTypeName);
     RegisterComponent<LoadLevelEnd>(LoadLevelEnd::kTypeName);
     RegisterComponent<CheckpointBehaviour>(CheckpointBehaviour::kTypeName);
 

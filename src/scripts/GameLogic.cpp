@@ -160,6 +160,8 @@ bool GameLogic::LoadLevel(std::string path)
     Log("successfully loaded.");
     m_levelPath = std::move(path);
     progress::Record(m_levelName);
+    if (m_levelLoaded)
+        m_levelLoaded(m_levelPath);
     return true;
 }
 
@@ -239,6 +241,13 @@ void GameLogic::SetWeather(int value)
         return;
     m_previousWeather = m_weather;
     m_weather = static_cast<uint8_t>(value);
+}
+
+void GameLogic::TakeLevelWeatherAsHandled(uint8_t& handled, bool& firstUpdate) const
+{
+    if (firstUpdate && m_previousWeather == m_weather)
+        handled = m_weather;
+    firstUpdate = false;
 }
 
 float GameLogic::GetDistanceToCamera(const Entity* entity) const

@@ -32,9 +32,19 @@ frame=1
     done
 } >keys.in
 
+# A display of its own: on the suite's shared one another test's window can take the focus,
+# and a level that loses it pauses.
+own_display() {
+    if command -v xvfb-run >/dev/null; then
+        xvfb-run -a -s "-screen 0 1280x720x24" "$@"
+    else
+        "$@"
+    fi
+}
+
 run() { # name, frames, input
     local status=0
-    SDL_AUDIODRIVER=dummy "$tolvara" --frames "$2" --fixed-dt 0.01 --verbose \
+    SDL_AUDIODRIVER=dummy own_display "$tolvara" --frames "$2" --fixed-dt 0.01 --verbose \
         --level "Assets/Data/Levels/Main Menu.xml" --input "$3" >"$1.out" 2>&1 || status=$?
     if [ "$status" -ne 0 ]; then
         echo "$1: tolvara exited with status $status"
@@ -66,13 +76,9 @@ grep -q '<musicVolume value="0.9' "$settings" && grep -q '<jump key="W"' "$setti
     exit 1
 }
 
-# The next start: the settings are back, and W jumps in the first level. The window may lose
-# the focus to another test's on the same display (which pauses the level): each press comes
-# just after the focus is given back.
-for frame in 150 200 250 300; do
-    printf '%d activate\n%d key down W\n%d key up W\n' "$((frame - 1))" "$frame" "$((frame + 2))"
-done >jump.in
-SDL_AUDIODRIVER=dummy "$tolvara" --frames 320 --fixed-dt 0.01 --verbose \
+# The next start: the settings are back, and W jumps in the first level.
+printf '1 activate\n150 key down W\n152 key up W\n' >jump.in
+SDL_AUDIODRIVER=dummy own_display "$tolvara" --frames 200 --fixed-dt 0.01 --verbose \
     --level "Assets/Data/Levels/Gold_Level1.xml" --input jump.in >second.out 2>&1 || {
     echo "second: tolvara exited with status $?"
     cat second.out

@@ -315,12 +315,13 @@ void PlayerController::ReadWeatherKeys()
         return;
     GameLogic* logic = GameLogic::Instance();
     const uint8_t now = logic->GetWeather();
+    // Each key on its own: one asking for the weather there is already leaves the next free.
     uint8_t wanted = now;
-    if (clear)
+    if (clear && now != Weather::Clear)
         wanted = Weather::Clear;
-    else if (rain)
+    else if (rain && now != Weather::Rain)
         wanted = Weather::Rain;
-    else if (snow && m_snowAllowed)
+    else if (snow && m_snowAllowed && now != Weather::Snow)
         wanted = Weather::Snow;
     if (wanted == now)
         return;
