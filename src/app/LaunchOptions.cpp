@@ -1,6 +1,7 @@
 #include "app/LaunchOptions.h"
 
 #include "core/ConfigValues.h"
+#include "core/Version.h"
 
 #include <charconv>
 #include <cmath>
@@ -144,11 +145,7 @@ std::string LaunchOptionsHelp()
 
 std::string VersionLine()
 {
-#ifdef TOLVARA_VERSION
-    return std::string("tolvara ") + TOLVARA_VERSION + "\n";
-#else
-    return "tolvara (version unknown)\n";
-#endif
+    return std::string("tolvara ") + kTolvaraVersion + "\n";
 }
 
 namespace

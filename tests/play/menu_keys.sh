@@ -2,7 +2,8 @@
 # The main menu driven by the keyboard alone: Level Select and back with Escape, Options
 # (the music volume one step down, the jump key changed to W) and back, then Start Game.
 # The next start has the volume and the key from the settings file (a temporary
-# XDG_CONFIG_HOME), and W jumps. Needs a display: headless runs never touch the file.
+# XDG_CONFIG_HOME). Needs a display: headless runs never touch the file. (That the bound key
+# stands for the action's is KeyBindingsTest's.)
 set -euo pipefail
 tolvara=$(realpath "$1")
 if [ -z "${DISPLAY:-}" ]; then
@@ -32,19 +33,9 @@ frame=1
     done
 } >keys.in
 
-# A display of its own: on the suite's shared one another test's window can take the focus,
-# and a level that loses it pauses.
-own_display() {
-    if command -v xvfb-run >/dev/null; then
-        xvfb-run -a -s "-screen 0 1280x720x24" "$@"
-    else
-        "$@"
-    fi
-}
-
 run() { # name, frames, input
     local status=0
-    SDL_AUDIODRIVER=dummy own_display "$tolvara" --frames "$2" --fixed-dt 0.01 --verbose \
+    SDL_AUDIODRIVER=dummy "$tolvara" --frames "$2" --fixed-dt 0.01 --verbose \
         --level "Assets/Data/Levels/Main Menu.xml" --input "$3" >"$1.out" 2>&1 || status=$?
     if [ "$status" -ne 0 ]; then
         echo "$1: tolvara exited with status $status"
@@ -76,17 +67,11 @@ grep -q '<musicVolume value="0.9' "$settings" && grep -q '<jump key="W"' "$setti
     exit 1
 }
 
-# The next start: the settings are back, and W jumps in the first level.
-printf '1 activate\n150 key down W\n152 key up W\n' >jump.in
-SDL_AUDIODRIVER=dummy own_display "$tolvara" --frames 200 --fixed-dt 0.01 --verbose \
-    --level "Assets/Data/Levels/Gold_Level1.xml" --input jump.in >second.out 2>&1 || {
-    echo "second: tolvara exited with status $?"
-    cat second.out
-    exit 1
-}
+# The next start has them back: the volume, and W standing for the jump key, which the
+# options panel shows (Down five times and Enter open it).
+printf '1 activate\n' >second.in
+for n in 1 2 3 4 5; do printf '%d key down DOWN\n%d key up DOWN\n' $((n * 10)) $((n * 10 + 1)); done >>second.in
+printf '60 key down RETURN\n61 key up RETURN\n' >>second.in
+run second 200 second.in
 has second 'Settings::Load::windowed, sound on, music 0.900000, effects 1.000000, jump W'
-grep -q 'PlayerController::Update::Jump' second.out || {
-    echo "second: W did not jump"
-    grep -E 'Settings|PlayerController' second.out | head -20 || true
-    exit 1
-}
+has second 'MainMenuScript::Update::Opened "Options Menu", jump W'

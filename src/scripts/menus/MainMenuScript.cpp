@@ -548,7 +548,15 @@ void MainMenuScript::CloseSubPanel(Panel panel, std::initializer_list<ButtonSlot
 void MainMenuScript::OpenOptions()
 {
     if (m_menuState != Options)
-        Log("MainMenuScript::Update::Opened \"Options Menu\"");
+    {
+        // The keys the player changed, so that a log shows what the panel shows.
+        std::string keys;
+        for (size_t i = 0; i < platform::kGameKeyCount; ++i)
+            if (const int key = platform::BoundKey(static_cast<platform::GameKey>(i));
+                key != platform::GameKeys()[i].key)
+                keys += std::string(", ") + platform::GameKeys()[i].name + " " + KeyLabel(key);
+        Log("MainMenuScript::Update::Opened \"Options Menu\"" + keys);
+    }
     menu::Show(m_panels[OptionsPanel]);
     menu::ShowAndEnable(m_buttons[BackButton]);
     const bool fullscreen = menu::Fullscreen();
