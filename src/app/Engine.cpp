@@ -1,5 +1,6 @@
 #include "app/Engine.h"
 
+#include "app/AppServices.h"
 #include "app/DataLocation.h"
 #include "app/LaunchOptions.h"
 #include "app/Replay.h"
@@ -21,7 +22,6 @@
 #include "platform/Clock.h"
 #include "resources/ResourceManager.h"
 #include "scripts/GameLogic.h"
-#include "scripts/menus/MenuHooks.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,7 +31,10 @@
 #include <memory>
 #include <random>
 
-Engine::Engine() = default;
+Engine::Engine()
+{
+    InstallAppServices();
+}
 
 Engine::~Engine()
 {
@@ -73,31 +76,6 @@ bool Engine::ReadEngineConfig()
     m_tagFile = values[3];
     m_startLevel = values[4];
     return true;
-}
-
-void Engine::InstallMenuHooks()
-{
-    menu::Hooks hooks;
-    hooks.pointer = []
-    {
-        if (!WinSys::HasInstance())
-            return menu::Pointer{};
-        const WinSys* window = WinSys::Instance();
-        return menu::Pointer{window->m_mousePos[0], window->m_mousePos[1], window->m_mouseReleased[0]};
-    };
-    hooks.takeRelease = []
-    {
-        if (WinSys::HasInstance())
-            WinSys::Instance()->m_mouseReleased[0] = false;
-    };
-    hooks.fullscreen = [] { return WinSys::HasInstance() && WinSys::Instance()->m_fullscreen; };
-    hooks.toggleFullscreen = []
-    {
-        if (WinSys::HasInstance())
-            WinSys::Instance()->ToggleFullscreen();
-    };
-    hooks.saveSettings = [] { settings::SaveCurrent(); };
-    menu::InstallHooks(std::move(hooks));
 }
 
 template <class System> bool Engine::CreateSystem()
@@ -143,7 +121,6 @@ void Engine::Initialize()
     ConnectReplayOrRecording();
 
     WinSys::Instance()->OnStartupComplete();
-    InstallMenuHooks();
     settings::ApplyStored();
     if (g_launchOptions.physicsDebug)
         PhysicsSys::Instance()->SetDebugDrawing(true);

@@ -29,6 +29,7 @@ public:
     static constexpr double kTextureUploadMilliseconds = 2.0;
     static constexpr const char* kConfigPath = "Assets/Configurations/EngineConfig.xml";
 
+    // Installs the app's services for the floors below (app/AppServices.h).
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -74,8 +75,6 @@ public:
 
 private:
     bool ReadEngineConfig();
-    // The menus reach the pointer, the fullscreen switch and the settings through these.
-    static void InstallMenuHooks();
     template <class System> bool CreateSystem();
     void DestroyEditorAndShared();
 

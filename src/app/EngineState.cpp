@@ -18,7 +18,7 @@
 #include "platform/PlatformReset.h"
 #include "resources/ResourceManager.h"
 #include "scripts/GameLogic.h"
-#include "scripts/menus/MenuHooks.h"
+#include "scripts/creatures/BirdBehaviour.h"
 
 void ResetEngineState()
 {
@@ -36,9 +36,9 @@ void ResetEngineState()
     ResetEntityGlobals();
     ResetTagTable();
     ResetEngineFlags();
+    g_birdSpeed = BirdBehaviour::kDefaultSpeed;
     g_launchOptions = LaunchOptions{};
     platform::UseRealClock();
     ReleaseTimeSeed();
     platform::ResetPlatformState();
-    menu::InstallHooks({});
 }

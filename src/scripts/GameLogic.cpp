@@ -51,9 +51,15 @@ TransformComponent* TransformOf(const Entity* entity)
 }
 } // namespace
 
-GameLogic::GameLogic() : Systems("GameLogic") {}
+GameLogic::GameLogic() : Systems("GameLogic")
+{
+    FactorySys::AddTableClearer(this, [this] { ClearComponentTables(); });
+}
 
-GameLogic::~GameLogic() = default;
+GameLogic::~GameLogic()
+{
+    FactorySys::RemoveTableClearer(this);
+}
 
 void GameLogic::Update(double dt)
 {
@@ -252,13 +258,7 @@ void GameLogic::TakeLevelWeatherAsHandled(uint8_t& handled, bool& firstUpdate) c
 
 float GameLogic::GetDistanceToCamera(const Entity* entity) const
 {
-    const Camera* camera = GraphicsSys::HasInstance() ? GraphicsSys::Instance()->ActiveCamera() : nullptr;
-    const TransformComponent* from = TransformOf(camera ? camera->m_owner : nullptr);
-    const TransformComponent* to = TransformOf(entity);
-    if (!from || !to)
-        return 0.0f;
-    const Vec3 d = from->GetPosition() - to->GetPosition();
-    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    return GraphicsSys::DistanceToActiveCamera(entity);
 }
 
 Camera* GameLogic::FindCameraComponent() const

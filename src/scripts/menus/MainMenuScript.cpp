@@ -1,7 +1,7 @@
 #include "scripts/menus/MainMenuScript.h"
 
-#include "app/Engine.h"
 #include "audio/SoundSys.h"
+#include "core/AppHost.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "platform/KeyBindings.h"
@@ -12,7 +12,6 @@
 #include "scripts/Progress.h"
 #include "scripts/menus/Button.h"
 #include "scripts/menus/MenuEntities.h"
-#include "scripts/menus/MenuHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -185,8 +184,7 @@ void MainMenuScript::Update(double)
         {
             Log("MainMenuScript::Update::Quit");
             m_menuActive = false;
-            if (g_engine)
-                g_engine->m_running = false;
+            TheApp().StopEngine();
             g_running = false;
         }
         else if (Take(Request::No))
@@ -348,12 +346,12 @@ void MainMenuScript::HandleOptions()
     }
     if (Take(Request::Fullscreen))
     {
-        menu::ToggleFullscreen();
+        TheApp().ToggleFullscreen();
         RefreshOptions();
     }
     if (Take(Request::Windowed))
     {
-        menu::ToggleFullscreen();
+        TheApp().ToggleFullscreen();
         RefreshOptions();
     }
     if (Take(Request::VolumeOn))
@@ -412,7 +410,7 @@ void MainMenuScript::ChangeVolume(bool music, float step)
     sound->SetVolumes(musicVolume, effectsVolume);
     Log(std::string("MainMenuScript::Update::") + (music ? "Music" : "Effects") + " volume " +
         Percent(volume));
-    menu::SaveSettings();
+    TheApp().SaveSettings();
 }
 
 void MainMenuScript::CaptureKey()
@@ -436,7 +434,7 @@ void MainMenuScript::CaptureKey()
         return;
     }
     Log(std::string("MainMenuScript::Update::") + info.label + " key " + KeyLabel(key));
-    menu::SaveSettings();
+    TheApp().SaveSettings();
 }
 
 void MainMenuScript::HandleOptionsList()
@@ -478,7 +476,7 @@ void MainMenuScript::HandleOptionsList()
         {
             platform::ResetKeyBindings();
             Log("MainMenuScript::Update::Default keys");
-            menu::SaveSettings();
+            TheApp().SaveSettings();
         }
         else if (result.item == musicRow || result.item == effectsRow)
         {
@@ -559,7 +557,7 @@ void MainMenuScript::OpenOptions()
     }
     menu::Show(m_panels[OptionsPanel]);
     menu::ShowAndEnable(m_buttons[BackButton]);
-    const bool fullscreen = menu::Fullscreen();
+    const bool fullscreen = TheApp().Fullscreen();
     if (fullscreen)
     {
         menu::ShowAndEnable(m_buttons[WindowedButton]);
@@ -596,10 +594,10 @@ void MainMenuScript::CloseOptions()
 
 void MainMenuScript::RefreshOptions()
 {
-    Log(std::string("MainMenuScript::Update::") + (menu::Fullscreen() ? "Fullscreen" : "Windowed") +
+    Log(std::string("MainMenuScript::Update::") + (TheApp().Fullscreen() ? "Fullscreen" : "Windowed") +
         (g_muted ? ", muted" : ", sound on"));
     OpenOptions();
-    menu::SaveSettings();
+    TheApp().SaveSettings();
 }
 
 void MainMenuScript::NavigateByPad()

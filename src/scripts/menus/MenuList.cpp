@@ -1,5 +1,6 @@
 #include "scripts/menus/MenuList.h"
 
+#include "core/AppHost.h"
 #include "core/Colour.h"
 #include "entities/Entity.h"
 #include "graphics/GraphicsSys.h"
@@ -7,7 +8,6 @@
 #include "scripts/Script.h"
 #include "scripts/menus/Button.h"
 #include "scripts/menus/MenuEntities.h"
-#include "scripts/menus/MenuHooks.h"
 
 #include <algorithm>
 
@@ -121,16 +121,17 @@ MenuList::Result MenuList::Update(Script& reader, std::vector<Item> items)
         m_highlighted = kNone;
 
     Result result;
-    const menu::Pointer pointer = menu::CurrentPointer();
+    AppHost& app = TheApp();
+    const Vec2 pointer = app.HasWindow() ? app.MousePosition() : Vec2{-1.0f, -1.0f};
     const bool moved = pointer.x != m_mouse[0] || pointer.y != m_mouse[1];
     m_mouse[0] = pointer.x;
     m_mouse[1] = pointer.y;
     const size_t hovered = RowUnderPointer(pointer.x, pointer.y);
     if (moved)
         m_highlighted = hovered;
-    if (hovered != kNone && pointer.released)
+    // Only a click on a row is taken: one elsewhere is a button's.
+    if (hovered != kNone && app.TakeMouseRelease(0))
     {
-        menu::TakeRelease();
         m_highlighted = hovered;
         const Item& item = m_items[hovered];
         float sx = 1.0f, sy = 1.0f, height = kDesignHeight;

@@ -56,7 +56,6 @@ void SetEmitting(EmitterComponent* emitter, bool on)
 }
 
 // The boss chase starts over when the player dies.
-// HOOK (cutscenes): reset the "ChaseBoss" entity's ChaseBossBehaviour here.
 void ResetBossChase()
 {
     Entity* boss = Script::FindEntity("ChaseBoss");
@@ -67,7 +66,6 @@ void ResetBossChase()
 }
 
 // The pan to the boss's death must be able to trigger again after a respawn.
-// HOOK (cutscenes): clear the "BossTrigger" entity's PanToBossDeath flags and timer here.
 void ResetBossDeathPan()
 {
     Entity* trigger = Script::FindEntity("BossTrigger");

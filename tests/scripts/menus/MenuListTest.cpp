@@ -1,9 +1,9 @@
 #include "scripts/menus/MenuList.h"
 
+#include "core/AppHost.h"
 #include "platform/Keyboard.h"
 #include "platform/VirtualKeys.h"
 #include "scripts/TestScripts.h"
-#include "scripts/menus/MenuHooks.h"
 #include "support/TempAssets.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,32 @@ namespace
 {
 using Action = MenuList::Action;
 
-// The list on its own: keys set in the keyboard table, the pointer through the menu hooks,
+struct Pointer
+{
+    float x = -1.0f;
+    float y = -1.0f;
+    bool released = false;
+};
+
+// A window that is only a pointer.
+class PointerHost : public AppHost
+{
+public:
+    explicit PointerHost(Pointer& pointer) : m_pointer(pointer) {}
+    bool HasWindow() const override { return true; }
+    Vec2 MousePosition() const override { return {m_pointer.x, m_pointer.y}; }
+    bool TakeMouseRelease(int button) override
+    {
+        const bool released = button == 0 && m_pointer.released;
+        m_pointer.released = false;
+        return released;
+    }
+
+private:
+    Pointer& m_pointer;
+};
+
+// The list on its own: keys set in the keyboard table, the pointer through the app's host,
 // no renderer (the design's pixels are the window's).
 class MenuListTest : public ::testing::Test
 {
@@ -20,12 +45,13 @@ protected:
     void SetUp() override
     {
         test::ResetEngineState();
-        menu::Hooks hooks;
-        hooks.pointer = [this] { return m_pointer; };
-        hooks.takeRelease = [this] { m_pointer.released = false; };
-        menu::InstallHooks(std::move(hooks));
+        SetAppHost(&m_host);
     }
-    void TearDown() override { test::ResetEngineState(); }
+    void TearDown() override
+    {
+        SetAppHost(nullptr);
+        test::ResetEngineState();
+    }
 
     // One frame with `vk` pressed (0: none).
     MenuList::Result Frame(int vk = 0)
@@ -48,7 +74,8 @@ protected:
 
     test::RecordingScript m_reader{"reader", 0};
     MenuList m_list;
-    menu::Pointer m_pointer;
+    Pointer m_pointer;
+    PointerHost m_host{m_pointer};
 };
 
 TEST_F(MenuListTest, TheKeysWalkTheSelectableRowsWrappingAndActOnTheHighlightedOne)
