@@ -67,14 +67,23 @@ copy="$HOME/.local/share/tolvara/Data/Levels/Gold_Level1.xml"
 after=$(cd "$data" && find . -type f -print0 | sort -z | xargs -0 sha1sum | sha1sum)
 [ "$before" = "$after" ] || fail "the shipped data changed"
 
-# My Levels (the fourth main button), the first of the player's levels, then the pause menu.
-printf '%s\n' "1 activate" "10 key down DOWN" "11 key up DOWN" "20 key down DOWN" "21 key up DOWN" \
-    "30 key down DOWN" "31 key up DOWN" "40 key down DOWN" "41 key up DOWN" "50 key down RETURN" \
-    "51 key up RETURN" "110 key down DOWN" "111 key up DOWN" "120 key down RETURN" "121 key up RETURN" \
-    "600 key down ESCAPE" "601 key up ESCAPE" >play.in
-"$game" --headless --fixed-dt 0.01 --frames 700 --input play.in --verbose \
+# My Levels (the fourth main button) with nine more levels of the player's before it, so the
+# list scrolls: ten times Down reaches the copy, the last; then the pause menu in it.
+for n in 1 2 3 4 5 6 7 8 9; do
+    printf '<?xml version="1.0"?>\n<scene />\n' >"$(dirname "$copy")/A0$n.xml"
+done
+{
+    echo "1 activate"
+    for frame in 10 20 30 40; do printf '%d key down DOWN\n%d key up DOWN\n' "$frame" $((frame + 1)); done
+    printf '50 key down RETURN\n51 key up RETURN\n'
+    for frame in 110 120 130 140 150 160 170 180 190 200; do
+        printf '%d key down DOWN\n%d key up DOWN\n' "$frame" $((frame + 1))
+    done
+    printf '210 key down RETURN\n211 key up RETURN\n700 key down ESCAPE\n701 key up ESCAPE\n'
+} >play.in
+"$game" --headless --fixed-dt 0.01 --frames 800 --input play.in --verbose \
     --level "$data/Assets/Data/Levels/Main Menu.xml" >play.out 2>&1 || fail "the My Levels run failed" play.out
-for line in 'MainMenuScript::Update::My Levels, 1 of the player'"'"'s' \
+for line in 'MainMenuScript::Update::My Levels, 10 of the player'"'"'s' \
     'MainMenuScript::Update::Leaving for the player'"'"'s level Gold_Level1.xml' 'PauseMenuScript::Update::Paused'; do
     grep -qF -- "$line" play.out || fail "My Levels: missing $line" play.out
 done

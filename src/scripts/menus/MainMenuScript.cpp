@@ -301,23 +301,32 @@ void MainMenuScript::HandleMyLevels()
         CloseMyLevels();
         return;
     }
-    const size_t at = m_list.Highlighted();
-    // Walking past the window's ends scrolls the list by one.
-    if (m_ownLevels.size() > kLevelsShown && at < shown)
+    if (result.action == MenuList::Action::Press && result.item < shown)
     {
-        if (at == shown - 1 && m_firstShownLevel + shown < m_ownLevels.size())
-            ++m_firstShownLevel, m_list.Highlight(at - 1);
-        else if (at == 0 && m_firstShownLevel > 0)
-            --m_firstShownLevel, m_list.Highlight(1);
-    }
-    if (result.action != MenuList::Action::Press || result.item >= shown || m_ownLevels.empty())
+        const std::string& name = m_ownLevels[m_firstShownLevel + result.item];
+        const std::string path =
+            ResourceManager::Instance()->UserDirectory(ResourceKind::LevelFile) + "/" + name;
+        Log("MainMenuScript::Update::Leaving for the player's level " + name);
+        m_menuActive = false;
+        menu::HideCursor();
+        GameLogic::Instance()->PlayOwnLevel(path);
         return;
-    const std::string& name = m_ownLevels[m_firstShownLevel + result.item];
-    const std::string path = ResourceManager::Instance()->UserDirectory(ResourceKind::LevelFile) + "/" + name;
-    Log("MainMenuScript::Update::Leaving for the player's level " + name);
-    m_menuActive = false;
-    menu::HideCursor();
-    GameLogic::Instance()->PlayOwnLevel(path);
+    }
+    // A highlight on the first or last row shown scrolls a longer list by one, keeping the
+    // highlight on the same level.
+    const size_t at = m_list.Highlighted();
+    if (m_ownLevels.size() <= kLevelsShown || at >= shown)
+        return;
+    if (at == shown - 1 && m_firstShownLevel + shown < m_ownLevels.size())
+    {
+        ++m_firstShownLevel;
+        m_list.Highlight(at - 1);
+    }
+    else if (at == 0 && m_firstShownLevel > 0)
+    {
+        --m_firstShownLevel;
+        m_list.Highlight(1);
+    }
 }
 
 void MainMenuScript::HandleLevelSelect()
