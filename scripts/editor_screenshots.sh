@@ -87,7 +87,7 @@ shot 02-ground
 
 # 3. More ground to the right, a boar above the first piece, a checkpoint on the second.
 click 572 40
-wheel 640 400 12 5
+wheel 640 360 12 5
 pan 760 400 520 400
 chord ctrl r
 place GroundTiles
