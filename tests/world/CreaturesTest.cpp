@@ -241,8 +241,7 @@ TEST_F(Boar, WithoutItsPartsItSaysSoAndGoesOn)
     EXPECT_EQ(script->m_aiState, AI_Behaviour::Move);
 }
 
-// A bird with its two markers 400 units apart, flying in the air on no floor: its body
-// is a trigger so that it does not fall, and moved by hand from its velocity.
+// A bird with its two markers 400 units apart, flying in the air on no floor.
 class Bird : public test::WorldFixture
 {
 protected:
@@ -289,8 +288,7 @@ TEST_F(Bird, RestartsAtItsSpawnInClearAndStaysHiddenAtTheEndInRain)
     for (int i = 0; i < 400 && !restarted; ++i)
     {
         Frames(1);
-        birdBody->velocity.y = 0.0f; // it flies level
-        birdBody->acceleration.y = 0.0f;
+        ASSERT_FLOAT_EQ(Position(bird).y, 300.0f) << "a bird never falls";
         lowest = std::min(lowest, Position(bird).x);
         restarted = Position(bird).x > 150.0f;
     }
@@ -303,13 +301,30 @@ TEST_F(Bird, RestartsAtItsSpawnInClearAndStaysHiddenAtTheEndInRain)
     for (int i = 0; i < 400 && !hidden; ++i)
     {
         Frames(1);
-        birdBody->velocity.y = 0.0f;
-        birdBody->acceleration.y = 0.0f;
+        ASSERT_FLOAT_EQ(Position(bird).y, 300.0f);
         hidden = !bird->GetComponent<SpriteComponent>()->m_enabled;
     }
     ASSERT_TRUE(hidden);
     EXPECT_EQ(birdBody->velocity.x, 0.0f);
     EXPECT_NEAR(Position(bird).x, 200.0f, 1e-3f);
+}
+
+TEST_F(Bird, NeitherBlocksNorCarriesWhatItMeets)
+{
+    // A walker crossing the bird's path, and the rail older levels hung under it.
+    Entity* bird = MakeBird(BirdBehaviour::Left);
+    MakeBox("Rail", {0.0f, 270.0f, 0.0f}, {400.0f, 8.0f});
+    Entity* walker = MakeBox("Walker", {-120.0f, 300.0f, 0.0f}, {26.0f, 50.0f}, RigidBody::Dynamic);
+    StartLevel();
+    for (int i = 0; i < 60; ++i)
+    {
+        Body(walker).velocity = {250.0f, 0.0f, 0.0f};
+        Body(walker).acceleration = {};
+        Frames(1);
+    }
+    EXPECT_GT(Position(walker).x, -120.0f + 250.0f * 0.6f - 5.0f) << "the bird did not hold it back";
+    EXPECT_FLOAT_EQ(Position(bird).y, 300.0f);
+    EXPECT_LT(Position(bird).x, -50.0f) << "it flew on through";
 }
 
 TEST_F(Bird, FlyingRightSwapsItsMarkersAndFacesRight)

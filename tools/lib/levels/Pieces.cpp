@@ -427,21 +427,20 @@ void Pieces::Boar(float x, float groundTop, float patrolLeft, float patrolRight)
 
 void Pieces::Bird(float fromX, float toX, float y)
 {
-    // Birds fly leftwards from their spawn marker to their end marker, where they start over.
+    // Birds fly leftwards from their spawn marker to their end marker, where they start over;
+    // the script keeps them level and lets them pass through everything.
     const float right = std::max(fromX, toX), left = std::min(fromX, toX);
     Entity* bird =
         m_b.AddSprite("Bird", {right, y, 0.0f}, {64, 64, 1}, {{"BirdFly"}, layers::kBack + 1, 0.12f});
-    m_b.AddBox(bird, RigidBody::Kinematic, {20.0f, 20.0f}, false, {0.0f, -2.0f});
+    m_b.AddBox(bird, RigidBody::Kinematic, {20.0f, 20.0f}, true, {0.0f, -2.0f});
     for (const auto& [tag, mx] : {std::pair{"bird_spawn", right}, std::pair{"bird_end", left}})
     {
         Entity* marker = m_b.Add(tag, {mx, y, 0.0f}, {1, 1, 1}, bird, tag);
         m_b.AddBox(marker, RigidBody::Static, {16.0f, 40.0f}, true);
+        // The markers stay put while the bird flies between them.
+        marker->GetComponent<TransformComponent>()->m_immovable = true;
     }
     m_b.AddScript(bird, "birdbehaviour");
-    // The body glides along an invisible rail instead of falling; the rail is solid to
-    // everything, so it must hang out of the player's reach.
-    Entity* rail = m_b.Add("BirdRail", {(left + right) * 0.5f, y - 30.0f, 0.0f});
-    m_b.AddBox(rail, RigidBody::Static, {(right - left) * 0.5f + 200.0f, 8.0f});
 }
 
 void Pieces::Checkpoint(float x, float groundTop)
