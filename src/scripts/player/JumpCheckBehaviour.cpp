@@ -35,8 +35,9 @@ void JumpCheckBehaviour::Update(double)
 
 bool JumpCheckBehaviour::IsGround(const std::string& tag, uint8_t weather)
 {
-    // A frozen boar can be stood on.
-    return tag == "floor" || tag == "underwaterCol" || tag == "FloorTiles" ||
+    // A frozen boar can be stood on, and so can a standing vine plant (a boar's throw can
+    // land the player on it; a cut plant lets everyone through).
+    return tag == "floor" || tag == "underwaterCol" || tag == "FloorTiles" || tag == "Dvine" ||
            (weather == Weather::Snow && tag == "Fireboar");
 }
 

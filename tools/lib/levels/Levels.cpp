@@ -240,6 +240,7 @@ struct Playable
         pieces.Backdrop(left, right, view, 0.0f, sky, cave);
         pieces.Weather(music);
         pieces.Player({start, 0.0f, 0.0f});
+        pieces.EdgeWalls(left, right);
     }
     Pieces pieces;
 };

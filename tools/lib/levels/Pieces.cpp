@@ -242,10 +242,21 @@ Entity* Pieces::Player(Vec3 feet)
         hitbox, "hitboxbehaviour",
         "<enabled comp_enabled=\"true\"/><HitBoxBehaviour hitBoxLifeSpan=\"0.3\" isAttacking=\"false\"/>");
     Entity* sensor = m_b.Add("JumpCheck", {at.x, at.y - 40.0f, 0.0f});
-    // Reaches a few units below the feet: touching ground only while standing on it.
-    m_b.AddBox(sensor, RigidBody::Dynamic, {20.0f, kPlayerFeet - 40.0f + 6.0f}, true);
+    // Reaches a few units below the feet, touching ground only while standing on it, and is
+    // as wide as the player: whatever holds the player up at the very edge of its box counts.
+    m_b.AddBox(sensor, RigidBody::Dynamic, {kPlayerHalfWidth - 2.0f, kPlayerFeet - 40.0f + 6.0f}, true);
     m_b.AddScript(sensor, "jumpcheckbehaviour", "<enabled comp_enabled=\"true\"/><JumpCheckBehaviour/>");
     return player;
+}
+
+void Pieces::EdgeWalls(float left, float right)
+{
+    constexpr float kHalfWidth = 32.0f, kHalfHeight = 2000.0f;
+    for (float x : {left - kHalfWidth, right + kHalfWidth})
+    {
+        Entity* wall = m_b.Add("LevelEdge", {x, 0.0f, 0.0f});
+        m_b.AddBox(wall, RigidBody::Static, {kHalfWidth, kHalfHeight});
+    }
 }
 
 void Pieces::Ground(float left, float right, float top, float depth, const std::string& tag)

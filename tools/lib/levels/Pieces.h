@@ -56,6 +56,9 @@ public:
     // The level's ambient sounds: music, day, rain, the clear and rain one-shots, wind, chase music.
     Entity* Weather(const std::string& music);
     Entity* Player(Vec3 feet);
+    // Unseen walls just outside the level's two ends, higher than any throw: nothing walks
+    // or is thrown out of the level.
+    void EdgeWalls(float left, float right);
 
     // Ground whose body is tagged `tag`: "floor", or "FloorTiles" where the boss is to glide
     // on it. Its tiles are floor tiles either way, which the weather animates.
