@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scripts/Script.h"
+#include "scripts/menus/MenuFit.h"
 #include "scripts/menus/MenuPad.h"
 
 #include <array>
@@ -118,6 +119,8 @@ public:
     Entity* m_logo = nullptr;
 
 private:
+    static Vec3 ViewCentre();
+    void FitToView();
     // Clears the request and says whether it was set.
     bool Take(Request request);
     void HandleMain();
@@ -138,4 +141,5 @@ private:
 
     std::array<bool, static_cast<size_t>(Request::Count)> m_requests{};
     MenuPad m_pad;
+    menu::MenuFit m_fit;
 };
