@@ -11,3 +11,6 @@ bool IsPlayerDead(const Entity& player);
 bool PutPlayerInCutscene(Entity& player);
 // The entity's "hitboxbehaviour" has its attack live.
 bool HitBoxAttacking(const Entity& hitbox);
+// The player an entity stands for: the entity named "Player" itself, or one of its own
+// parts (its attack hit box, its ground sensor); null for anything else.
+Entity* PlayerBehind(Entity& entity);

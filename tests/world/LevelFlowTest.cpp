@@ -6,6 +6,7 @@
 #include "scripts/levelflow/LevelExitScript.h"
 #include "scripts/mechanisms/PlantBehaviour.h"
 #include "scripts/player/HitBoxBehaviour.h"
+#include "scripts/player/JumpCheckBehaviour.h"
 #include "scripts/player/PlayerController.h"
 #include "world/WorldFixture.h"
 
@@ -93,6 +94,41 @@ TEST_F(LevelFlow, AnExitWithoutSpriteOrEmitterStillEndsTheLevel)
     Frames(2);
     EXPECT_TRUE(Logic()->ChangePending());
 }
+
+// The player's own parts reach the exit before its body: each counts as the player.
+class PlayerPartAtExit : public LevelFlow, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(PlayerPartAtExit, TakesTheExitForThePlayer)
+{
+    const bool hitbox = GetParam();
+    Entity* exit = MakeBox("Exit", {0.0f, 0.0f, 0.0f}, {50.0f, 80.0f}, RigidBody::Static, "None", true);
+    GiveSprite(exit, {1});
+    GiveEmitter(exit);
+    AddScript<LoadLevel3Script>(exit);
+    PlayerController* player = MakePlayer({-500.0f, 0.0f, 0.0f});
+    Entity* part =
+        hitbox ? MakeBox("hitbox", {-300.0f, 0.0f, 0.0f}, {44.0f, 48.0f}, RigidBody::Static, "player_hitbox",
+                         true)
+               : MakeBox("JumpCheck", {-300.0f, 0.0f, 0.0f}, {20.0f, 10.0f}, RigidBody::Static, "None", true);
+    JumpCheckBehaviour* sensor = hitbox ? nullptr : AddScript<JumpCheckBehaviour>(part);
+    StartLevel();
+    if (sensor)
+    {
+        sensor->m_enabled = false; // it stays where it is put
+        sensor->m_player = m_player;
+    }
+    Script::MoveEntityTo(part, {10.0f, 0.0f, 0.0f});
+    Frames(2);
+    EXPECT_TRUE(exit->GetComponent<SpriteComponent>()->m_enabled) << "shown, not hidden";
+    EXPECT_TRUE(Logic()->ChangePending());
+    EXPECT_EQ(player->m_state, PlayerController::CUTSCENE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, PlayerPartAtExit, ::testing::Bool(),
+                         [](const auto& info)
+                         { return std::string(info.param ? "HitBox" : "GroundSensor"); });
 
 class Checkpoints : public LevelFlow
 {
