@@ -12,6 +12,15 @@ bool IsPlayerDead(const Entity& player)
     return controller && controller->m_state == PlayerController::DEATH;
 }
 
+bool DefeatPlayer(Entity& player)
+{
+    auto* controller = player.GetComponent<PlayerController>();
+    if (!controller)
+        return false;
+    controller->m_state = PlayerController::DEATH;
+    return true;
+}
+
 bool PutPlayerInCutscene(Entity& player)
 {
     auto* controller = player.GetComponent<PlayerController>();

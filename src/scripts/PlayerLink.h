@@ -7,6 +7,9 @@ class Entity;
 
 // The entity's "playercontroller" is in DEATH.
 bool IsPlayerDead(const Entity& player);
+// Puts the entity's "playercontroller" into DEATH (its death sound, its animation, then the
+// respawn), unless it is dead already; false when it has none.
+bool DefeatPlayer(Entity& player);
 // Puts the entity's "playercontroller" into CUTSCENE; false when it has none.
 bool PutPlayerInCutscene(Entity& player);
 // The entity's "hitboxbehaviour" has its attack live.

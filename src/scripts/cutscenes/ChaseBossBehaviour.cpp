@@ -6,6 +6,7 @@
 #include "graphics/SpriteComponent.h"
 #include "physics/AABB.h"
 #include "physics/RigidBody.h"
+#include "scripts/PlayerLink.h"
 #include "scripts/camera/CameraBehaviour.h"
 #include "scripts/cutscenes/CutsceneCues.h"
 #include "scripts/cutscenes/PanToBossDeath.h"
@@ -213,7 +214,9 @@ void ChaseBossBehaviour::CatchPlayer()
 {
     if (!TouchesName("Player"))
         return;
-    if (Entity* player = m_player->m_owner)
+    // A catch is a defeat: the player dies as on a spike and respawns at its checkpoint.
+    Entity* player = m_player->m_owner;
+    if (player && !IsPlayerDead(*player) && !DefeatPlayer(*player))
         MoveEntityTo(player, player->m_respawnPoint);
     Reset();
 }
