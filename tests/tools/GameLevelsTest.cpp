@@ -187,6 +187,13 @@ TEST_F(GameLevels, MenusAndCutscenesHoldTheirPieces)
             EXPECT_EQ(Sounds(child), (std::vector<std::string>{"ButtonHover", "ButtonClick"}))
                 << child->m_tag;
         }
+    // The sound button is a state label: the one offered while the sound plays (it mutes)
+    // says so, and so does the one offered while muted.
+    for (const auto& [tag, label] :
+         {std::pair{"VolOn Button", "ButtonVolumeOn"}, std::pair{"VolOff Button", "ButtonVolumeOff"}})
+        for (Entity* child : menu->m_children)
+            if (child->m_tag == tag)
+                EXPECT_EQ(Rows(child), std::vector<std::string>{label}) << tag;
 
     Load("Gold_Cutscene_Beginning.xml");
     for (const char* name :

@@ -86,8 +86,9 @@ void BuildMainMenu(LevelBuilder& b)
         {"lvl2 Button", 12, "ButtonLevel2", {0, 70, 0}, false},
         {"lvl3 Button", 13, "ButtonLevel3", {0, -10, 0}, false},
         {"lvl4 Button", 14, "ButtonLevel4", {0, -90, 0}, false},
-        {"VolOn Button", 18, "ButtonVolumeOff", {0, 60, 0}, false},
-        {"VolOff Button", 10, "ButtonVolumeOn", {0, 60, 0}, false},
+        // State labels: the button on show while the sound plays (it mutes) reads "SOUND: ON".
+        {"VolOn Button", 18, "ButtonVolumeOn", {0, 60, 0}, false},
+        {"VolOff Button", 10, "ButtonVolumeOff", {0, 60, 0}, false},
         {"Fullscreen Button", 9, "ButtonFullscreen", {0, -40, 0}, false},
         {"Windowed Button", 17, "ButtonWindowed", {0, -40, 0}, false},
     };
