@@ -1,10 +1,13 @@
 #include "scripts/camera/CameraBehaviour.h"
 
+#include "core/Log.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"
 #include "graphics/GraphicsSys.h"
+#include "graphics/SpriteComponent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -60,8 +63,9 @@ void CameraBehaviour::Update(double dt)
 
     Vec3 aim;
     TransformComponent* targetTransform = m_target ? m_target->GetComponent<TransformComponent>() : nullptr;
-    if (m_follow && targetTransform)
-        aim = targetTransform->GetPosition();
+    const bool following = m_follow && targetTransform;
+    if (following)
+        aim = FramingAim(targetTransform->GetPosition());
     else if (m_panToPoint)
         aim = m_panPoint;
     else
@@ -70,6 +74,8 @@ void CameraBehaviour::Update(double dt)
     const Vec3 from = c->GetPosition();
     const float step = static_cast<float>(dt) * m_maxSpeed;
     c->Translate({(aim.x - from.x) * step, (aim.y - from.y) * step, (aim.z - from.z) * step});
+    if (following && m_keepInView > 0.0f)
+        KeepInView(*c, *active, targetTransform->GetPosition());
 
     if (m_enablelimits)
     {
@@ -95,6 +101,27 @@ void CameraBehaviour::Update(double dt)
         shaken->SetPosition(p.x + r2 / 3276.7f - 5.0f, p.y + r1 / 3276.7f - 5.0f, p.z);
     }
     active->UpdateMatrices();
+}
+
+Vec3 CameraBehaviour::FramingAim(const Vec3& target) const
+{
+    // Ahead of the way the target faces (a sprite turned left is flipped), and above it.
+    const auto* sprite = m_target ? m_target->GetComponent<SpriteComponent>() : nullptr;
+    const float facing = sprite && sprite->m_flipped ? -1.0f : 1.0f;
+    return {target.x + m_lookAhead * facing, target.y + m_offsetY, target.z};
+}
+
+void CameraBehaviour::KeepInView(TransformComponent& view, const Camera& camera, const Vec3& target) const
+{
+    // The lag may not leave the target outside the middle part of the view (a boar's throw
+    // is faster than the camera's catching up).
+    const float halfW = camera.m_width * camera.m_Scale * 0.5f * m_keepInView;
+    const float halfH = camera.m_height * camera.m_Scale * 0.5f * m_keepInView;
+    const Vec3 p = view.GetPosition();
+    const float x = std::clamp(p.x, target.x - halfW, target.x + halfW);
+    const float y = std::clamp(p.y, target.y - halfH, target.y + halfH);
+    if (x != p.x || y != p.y)
+        view.Translate({x - p.x, y - p.y, 0.0f});
 }
 
 Vec2 CameraBehaviour::ClampCentre(Vec2 centre, float width, float height, float zoom) const
@@ -175,6 +202,15 @@ void CameraBehaviour::Deserialize(pugi::xml_node component)
     m_clamp_1 = ReadFloat(element.attribute("clamp_1"));
     m_clamp_2 = ReadFloat(element.attribute("clamp_2"));
     m_clamp_3 = ReadFloat(element.attribute("clamp_3"));
+    // Framing: absent in older levels, which keep the plain follow.
+    m_lookAhead = ReadFloat(element.attribute("lookAhead"));
+    m_offsetY = ReadFloat(element.attribute("offsetY"));
+    m_keepInView = std::clamp(ReadFloat(element.attribute("keepInView")), 0.0f, 1.0f);
+    if (!std::isfinite(m_lookAhead) || !std::isfinite(m_offsetY))
+    {
+        Log("CameraBehaviour::Deserialize::Framing that is not a number ignored");
+        m_lookAhead = m_offsetY = 0.0f;
+    }
 }
 
 void CameraBehaviour::Serialize(pugi::xml_node parent) const
@@ -187,4 +223,11 @@ void CameraBehaviour::Serialize(pugi::xml_node parent) const
     WriteFloat(element.append_attribute("clamp_1"), m_clamp_1);
     WriteFloat(element.append_attribute("clamp_2"), m_clamp_2);
     WriteFloat(element.append_attribute("clamp_3"), m_clamp_3);
+    // Only a level that frames its play writes the framing, so other files stay as they were.
+    if (m_lookAhead != 0.0f || m_offsetY != 0.0f || m_keepInView != 0.0f)
+    {
+        WriteFloat(element.append_attribute("lookAhead"), m_lookAhead);
+        WriteFloat(element.append_attribute("offsetY"), m_offsetY);
+        WriteFloat(element.append_attribute("keepInView"), m_keepInView);
+    }
 }
