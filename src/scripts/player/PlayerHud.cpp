@@ -52,7 +52,6 @@ std::vector<HudRect> IndicatorRects()
     const TransformComponent* view = camera ? camera->Transform() : nullptr;
     if (!view || !(camera->m_Scale > 0.0f))
         return rects;
-    const Vec3 c = view->GetPosition();
     const float w = static_cast<float>(graphics->Width()), h = static_cast<float>(graphics->Height());
     for (const char* name : {"sun", "cloud"})
     {
@@ -62,10 +61,11 @@ std::vector<HudRect> IndicatorRects()
         if (!sprite || !sprite->m_enabled || !transform)
             continue;
         const Vec3 p = transform->GetPosition(), s = transform->m_scale;
-        const auto toX = [&](float x) { return (x - c.x) / camera->m_Scale + w * 0.5f; };
-        const auto toY = [&](float y) { return (y - c.y) / camera->m_Scale + h * 0.5f; };
-        rects.push_back({toX(p.x - std::fabs(s.x) * 0.5f), toY(p.y - std::fabs(s.y) * 0.5f),
-                         toX(p.x + std::fabs(s.x) * 0.5f), toY(p.y + std::fabs(s.y) * 0.5f)});
+        const Vec2 low =
+            camera->WorldToWindow(p.x - std::fabs(s.x) * 0.5f, p.y - std::fabs(s.y) * 0.5f, w, h);
+        const Vec2 high =
+            camera->WorldToWindow(p.x + std::fabs(s.x) * 0.5f, p.y + std::fabs(s.y) * 0.5f, w, h);
+        rects.push_back({low.x, low.y, high.x, high.y});
     }
     return rects;
 }
