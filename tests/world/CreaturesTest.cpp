@@ -223,9 +223,10 @@ TEST_F(Boar, ThePlayerStandsOnItOnlyInSnow)
         SetWeather(weather);
         for (int i = 0; i < 3; ++i)
         {
-            // The feet 40 units below the player, inside the boar's box.
+            // The sensor 40 units below the player, reaching 5 into the top of the boar's box.
             const Vec3 boar = Position(m_boar) + Body(m_boar).offset;
-            Script::MoveEntityTo(player, {boar.x, boar.y + 40.0f, 0.0f});
+            const float top = boar.y + m_boar->GetComponent<AABB>()->maxPos.y;
+            Script::MoveEntityTo(player, {boar.x, top + 5.0f + 40.0f, 0.0f});
             Frames(1);
         }
         EXPECT_EQ(Body(player).grounded, weather == Weather::Snow) << int(weather);

@@ -130,6 +130,47 @@ INSTANTIATE_TEST_SUITE_P(Parts, PlayerPartAtExit, ::testing::Bool(),
                          [](const auto& info)
                          { return std::string(info.param ? "HitBox" : "GroundSensor"); });
 
+// What the ground sensor takes for ground: the top of what lies under it, even at the very
+// edge of the sensor, but not a wall beside it.
+TEST_F(LevelFlow, TheGroundSensorTakesEdgesUnderfootButNotWallsBeside)
+{
+    Entity* player = MakeBox("Player", {0.0f, 40.0f, 0.0f}, {26.0f, 56.0f}, RigidBody::Static, "None", true);
+    player->m_player = true;
+    Entity* sensor =
+        MakeBox("JumpCheck", {0.0f, 0.0f, 0.0f}, {26.0f, 20.0f}, RigidBody::Static, "None", true);
+    AddScript<JumpCheckBehaviour>(sensor);
+    struct Case
+    {
+        const char* what;
+        Vec3 at;
+        Vec2 half;
+        bool ground;
+    };
+    // The sensor spans y from -20 to 20 and x from -26 to 26.
+    const Case cases[] = {
+        {"a floor under the feet", {0.0f, -30.0f, 0.0f}, {200.0f, 20.0f}, true},
+        {"the corner of a ledge 1 unit under the sensor's edge",
+         {125.0f, -30.0f, 0.0f},
+         {100.0f, 20.0f},
+         true},
+        {"a wall pressed against the sensor's side", {125.0f, 200.0f, 0.0f}, {100.0f, 300.0f}, false},
+        {"a low step beside the feet", {125.0f, -20.0f, 0.0f}, {100.0f, 16.0f}, true},
+    };
+    for (const Case& c : cases)
+    {
+        Entity* thing = MakeBox("Thing", c.at, c.half, RigidBody::Static, "floor");
+        StartLevel();
+        for (int i = 0; i < 2; ++i)
+        {
+            Script::MoveEntityTo(player, {0.0f, 40.0f, 0.0f});
+            Frames(1);
+        }
+        EXPECT_EQ(Body(player).grounded, c.ground) << c.what;
+        thing->m_active = false;
+        Script::MoveEntityTo(thing, {5000.0f, 5000.0f, 0.0f});
+    }
+}
+
 class Checkpoints : public LevelFlow
 {
 protected:

@@ -47,7 +47,11 @@ Entity* Pieces::Camera(Vec3 at, float left, float bottom, float right, float top
                   "<enabled comp_enabled=\"true\"/><cameraBehaviour follow=\"true\" enablelimits=\"true\" "
                   "smartcap=\"false\" clamp_0=\"" +
                       Num(left + spareX) + "\" clamp_1=\"" + Num(bottom + spareY) + "\" clamp_2=\"" +
-                      Num(right - spareX) + "\" clamp_3=\"" + Num(top - spareY) + "\"/>");
+                      Num(right - spareX) + "\" clamp_3=\"" + Num(top - spareY) +
+                      // Framing: the view aims 320 ahead of the player and 125 above its middle
+                      // (the ground below its feet takes a quarter of the view), and the player
+                      // never leaves the middle 70 %, however fast a boar throws it.
+                      "\" lookAhead=\"320\" offsetY=\"125\" keepInView=\"0.7\"/>");
 
     // Rain and snow fall from just above the view across its whole width.
     Entity* rain = m_b.Add("Rain", {at.x, at.y + 420.0f, 0.0f}, {1, 1, 1}, camera);
@@ -243,10 +247,50 @@ Entity* Pieces::Player(Vec3 feet)
         "<enabled comp_enabled=\"true\"/><HitBoxBehaviour hitBoxLifeSpan=\"0.3\" isAttacking=\"false\"/>");
     Entity* sensor = m_b.Add("JumpCheck", {at.x, at.y - 40.0f, 0.0f});
     // Reaches a few units below the feet, touching ground only while standing on it, and is
-    // as wide as the player: whatever holds the player up at the very edge of its box counts.
-    m_b.AddBox(sensor, RigidBody::Dynamic, {kPlayerHalfWidth - 2.0f, kPlayerFeet - 40.0f + 6.0f}, true);
+    // as wide as the player: whatever holds the player up at the very edge of its box counts
+    // (a wall beside it does not: the sensor takes only tops under it for ground).
+    m_b.AddBox(sensor, RigidBody::Dynamic, {kPlayerHalfWidth, kPlayerFeet - 40.0f + 6.0f}, true);
     m_b.AddScript(sensor, "jumpcheckbehaviour", "<enabled comp_enabled=\"true\"/><JumpCheckBehaviour/>");
     return player;
+}
+
+void Pieces::Underground(float left, float right, float bottom)
+{
+    std::vector<Span> grounds = m_grounds;
+    std::sort(grounds.begin(), grounds.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
+    auto fill = [&](float from, float to, float top)
+    {
+        for (float x = from; x < to - 1.0f; x += kTile)
+            for (float y = top; y > bottom + 1.0f; y -= kTile)
+            {
+                Entity* tile = m_b.AddSprite("Underground", {x + kTile * 0.5f, y - kTile * 0.5f, 0.0f},
+                                             {kTile, kTile, 1}, {{"GroundFill"}, layers::kBack - 1});
+                // In shadow, behind water, spikes and whatever stands in the hole.
+                tile->GetComponent<SpriteComponent>()->m_colour = {105, 85, 80, 255};
+            }
+    };
+    float x = left;
+    float lastTop = grounds.empty() ? 0.0f : grounds.front().top;
+    for (const Span& ground : grounds)
+    {
+        if (ground.left > x + 1.0f)
+            fill(x, ground.left, std::min(lastTop, ground.top));
+        x = std::max(x, ground.right);
+        lastTop = ground.top;
+    }
+    if (x < right - 1.0f)
+        fill(x, right, lastTop);
+}
+
+void Pieces::Sign(float x, float y, const std::string& text, float size)
+{
+    Entity* sign = m_b.Add("Sign", {x, y, 0.0f});
+    std::string escaped;
+    for (char c : text)
+        escaped += c == '\n' ? std::string("&#10;") : c == '"' ? std::string("&quot;") : std::string(1, c);
+    m_b.AddScript(sign, "signbehaviour",
+                  "<enabled comp_enabled=\"true\"/><Sign text=\"" + escaped + "\" size=\"" + Num(size) +
+                      "\"/>");
 }
 
 void Pieces::EdgeWalls(float left, float right)
@@ -261,6 +305,7 @@ void Pieces::EdgeWalls(float left, float right)
 
 void Pieces::Ground(float left, float right, float top, float depth, const std::string& tag)
 {
+    m_grounds.push_back({left, right, top});
     Entity* ground =
         m_b.Add("Ground", {(left + right) * 0.5f, top - depth * 0.5f, 0.0f}, {1, 1, 1}, nullptr, tag);
     m_b.AddBox(ground, RigidBody::Static, {(right - left) * 0.5f, depth * 0.5f});
