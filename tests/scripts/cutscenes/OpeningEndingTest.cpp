@@ -142,8 +142,9 @@ TEST_F(Ending, TheBoarWalksBubblesFliesMeetsItsFriendsAndTheEndingReachesTheMenu
     EXPECT_TRUE(bounced) << "its friends throw it up";
     RunFrames(1);
     EXPECT_EQ(Get<SpriteComponent>("Boar")->m_currAnim, 0u);
-    ASSERT_TRUE(RunUntil([] { return Pending("Main Menu.xml"); }, 800)) << "the floor ends it";
-    ASSERT_TRUE(RunUntil([] { return Find("MenuMarker") != nullptr; }, 250));
+    // Played out to its end, it goes on to the closing picture and the credits.
+    ASSERT_TRUE(RunUntil([] { return Pending("Gold_Credits.xml"); }, 800)) << "the floor ends it";
+    ASSERT_TRUE(RunUntil([] { return Find("Credits") != nullptr; }, 250));
 }
 
 TEST_F(Ending, WithoutItsBoarGoesStraightToTheMenu)

@@ -129,6 +129,37 @@ void BuildOpening(LevelBuilder& b)
     MenuMusic(b, "OpeningMusic", "MusicOpening", 0.6f);
 }
 
+// The closing picture, the boar at home by the campfire among its friends, under the title,
+// with the credits; then the menu.
+void BuildCredits(LevelBuilder& b)
+{
+    Pieces pieces(b, nullptr);
+    StillCamera(b);
+    const float ground = -250.0f;
+    b.AddSprite("Sky", {}, {kViewWidth, kViewHeight, 1}, {{"SkyDusk"}, layers::kSky});
+    b.AddSprite("Hills", {0.0f, ground + 180.0f, 0.0f}, {kViewWidth, 360, 1}, {{"HillsNear"}, layers::kFar});
+    pieces.Ground(-kViewWidth * 0.5f, kViewWidth * 0.5f, ground, 200.0f);
+    b.AddSprite("Campfire", {0.0f, ground + 32.0f, 0.0f}, {64, 64, 1},
+                {{"Torch"}, layers::kMechanism, 0.15f});
+    // All four face the fire (the picture faces left).
+    for (const auto& [x, flipped] : {std::pair{-470.0f, true}, std::pair{-240.0f, true},
+                                     std::pair{240.0f, false}, std::pair{470.0f, false}})
+        b.AddSprite("Friend", {x, ground + 95.0f, 0.0f}, {240, 180, 1},
+                    {{"BoarIdle"}, layers::kCreature, 0.25f, flipped});
+    AddCutScene(b, "ClosingTitle", "TolvaraLogo", {0.0f, 250.0f, 0.0f}, {240, 80, 1}, {480, 160, 1}, 0.2f,
+                1.5f, 4.5f, 0.8f, 15);
+    pieces.Sign(0.0f, 60.0f,
+                "THE END\n\nTOLVARA, A GAME BY BRASSMOOR\nDESIGN, CODE, ART, SOUND: THE BRASSMOOR TEAM\n"
+                "BUILT ON THE RAVELIN ENGINE\n\nTHANK YOU FOR PLAYING!",
+                24.0f);
+    Entity* credits = b.Add("Credits", {});
+    // Seven seconds of it, then the menu.
+    b.AddScript(credits, "introscript",
+                "<enabled comp_enabled=\"true\"/><IntroScript><level file=\"Gold_Credits.xml\"/>"
+                "<level file=\"Main Menu.xml\"/></IntroScript>");
+    MenuMusic(b, "CreditsMusic", "MusicEnding", 0.6f);
+}
+
 EmitterComponent& Rainfall(LevelBuilder& b, Entity* entity)
 {
     EmitterComponent& drops = b.AddEmitter(entity, "ParticleRain", 600);
@@ -404,6 +435,7 @@ const std::map<std::string, Builder>& Builders()
         {"Gold_Level3.xml", BuildLevel3},
         {"Gold_Level4.xml", BuildLevel4},
         {"Gold_Cutscene_Ending.xml", [](LevelBuilder& b, Course*) { BuildCutsceneEnding(b); }},
+        {"Gold_Credits.xml", [](LevelBuilder& b, Course*) { BuildCredits(b); }},
     };
     return builders;
 }
@@ -473,7 +505,8 @@ const std::vector<std::string>& GameLevels()
                                                     "Gold_Level2.xml",
                                                     "Gold_Level3.xml",
                                                     "Gold_Level4.xml",
-                                                    "Gold_Cutscene_Ending.xml"};
+                                                    "Gold_Cutscene_Ending.xml",
+                                                    "Gold_Credits.xml"};
     return levels;
 }
 

@@ -258,10 +258,10 @@ void Pieces::Underground(float left, float right, float bottom)
 {
     std::vector<Span> grounds = m_grounds;
     std::sort(grounds.begin(), grounds.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
-    auto fill = [&](float from, float to, float top)
+    auto fill = [&](float from, float to, float top, float floor)
     {
         for (float x = from; x < to - 1.0f; x += kTile)
-            for (float y = top; y > bottom + 1.0f; y -= kTile)
+            for (float y = top; y > floor + 1.0f; y -= kTile)
             {
                 Entity* tile = m_b.AddSprite("Underground", {x + kTile * 0.5f, y - kTile * 0.5f, 0.0f},
                                              {kTile, kTile, 1}, {{"GroundFill"}, layers::kBack - 1});
@@ -271,15 +271,23 @@ void Pieces::Underground(float left, float right, float bottom)
     };
     float x = left;
     float lastTop = grounds.empty() ? 0.0f : grounds.front().top;
-    for (const Span& ground : grounds)
+    for (size_t i = 0; i < grounds.size(); ++i)
     {
+        const Span& ground = grounds[i];
         if (ground.left > x + 1.0f)
-            fill(x, ground.left, std::min(lastTop, ground.top));
+            fill(x, ground.left, std::min(lastTop, ground.top), bottom);
+        // A dip between two higher grounds: the earth behind it up to the lower of the two.
+        if (i > 0 && i + 1 < grounds.size())
+        {
+            const float rim = std::min(grounds[i - 1].top, grounds[i + 1].top);
+            if (rim > ground.top + 1.0f)
+                fill(ground.left, ground.right, rim, ground.top);
+        }
         x = std::max(x, ground.right);
         lastTop = ground.top;
     }
     if (x < right - 1.0f)
-        fill(x, right, lastTop);
+        fill(x, right, lastTop, bottom);
 }
 
 void Pieces::Sign(float x, float y, const std::string& text, float size)
