@@ -153,8 +153,9 @@ cat >pause.in <<'IN'
 362 button up left
 IN
 play pause Gold_Level2.xml 800
-# The camera follows the player, who stands at y 60: the menu opens 100 above it.
-expect_pattern pause 'PauseMenuScript::Update::Paused, [1-9][0-9]* sounds held, menu at \(0, 160\)'
+# The camera follows the player, who stands at y 60: the menu opens over it, shrunk to fit the
+# 720 units of the view and risen only as far as keeps its top in view (7 units).
+expect_pattern pause 'PauseMenuScript::Update::Paused, [1-9][0-9]* sounds held, menu at \(0, 67\)'
 expect pause 'PauseMenuScript::Init::Ready' \
     'PauseMenuScript::Update::How to play open' 'PauseMenuScript::Update::How to play closed' \
     'Button::Update::Clicked "Resume"' 'PauseMenuScript::Update::Resumed' \

@@ -18,4 +18,7 @@ void CameraBehaviourSection(Entity&, GameComponent& component, const SectionCont
         camera.m_clamp_2 = edges[2];
         camera.m_clamp_3 = edges[3];
     }
+    rows::FloatField("Look Ahead", "##lookahead", camera.m_lookAhead, 1.0f, 10.0f);
+    rows::FloatField("Vertical Offset", "##camoffsety", camera.m_offsetY, 1.0f, 10.0f);
+    rows::Slider("Keep In View", "##keepinview", camera.m_keepInView, 0.0f, 1.0f, "%.2f", 1.0f);
 }

@@ -48,5 +48,6 @@ void WildBoarSection(Entity& entity, GameComponent& component, const SectionCont
 void BirdSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void WaterSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void CutSceneSection(Entity& entity, GameComponent& component, const SectionContext& context);
+void SignSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void ButtonSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void VineBridgeSection(Entity& entity, GameComponent& component, const SectionContext& context);

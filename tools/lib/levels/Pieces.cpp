@@ -283,6 +283,10 @@ void Pieces::Underground(float left, float right, float bottom)
             if (rim > ground.top + 1.0f)
                 fill(ground.left, ground.right, rim, ground.top);
         }
+        // The rounded edge tiles of a ground show what is behind them: earth there too.
+        fill(ground.left, std::min(ground.right, ground.left + kTile), ground.top, bottom);
+        if (ground.right - kTile > ground.left + kTile)
+            fill(ground.right - kTile, ground.right, ground.top, bottom);
         x = std::max(x, ground.right);
         lastTop = ground.top;
     }
