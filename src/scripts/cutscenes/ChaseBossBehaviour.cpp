@@ -2,18 +2,18 @@
 
 #include "audio/AudioComponent.h"
 #include "core/Globals.h"
+#include "core/TimeSeed.h"
 #include "entities/TransformComponent.h"
 #include "graphics/SpriteComponent.h"
 #include "physics/AABB.h"
 #include "physics/RigidBody.h"
-#include "scripts/PlayerLink.h"
 #include "scripts/camera/CameraBehaviour.h"
 #include "scripts/cutscenes/CutsceneCues.h"
 #include "scripts/cutscenes/PanToBossDeath.h"
 #include "scripts/player/PlayerController.h"
+#include "scripts/player/PlayerLink.h"
 
 #include <cstdlib>
-#include <ctime>
 
 namespace
 {
@@ -147,7 +147,7 @@ bool ChaseBossBehaviour::Roar(double dt)
             m_shaken = true;
             if (camera)
                 camera->Shake(kShakeTime);
-            std::srand(static_cast<unsigned>(std::time(nullptr)));
+            std::srand(TimeSeed());
         }
         if (m_sprite)
         {
