@@ -277,8 +277,9 @@ class GroundSensor : public LevelFlow, public ::testing::WithParamInterface<Grou
 {
 };
 
-// A small piece of ground 40 units under the player's position: only a sensor that
-// follows 40 units under the feet touches it.
+// A small piece of ground 40 units under the player's position, its top in the lower part of
+// the sensor (where what is underfoot lies): only a sensor that follows 40 units under the
+// feet touches it.
 TEST_P(GroundSensor, FollowsFortyUnitsUnderTheFeetAndSensesOnlyGround)
 {
     const GroundCase c = GetParam();
@@ -286,7 +287,7 @@ TEST_P(GroundSensor, FollowsFortyUnitsUnderTheFeetAndSensesOnlyGround)
     Entity* sensor =
         MakeBox("JumpCheck", {500.0f, 500.0f, 0.0f}, {10.0f, 4.0f}, RigidBody::Static, "None", true);
     AddScript<JumpCheckBehaviour>(sensor);
-    MakeBox("Ground", {0.0f, 160.0f, 0.0f}, {10.0f, 4.0f}, RigidBody::Static, c.tag, true);
+    MakeBox("Ground", {0.0f, 154.0f, 0.0f}, {10.0f, 4.0f}, RigidBody::Static, c.tag, true);
     StartLevel();
     SetWeather(c.weather);
     Frames(3);

@@ -343,7 +343,7 @@ void BuildLevel2(LevelBuilder& b, Course* course)
     p.Sign(1150.0f, 420.0f, "IN THE RAIN A BOAR THROWS YOU UP HIGH");
     p.Boar(1300.0f, 0.0f, 1000.0f, 1600.0f);
     level.Ground(1800.0f, 3400.0f, 320.0f);
-    p.Checkpoint(1950.0f, 320.0f);
+    p.Checkpoint(2150.0f, 320.0f);
     p.Sign(2250.0f, 600.0f, "THE RAIN FEEDS THE PLANT\nPRESS 1 FOR CLEAR, THEN C TO CUT IT");
     p.Plant(2500.0f, 320.0f);
     p.Sign(3200.0f, 590.0f, "SPIKES: JUMP OVER");

@@ -1,5 +1,7 @@
 #include "Pieces.h"
 
+#include "audio/AudioComponent.h"
+#include "audio/SoundChannel.h"
 #include "entities/Entity.h"
 #include "entities/TransformComponent.h"
 #include "graphics/SpriteComponent.h"
@@ -27,6 +29,23 @@ std::string Num(float value)
 int TileCount(float left, float right)
 {
     return std::max(1, static_cast<int>(std::lround((right - left) / kTile)));
+}
+} // namespace
+
+namespace
+{
+// Sounds of things in the world fade with their distance from the camera: a boar or a
+// bridge off screen is not heard over what the player is doing. (The ceiling spike carries:
+// its clang warns before it is seen.)
+void FadeWithDistance(Entity* entity)
+{
+    for (const auto& channel : entity->GetComponent<AudioComponent>()->m_channels)
+    {
+        channel->affectByDistance = true;
+        channel->distanceMin = 800.0f;
+        channel->distanceMax = 1000.0f;
+        channel->volumeMin = 0.0f;
+    }
 }
 } // namespace
 
@@ -432,6 +451,7 @@ void Pieces::VineBridge(float left, float reach, float top)
     bridge->GetComponent<SpriteComponent>()->m_timePerFrame = 0.15f;
     m_b.AddBox(bridge, RigidBody::Static, {length * 0.5f, height * 0.5f});
     m_b.AddSounds(bridge, {{"VineStart", 0.8f}, {"VineCreak", 0.5f}, {"VineStop", 0.8f}});
+    FadeWithDistance(bridge);
     m_b.AddScript(bridge, "vinebridgebehaviour",
                   "<enabled comp_enabled=\"true\"/><vine_bridge_variables isvertical=\"false\" "
                   "verticalDirection=\"0\" horizontalDirection=\"1\" x_move_distance=\"" +
@@ -460,6 +480,7 @@ void Pieces::Plant(float x, float groundTop)
     sprite->m_repeat = false;
     m_b.AddBox(plant, RigidBody::Static, {36.0f, 96.0f});
     m_b.AddSounds(plant, {{"PlantCut", 0.9f}, {"PlantSquelch", 0.8f}, {"PlantTink", 0.8f}});
+    FadeWithDistance(plant);
     m_b.AddScript(plant, "plantbehaviour", "<enabled comp_enabled=\"true\"/><PlantBehaviour/>");
 }
 
@@ -472,6 +493,7 @@ void Pieces::Boar(float x, float groundTop, float patrolLeft, float patrolRight)
         "Fireboar");
     m_b.AddBox(boar, RigidBody::Dynamic, {70.0f, 55.0f}, false, {0.0f, -70.0f});
     m_b.AddSounds(boar, {{"BoarSnort", 0.7f}, {"BoarGrowl", 0.7f}, {"BoarBounce", 0.9f}});
+    FadeWithDistance(boar);
     EmitterComponent& fire = m_b.AddEmitter(boar, "ParticleEmber", 200);
     fire.m_rate = 75.0f;
     fire.m_life = 0.6f;
@@ -518,7 +540,8 @@ void Pieces::Checkpoint(float x, float groundTop)
                       {{"CheckpointIdle", "CheckpointLit"}, layers::kMechanism}, nullptr, "Checkpoint");
     checkpoint->GetComponent<SpriteComponent>()->m_timePerFrame = 0.15f;
     m_b.AddBox(checkpoint, RigidBody::Static, {40.0f, 80.0f}, true);
-    m_b.AddSounds(checkpoint, {{"CheckpointChime", 0.9f}, {"CheckpointFire", 0.4f}});
+    m_b.AddSounds(checkpoint, {{"CheckpointChime", 0.8f}, {"CheckpointFire", 0.4f}});
+    FadeWithDistance(checkpoint);
     m_b.AddScript(checkpoint, "checkpointbehaviour", "<enabled comp_enabled=\"true\"/><CheckPoint/>");
     Entity* flame = m_b.Add("CheckpointFlame", {x, groundTop + 80.0f, 0.0f}, {1, 1, 1}, checkpoint);
     EmitterComponent& fire = m_b.AddEmitter(flame, "ParticleEmber", 80);
@@ -544,7 +567,7 @@ void Pieces::MovingSpike(float x, float ceilingBottom)
         m_b.AddSprite("MovingSpike", {x, ceilingBottom - kTile * 0.5f + 8.0f, 0.0f}, {kTile, kTile, 1},
                       {{"SpikesDown"}, layers::kMechanism}, nullptr, "MovingSpike_Top");
     m_b.AddBox(spike, RigidBody::Static, {28.0f, 24.0f}, true);
-    m_b.AddSounds(spike, {{"SpikeOut", 0.8f}, {"SpikeIn", 0.6f}});
+    m_b.AddSounds(spike, {{"SpikeOut", 0.6f}, {"SpikeIn", 0.45f}});
     m_b.AddScript(spike, "movingspikes");
 }
 
@@ -556,6 +579,7 @@ void Pieces::PressurePlate(float plateX, float gateX, float groundTop)
     // what stands on it all the way down.
     m_b.AddBox(plate, RigidBody::Static, {60.0f, 40.0f}, true, {0.0f, 30.0f});
     m_b.AddSounds(plate, {{"PressurePlate", 0.9f}, {"DoorOpen", 0.8f}});
+    FadeWithDistance(plate);
     // The gate is the plate's first child: taller than a jump, it only lets the player under
     // while it is raised.
     Entity* gate = m_b.AddSprite("Gate", {gateX, groundTop + 160.0f, 0.0f}, {64, 320, 1},
@@ -570,6 +594,7 @@ void Pieces::Totem(float x, float groundTop)
                                   {{"TotemDark", "TotemLit"}, layers::kMechanism, 0.2f}, nullptr, "Totem");
     m_b.AddBox(totem, RigidBody::Static, {48.0f, 72.0f}, true);
     m_b.AddSounds(totem, {{"TotemIgnite", 0.9f}});
+    FadeWithDistance(totem);
     m_b.AddScript(totem, "totembehaviour");
     Entity* flame = m_b.AddSprite("TotemFlame", {x, groundTop + 168.0f, 0.0f}, {64, 64, 1},
                                   {{"TotemFlame"}, layers::kMechanism, 0.12f}, totem);
