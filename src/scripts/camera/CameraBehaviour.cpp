@@ -1,7 +1,7 @@
 #include "scripts/camera/CameraBehaviour.h"
 
-#include "core/Log.h"
 #include "entities/FactorySys.h"
+#include "entities/FieldList.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"
 #include "graphics/GraphicsSys.h"
@@ -30,6 +30,13 @@ float ClampAxis(float centre, float half, float low, float high)
         return centre;
     }
     return std::fabs(centre - highest) <= std::fabs(centre - lowest) ? highest : lowest;
+}
+
+// Writes one framing value, only for a camera that frames its play.
+void WriteIfFramed(const CameraBehaviour& camera, pugi::xml_node element, const char* name, float value)
+{
+    if (camera.Framed())
+        WriteFloat(element.append_attribute(name), value);
 }
 
 // A C-library draw in 0 .. 32767 whatever RAND_MAX is, so a shake stays within 5 units.
@@ -191,43 +198,43 @@ void CameraBehaviour::ComputeSmartLimits()
     SetLimits(left, bottom, right, top);
 }
 
-void CameraBehaviour::Deserialize(pugi::xml_node component)
+bool CameraBehaviour::Framed() const
 {
-    Script::Deserialize(component);
-    const pugi::xml_node element = component.child("cameraBehaviour");
-    m_follow = ReadBool(element.attribute("follow"));
-    m_enablelimits = ReadBool(element.attribute("enablelimits"));
-    m_smartcap = ReadBool(element.attribute("smartcap"));
-    m_clamp_0 = ReadFloat(element.attribute("clamp_0"));
-    m_clamp_1 = ReadFloat(element.attribute("clamp_1"));
-    m_clamp_2 = ReadFloat(element.attribute("clamp_2"));
-    m_clamp_3 = ReadFloat(element.attribute("clamp_3"));
-    // Framing: absent in older levels, which keep the plain follow.
-    m_lookAhead = ReadFloat(element.attribute("lookAhead"));
-    m_offsetY = ReadFloat(element.attribute("offsetY"));
-    m_keepInView = std::clamp(ReadFloat(element.attribute("keepInView")), 0.0f, 1.0f);
-    if (!std::isfinite(m_lookAhead) || !std::isfinite(m_offsetY))
-    {
-        Log("CameraBehaviour::Deserialize::Framing that is not a number ignored");
-        m_lookAhead = m_offsetY = 0.0f;
-    }
+    return m_lookAhead != 0.0f || m_offsetY != 0.0f || m_keepInView != 0.0f;
 }
 
-void CameraBehaviour::Serialize(pugi::xml_node parent) const
+const FieldList<CameraBehaviour>& CameraBehaviour::Fields()
 {
-    pugi::xml_node element = AppendComponentElement(parent).append_child("cameraBehaviour");
-    WriteBool(element.append_attribute("follow"), m_follow);
-    WriteBool(element.append_attribute("enablelimits"), m_enablelimits);
-    WriteBool(element.append_attribute("smartcap"), m_smartcap);
-    WriteFloat(element.append_attribute("clamp_0"), m_clamp_0);
-    WriteFloat(element.append_attribute("clamp_1"), m_clamp_1);
-    WriteFloat(element.append_attribute("clamp_2"), m_clamp_2);
-    WriteFloat(element.append_attribute("clamp_3"), m_clamp_3);
-    // Only a level that frames its play writes the framing, so other files stay as they were.
-    if (m_lookAhead != 0.0f || m_offsetY != 0.0f || m_keepInView != 0.0f)
-    {
-        WriteFloat(element.append_attribute("lookAhead"), m_lookAhead);
-        WriteFloat(element.append_attribute("offsetY"), m_offsetY);
-        WriteFloat(element.append_attribute("keepInView"), m_keepInView);
-    }
+    using C = CameraBehaviour;
+    static const FieldList<C> list{
+        NotSaved(&C::m_maxSpeed).FloatRow("Max Speed", "##maxspeed"),
+        NotSaved(&C::m_zoom).FloatRow("Zoom", "##cambehaviourzoom"),
+        Saved("follow", &C::m_follow).CheckRow("Player Follow", "##playerfollow"),
+        Saved("enablelimits", &C::m_enablelimits).CheckRow("Enable Limits", "##enablelimits"),
+        Saved("smartcap", &C::m_smartcap).CheckRow("Enable Smartcap", "##smartcap"),
+        Saved("clamp_0", &C::m_clamp_0).VectorRow("Edges", "##edges", 3, 4),
+        Saved("clamp_1", &C::m_clamp_1),
+        Saved("clamp_2", &C::m_clamp_2),
+        Saved("clamp_3", &C::m_clamp_3),
+        // Framing: absent in older levels, which keep the plain follow; written only where a
+        // level frames its play, so other files stay as they were.
+        Saved("lookAhead", &C::m_lookAhead)
+            .Checked()
+            .FloatRow("Look Ahead", "##lookahead", 1.0f, 10.0f)
+            .WriteWith([](const C& camera, pugi::xml_node element)
+                       { WriteIfFramed(camera, element, "lookAhead", camera.m_lookAhead); }),
+        Saved("offsetY", &C::m_offsetY)
+            .Checked()
+            .FloatRow("Vertical Offset", "##camoffsety", 1.0f, 10.0f)
+            .WriteWith([](const C& camera, pugi::xml_node element)
+                       { WriteIfFramed(camera, element, "offsetY", camera.m_offsetY); }),
+        Saved("keepInView", &C::m_keepInView)
+            .ReadWith(
+                [](C& camera, pugi::xml_node element)
+                { camera.m_keepInView = std::clamp(ReadFloat(element.attribute("keepInView")), 0.0f, 1.0f); })
+            .SliderRow("Keep In View", "##keepinview", 0.0f, 1.0f, "%.2f", 1.0f)
+            .WriteWith([](const C& camera, pugi::xml_node element)
+                       { WriteIfFramed(camera, element, "keepInView", camera.m_keepInView); }),
+    };
+    return list;
 }

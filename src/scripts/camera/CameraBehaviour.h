@@ -28,8 +28,9 @@ public:
 
     void Init() override;
     void Update(double dt) override;
-    void Deserialize(pugi::xml_node component) override;
-    void Serialize(pugi::xml_node parent) const override;
+    // Its settings, read and written by ScriptClass after the frame, in its own element.
+    static constexpr const char* kFileElement = "cameraBehaviour";
+    static const FieldList<CameraBehaviour>& Fields();
 
     // Modes.
     void FollowTarget() { SetMode(kModeFollow); }
@@ -67,6 +68,8 @@ public:
     float m_lookAhead = 0.0f;
     float m_offsetY = 0.0f;
     float m_keepInView = 0.0f;
+    // Whether any framing value is set.
+    bool Framed() const;
 
 private:
     Vec3 FramingAim(const Vec3& target) const;

@@ -1,6 +1,7 @@
 #include "scripts/levelflow/SignBehaviour.h"
 
 #include "core/Log.h"
+#include "entities/FieldList.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"
 #include "graphics/Camera.h"
@@ -54,24 +55,26 @@ void SignBehaviour::Update(double)
     }
 }
 
-void SignBehaviour::Deserialize(pugi::xml_node component)
+const FieldList<SignBehaviour>& SignBehaviour::Fields()
 {
-    Script::Deserialize(component);
-    const pugi::xml_node element = component.child("Sign");
-    m_text = element.attribute("text").as_string();
-    m_size = ReadFloat(element.attribute("size"));
-    if (!std::isfinite(m_size) || m_size < kMinSize)
-    {
-        if (element.attribute("size"))
-            Log("SignBehaviour::Deserialize::Size " + std::string(element.attribute("size").value()) +
-                " replaced by " + std::to_string(kDefaultSize));
-        m_size = kDefaultSize;
-    }
-}
-
-void SignBehaviour::Serialize(pugi::xml_node parent) const
-{
-    pugi::xml_node element = AppendComponentElement(parent).append_child("Sign");
-    element.append_attribute("text") = m_text.c_str();
-    WriteFloat(element.append_attribute("size"), m_size);
+    using S = SignBehaviour;
+    static const FieldList<S> list{
+        Saved("text", &S::m_text).TextRow("Text", "##signtext", 512),
+        Saved("size", &S::m_size)
+            .ReadWith(
+                [](S& sign, pugi::xml_node element)
+                {
+                    const pugi::xml_attribute size = element.attribute("size");
+                    sign.m_size = ReadFloat(size);
+                    if (std::isfinite(sign.m_size) && sign.m_size >= kMinSize)
+                        return;
+                    if (size)
+                        Log("SignBehaviour::Deserialize::Size " + std::string(size.value()) +
+                            " replaced by " + std::to_string(kDefaultSize));
+                    sign.m_size = kDefaultSize;
+                })
+            .FloatRow("Size", "##signsize", 1.0f, 4.0f)
+            .Accept(FieldAccept::Positive),
+    };
+    return list;
 }

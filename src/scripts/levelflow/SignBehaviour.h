@@ -18,8 +18,9 @@ public:
     SignBehaviour();
 
     void Update(double dt) override;
-    void Deserialize(pugi::xml_node component) override;
-    void Serialize(pugi::xml_node parent) const override;
+    // Its settings, read and written by ScriptClass after the frame, in its own element.
+    static constexpr const char* kFileElement = "Sign";
+    static const FieldList<SignBehaviour>& Fields();
 
     std::string m_text;
     float m_size = kDefaultSize;
