@@ -20,7 +20,7 @@ if [ -z "${TOLVARA_REPLAY_DISPLAY:-}" ]; then
             -s "-screen 0 1280x720x24" bash "$0" "$@" 2>&1) || status=$?
         echo "$out"
         [ "$status" -eq 0 ] && exit 0
-        grep -q "Can't open display" <<<"$out" || exit "$status"
+        grep -qE "Can't open display|Window creation failed: GLEW" <<<"$out" || exit "$status"
         echo "the virtual display was lost (attempt $attempt); trying again"
     done
     exit 1
