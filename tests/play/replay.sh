@@ -20,11 +20,14 @@ if [ -z "${TOLVARA_REPLAY_DISPLAY:-}" ]; then
             -s "-screen 0 1280x720x24" bash "$0" "$@" 2>&1) || status=$?
         echo "$out"
         [ "$status" -eq 0 ] && exit 0
-        grep -q "Can't open display" <<<"$out" || exit "$status"
+        grep -qE "Can't open display|Window creation failed: GLEW" <<<"$out" || exit "$status"
         echo "the virtual display was lost (attempt $attempt); trying again"
     done
     exit 1
 fi
+# A windowed game loads the display's libraries (D-Bus, Mesa), whose own leaks a leak check
+# would report; the windowed runs of the rest of the suite go unchecked for leaks too.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 # The player's own folders, so the default recording of a windowed play stays out of $HOME.
