@@ -15,6 +15,7 @@ class HierarchyWindow
 {
 public:
     static constexpr size_t kSearchChars = 256;
+    static constexpr float kMinWidth = 240.0f;
 
     void Draw(LevelEditor& editor);
 
@@ -48,4 +49,7 @@ private:
     bool m_dropped = false;
     Entity* m_deleteRequest = nullptr;
     bool m_detachRequest = false;
+    // The nodes in the order drawn (this frame's, and the last whole frame's for Shift+click).
+    std::vector<Entity*> m_shownOrder;
+    std::vector<Entity*> m_lastShownOrder;
 };

@@ -13,6 +13,10 @@ class LevelEditor;
 class PropertiesPanel
 {
 public:
+    static constexpr float kInitialWidth = 320.0f;
+    static constexpr float kMinWidth = 260.0f;
+    static constexpr size_t kNameChars = 255;
+
     void Draw(LevelEditor& editor);
 
     // Adds `typeName` to every entity of `selection` in order; the code of the pop-up to
@@ -32,4 +36,5 @@ private:
 
     int32_t m_requested = 0;
     int32_t m_open = 0;
+    float m_width = 0.0f; // as the designer left it; 0 until resized
 };

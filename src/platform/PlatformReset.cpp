@@ -5,6 +5,7 @@
 #include "platform/Keyboard.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
+#include "platform/Termination.h"
 #include "platform/Window.h"
 
 namespace platform
@@ -18,5 +19,6 @@ void ResetPlatformState()
     ResetCursor();
     SetHeadlessActivation(false);
     CaptureMouse(false);
+    ResetTermination();
 }
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include "platform/EventTranslator.h"
 #include "platform/MessageQueue.h"
+#include "platform/Termination.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -43,6 +44,8 @@ bool StartVideo(std::string& error)
 {
     // Desktop fullscreen stays up when the user switches away.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Terminating signals are ours (platform/Termination.h).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         error = SDL_GetError();
@@ -319,6 +322,15 @@ bool MouseCaptured()
 
 void PumpEvents(NativeWindow* window)
 {
+    // Installed here, after SDL's own start, which would turn the signals into a plain close.
+    static bool s_caught = false;
+    if (!s_caught)
+    {
+        CatchTermination();
+        s_caught = true;
+    }
+    if (TakeNewTermination())
+        PostWindowMessage(WindowMessage::Of(MessageKind::Destroy));
     if (Headless(window))
         return;
     SDL_Event event;

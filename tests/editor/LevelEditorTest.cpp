@@ -161,6 +161,7 @@ TEST_F(LevelEditorTest, WheelZoomStaysWithinItsBoundsAndTheRightButtonPans)
     for (int i = 0; i < 9; ++i)
         Wheel(-1); // back to 1
     ASSERT_NEAR(camera->m_Scale, 1.0f, 1e-5f);
+    m_editor->EditorCamera()->MoveTo(0, 0, 0);
     platform::PostWindowMessage(platform::WindowMessage::MouseAt(600, 300));
     Frames(1);
     Button(MouseButton::Right, true);
@@ -251,9 +252,11 @@ TEST_F(LevelEditorTest, CtrlSSavesTheLevelToItsFile)
     ASSERT_TRUE(ResourceManager::Instance()->Archetypes().count("Rock"));
 
     Chord({VK_CONTROL, 'S'});
-    EXPECT_TRUE(Shown(Popup::FileSaved));
+    EXPECT_FALSE(m_editor->Popups().AnyOpen()) << "a save needs no answer";
+    EXPECT_EQ(m_editor->StatusLine().text, std::string("Saved ") + kLevel);
     EXPECT_FALSE(m_editor->HasUnsavedChanges());
-    EXPECT_EQ(platform::WindowTitle(WinSys::Instance()->m_hwnd), WinSys::kTitle);
+    EXPECT_EQ(platform::WindowTitle(WinSys::Instance()->m_hwnd),
+              std::string(WinSys::kTitle) + " - EditorTest.xml");
     EXPECT_NE(ReadFile(kLevel).find("<position x=\"301\" y=\"0\" z=\"0\" />"), std::string::npos);
 }
 
@@ -265,7 +268,8 @@ TEST_F(LevelEditorTest, SaveAsNeedsANameAndThenSavesThere)
     EXPECT_TRUE(m_editor->SaveLevelAs("Renamed"));
     EXPECT_TRUE(fs::exists(m_assets->Root() / "Assets/Data/Levels/Renamed.xml"));
     EXPECT_EQ(fs::path(m_editor->LevelFile()).filename(), "Renamed.xml");
-    EXPECT_TRUE(Shown(Popup::FileSaved));
+    EXPECT_NE(m_editor->StatusLine().text.find("Renamed.xml"), std::string::npos);
+    EXPECT_FALSE(m_editor->StatusLine().error);
 }
 
 TEST_F(LevelEditorTest, ALevelFromTmpfileOrWithoutAFileAsksForAName)
@@ -277,7 +281,7 @@ TEST_F(LevelEditorTest, ALevelFromTmpfileOrWithoutAFileAsksForAName)
     Chord({VK_CONTROL, 'S'});
     EXPECT_TRUE(Shown(Popup::SaveAsPrompt));
     EXPECT_TRUE(m_editor->m_showLevelSave);
-    EXPECT_FALSE(Shown(Popup::FileSaved));
+    EXPECT_TRUE(m_editor->StatusLine().text.empty());
 
     m_editor->NewLevel();
     EXPECT_TRUE(m_editor->LevelFile().empty());

@@ -22,7 +22,7 @@ run() { # name, extra options...; the input is in $dir/$name.txt
         cat "$name.out"
         exit 1
     }
-    grep -q "LevelEditor::Popup::File successfully saved!" "$name.out" || {
+    grep -q "LevelEditor::Status::Saved " "$name.out" || {
         echo "$name: the level was not saved"
         grep LevelEditor "$name.out" || true
         exit 1

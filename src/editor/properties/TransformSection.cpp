@@ -1,3 +1,4 @@
+#include "editor/Picking.h"
 #include "editor/PropertyRows.h"
 #include "editor/properties/Sections.h"
 #include "entities/Entity.h"
@@ -15,7 +16,8 @@ template <class Apply> void ForTargets(Entity& entity, const SectionContext& con
         apply(*entity.GetComponent<TransformComponent>());
         return;
     }
-    for (Entity* selected : context.selection)
+    // A child goes with its selected ancestor only: moved by it, it must not move again.
+    for (Entity* selected : picking::Roots(context.selection))
         if (auto* transform = selected ? selected->GetComponent<TransformComponent>() : nullptr)
             apply(*transform);
 }

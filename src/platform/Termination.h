@@ -1,0 +1,16 @@
+#pragma once
+
+// The signals that end the program from outside (SIGTERM at a logout or shutdown, SIGHUP
+// when the terminal goes, SIGINT): caught, so that the frame loop can close the window
+// the ordinary way and whoever holds unsaved work can keep it first.
+namespace platform
+{
+// Installs the handlers (again, over any installed since). Safe to call more than once.
+void CatchTermination();
+// A terminating signal arrived since the start (or the last reset).
+bool TerminationRequested();
+// True once for each run of arrivals: the event pump then closes the window.
+bool TakeNewTermination();
+// Tests: forget that one arrived.
+void ResetTermination();
+} // namespace platform
