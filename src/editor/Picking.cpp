@@ -19,9 +19,11 @@ const SpriteComponent* SpriteOf(const Entity& entity)
     return entity.GetComponent<SpriteComponent>();
 }
 
+// A camera is never a family to grab: what hangs from it (menus, the HUD) is picked
+// on its own.
 bool IsFamilyParent(const Entity& entity)
 {
-    return !SpriteOf(entity) && !entity.m_children.empty();
+    return !SpriteOf(entity) && !entity.m_isCamera && !entity.m_children.empty();
 }
 
 bool FamilyActive(const Entity& entity)
@@ -44,8 +46,9 @@ int DrawnLayer(const Entity& entity, const LayerFilter& skipLayer)
         return drawn && !(skipLayer && skipLayer(layer)) ? layer : kNoLayer;
     }
     int highest = kNoLayer;
-    for (const Entity* child : entity.m_children)
-        highest = std::max(highest, DrawnLayer(*child, skipLayer));
+    if (IsFamilyParent(entity))
+        for (const Entity* child : entity.m_children)
+            highest = std::max(highest, DrawnLayer(*child, skipLayer));
     return highest;
 }
 
@@ -55,8 +58,9 @@ int AnyLayer(const Entity& entity)
     if (const SpriteComponent* sprite = SpriteOf(entity))
         return static_cast<int>(sprite->m_layer);
     int highest = kNoLayer;
-    for (const Entity* child : entity.m_children)
-        highest = std::max(highest, AnyLayer(*child));
+    if (IsFamilyParent(entity))
+        for (const Entity* child : entity.m_children)
+            highest = std::max(highest, AnyLayer(*child));
     return highest;
 }
 
@@ -67,7 +71,7 @@ bool AllSkipped(const Entity& entity, const LayerFilter& skipLayer)
         return false;
     if (const SpriteComponent* sprite = SpriteOf(entity))
         return skipLayer(static_cast<int>(sprite->m_layer));
-    if (entity.m_children.empty())
+    if (!IsFamilyParent(entity))
         return false;
     return std::all_of(entity.m_children.begin(), entity.m_children.end(),
                        [&](const Entity* child) { return AllSkipped(*child, skipLayer); });

@@ -269,9 +269,9 @@ TEST_F(EditorSessionTest, SelectAllThenDuplicateOrCopyAndPasteDoublesTheLevelExa
     ASSERT_EQ(m_editor->Selection().size(), count);
     Chord({VK_CONTROL, 'D'});
     EXPECT_EQ(EntityCount(), 2 * count);
-    EXPECT_EQ(m_editor->Selection().size(), count - 2) << "the two tiles come with their parent";
+    EXPECT_EQ(m_editor->Selection().size(), count - 3) << "the tiles and the badge come with their parents";
     for (const auto& entity : FactorySys::Instance()->m_entities)
-        if (entity->m_name.rfind("Tile", 0) == 0)
+        if (entity->m_name.rfind("Tile", 0) == 0 || entity->m_name.rfind("Badge", 0) == 0)
             EXPECT_NE(entity->m_parent, nullptr) << entity->m_name << " came unattached";
 
     m_editor->OpenLevel(kFamiliesLevel, false);

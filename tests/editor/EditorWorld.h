@@ -21,7 +21,8 @@ class EditorWorld : public EngineFixture
 {
 protected:
     static constexpr const char* kLevel = "Assets/Data/Levels/EditorTest.xml";
-    // A level camera over "Boar" at (-400, 0); "Sky", a background covering everything;
+    // A level camera over "Boar" at (-400, 0), with "Badge" (layer 90) hanging from it at
+    // (50, 300); "Sky", a background covering everything;
     // "Player" at the origin under "Panel", a larger disabled sprite on a higher layer;
     // "Ground", a parent without a sprite at (300, -200) with two "Tile" children at
     // (300, -200) and (364, -200).
