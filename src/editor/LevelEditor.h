@@ -33,6 +33,17 @@ class Entity;
 class LevelEditor : public SingleInstance<LevelEditor>
 {
 public:
+    // What the left button does in the view: select and move, stamp the chosen archetype
+    // on the snap grid as the mouse drags, or fill the rectangle dragged out with it. With
+    // either paint tool the right button erases what is drawn under the pointer.
+    enum class Tool
+    {
+        Select,
+        Brush,
+        Fill
+    };
+    static constexpr size_t kMaxFill = 4096;
+
     static constexpr float kMinScale = 0.1f;
     static constexpr float kMaxScale = 7.5f;
     static constexpr float kPasteOffset = 50.0f;
@@ -94,6 +105,19 @@ public:
     // file into the trash folder under the base path; false when there is nothing to move.
     bool RemoveResource(ResourceKind kind, const std::string& name);
     void RequestRemoveResource(ResourceKind kind);
+
+    // Painting (LevelEditorPaint.cpp).
+    Tool CurrentTool() const { return m_tool; }
+    void SetTool(Tool tool);
+    const std::string& PaintArchetype() const { return m_paintArchetype; }
+    void SetPaintArchetype(const std::string& name) { m_paintArchetype = name; }
+    // The chosen archetype placed at the grid point nearest `point`, unless this stroke or
+    // an earlier copy of it already put one there; the new entity, or null.
+    Entity* StampAt(Vec2 point);
+    // Stamps at every grid point of the rectangle between two points; the count placed.
+    size_t FillRect(Vec2 from, Vec2 to);
+    // Deletes the entity drawn under `point` (families whole; never a camera).
+    bool EraseAt(Vec2 point);
 
     // Selection.
     Entity* Selected() const { return m_selected; }
@@ -204,6 +228,9 @@ private:
                     bool isLevel);
     void AddResourceDialog();
     void DrawSelectionOutline();
+    void Paint();
+    void PaletteWindow();
+    Vec2 GridPoint(Vec2 point) const;
     void StatusBar();
     void LayersWindow();
     void RecentMenu();
@@ -301,5 +328,11 @@ private:
     std::set<int> m_hiddenLayers;
     std::set<int> m_lockedLayers;
     bool m_showLayers = false;
+    bool m_showPalette = false;
+    Tool m_tool = Tool::Select;
+    std::string m_paintArchetype;
+    std::set<std::pair<float, float>> m_strokeCells; // stamped by the stroke under way
+    bool m_fillArmed = false;
+    Vec2 m_fillStart{};
     Entity* m_rangeAnchor = nullptr;
 };

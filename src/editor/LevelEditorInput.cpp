@@ -178,7 +178,8 @@ void LevelEditor::CameraControl()
     const float wheel = ImGui::GetIO().MouseWheel;
     if (wheel != 0.0f)
         ZoomAtPointer(std::clamp(camera->m_Scale - 0.1f * wheel, kMinScale, kMaxScale));
-    if (ImGui::IsMouseDown(1))
+    // The right button erases while painting; the middle button pans with any tool.
+    if (ImGui::IsMouseDown(2) || (ImGui::IsMouseDown(1) && m_tool == Tool::Select))
     {
         const Vec3 at = camera->Position();
         camera->SetPosition(at.x - (m_mouseWorld.x - m_mouseWorldPrev.x),
@@ -258,6 +259,15 @@ void LevelEditor::Keys()
         Toggle(m_showCameraBounds, kToggleCooldown);
     if (Pressed(FunctionKey(11)))
         Toggle(m_fullscreenWanted, kFullscreenCooldown);
+    if (!ImGui::GetIO().KeyCtrl)
+    {
+        if (Pressed('Q'))
+            SetTool(Tool::Select);
+        if (Pressed('B'))
+            SetTool(Tool::Brush);
+        if (Pressed('U'))
+            SetTool(Tool::Fill);
+    }
     if (Pressed('F') && !ImGui::GetIO().KeyCtrl)
     {
         if (ImGui::GetIO().KeyShift)
@@ -314,6 +324,8 @@ void LevelEditor::CommandKeys()
         Toggle(m_showTagManager, kToggleCooldown);
     if (Pressed('L'))
         Toggle(m_showLayers, kToggleCooldown);
+    if (Pressed('B'))
+        Toggle(m_showPalette, kToggleCooldown);
     if (Pressed('G'))
         GraphicsSys::Instance()->SetGridEnabled(!GraphicsSys::Instance()->GridEnabled());
     if (Pressed('N') || Pressed('W'))
@@ -350,6 +362,8 @@ void LevelEditor::MoveKeys()
     }
     if (Held(VK_ESCAPE))
     {
+        if (m_tool != Tool::Select)
+            SetTool(Tool::Select);
         ClearSelection();
         m_nothingSelected = true;
     }
@@ -358,7 +372,7 @@ void LevelEditor::MoveKeys()
 void LevelEditor::Drag()
 {
     if (!ImGui::IsMouseDown(0) || m_selection.empty() || m_uiWantsMouse || m_keyCooldown != 0.0 ||
-        m_fallbackPick || !WinSys::Instance()->m_active)
+        m_fallbackPick || m_tool != Tool::Select || !WinSys::Instance()->m_active)
         return;
     const ImGuiIO& io = ImGui::GetIO();
     const std::vector<Entity*> roots = picking::Roots(m_selection);

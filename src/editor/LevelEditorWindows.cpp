@@ -75,9 +75,14 @@ void LevelEditor::Frame(double dt)
         if (ImGui::IsKeyReleased(vk))
             MarkChanged();
 
-    Pick();
-    KeepSelection();
-    Marquee();
+    if (m_tool == Tool::Select)
+    {
+        Pick();
+        KeepSelection();
+        Marquee();
+    }
+    else
+        Paint();
     CameraControl();
     Keys();
     Drag();
@@ -196,6 +201,7 @@ void LevelEditor::ViewMenu()
     ImGui::MenuItem("Extra Info", "CTRL+E", &m_showOverlay);
     ImGui::MenuItem("Resource Manager", "CTRL+R", &m_showResources);
     ImGui::MenuItem("Layers", "CTRL+L", &m_showLayers);
+    ImGui::MenuItem("Palette", "CTRL+B", &m_showPalette);
     ImGui::Separator();
     GraphicsSys* graphics = GraphicsSys::Instance();
     if (bool grid = graphics->GridEnabled(); ImGui::MenuItem("Grid", "CTRL+G", &grid))
@@ -308,6 +314,8 @@ void LevelEditor::Windows()
         m_propertiesPanel.Draw(*this);
     if (m_showLayers)
         LayersWindow();
+    if (m_showPalette)
+        PaletteWindow();
     if (m_showLevelSave)
         SaveWindow("Level Save Window", "##path", "Save!##level", m_levelSaveField, true);
     if (m_showArchetypeSave)

@@ -15,6 +15,7 @@
 #include "platform/Termination.h"
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
+#include "resources/ResourceManager.h"
 
 #include <csignal>
 #include <filesystem>
@@ -424,4 +425,102 @@ TEST_F(EditorSessionTest, TerminationKeepsTheUnsavedLevelAndTheNextStartOffersIt
     EXPECT_EQ(PositionOf("Box").x, 302.0f);
     EXPECT_FALSE(fs::exists(recovery));
     (void)edited;
+}
+
+// ---------------------------------------------------------------------------------------
+// Painting
+
+class EditorPaintTest : public EditorSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorSessionTest::SetUp();
+        m_assets->Write("Assets/Archetypes/Block.xml", R"(<?xml version="1.0"?>
+<archetype>
+	<archetype_ID name="Block" player="false" tag="None" persistant="false">
+		<component comp_type="sprite">
+			<enabled comp_enabled="true" />
+			<texture layer="30" curr_anim="0" curr_sprite="0" time_per_frame="0.2" animating="false" repeat="true" flipped="false" onMask="false" custom_shade="false">
+				<colour red="255" green="255" blue="255" alpha="255" />
+			</texture>
+		</component>
+		<component comp_type="transform">
+			<enabled comp_enabled="true" />
+			<position x="0" y="0" z="0" />
+			<rotation theta="0" />
+			<scale x="64" y="64" />
+			<immovable is_immovable="false" />
+		</component>
+	</archetype_ID>
+</archetype>
+)");
+        ResourceManager::Instance()->ReloadArchetypes();
+        ASSERT_TRUE(ResourceManager::Instance()->Archetypes().count("Block"));
+        m_editor->SetPaintArchetype("Block");
+    }
+    // Left (or right) button held while the pointer walks from one point to another.
+    void Stroke(MouseButton button, Vec2 from, Vec2 to, int steps = 8)
+    {
+        MouseToWorld(from.x, from.y);
+        Frames(1);
+        Button(button, true);
+        for (int i = 0; i <= steps; ++i)
+        {
+            MouseToWorld(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+            Frames(1);
+        }
+        Button(button, false);
+        Frames(2);
+    }
+    size_t Blocks() const
+    {
+        size_t count = 0;
+        for (const auto& entity : FactorySys::Instance()->m_entities)
+            count += entity->m_name.rfind("Block", 0) == 0 ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(EditorPaintTest, TheBrushStampsOnTheGridOnceACellAndAStrokeIsOneUndoStep)
+{
+    const std::string before = LevelFile();
+    Chord({'B'});
+    ASSERT_EQ(m_editor->CurrentTool(), LevelEditor::Tool::Brush);
+    Stroke(MouseButton::Left, {-190, -250}, {10, -250});
+    EXPECT_EQ(Blocks(), 4u); // -192, -128, -64, 0
+    for (const auto& entity : FactorySys::Instance()->m_entities)
+        if (entity->m_name.rfind("Block", 0) == 0)
+        {
+            const Vec3 at = entity->GetComponent<TransformComponent>()->GetPosition();
+            EXPECT_EQ(std::fmod(at.x, 64.0f), 0.0f);
+            EXPECT_EQ(at.y, -256.0f);
+        }
+    Stroke(MouseButton::Left, {10, -250}, {-190, -250});
+    EXPECT_EQ(Blocks(), 4u) << "painting over the blocks adds none";
+    EXPECT_EQ(m_editor->History().UndoCount(), 1u);
+    Chord({VK_CONTROL, 'Z'});
+    EXPECT_EQ(Blocks(), 0u);
+    EXPECT_EQ(LevelFile(), before);
+}
+
+TEST_F(EditorPaintTest, TheFillCoversTheRectangleAndTheRightButtonErases)
+{
+    Chord({'U'});
+    Stroke(MouseButton::Left, {-190, -250}, {-70, -380});
+    EXPECT_EQ(Blocks(), 9u);
+    EXPECT_EQ(m_editor->History().UndoCount(), 1u);
+    Stroke(MouseButton::Right, {-128, -320}, {-128, -320}, 1);
+    EXPECT_EQ(Blocks(), 8u);
+    EXPECT_EQ(m_editor->History().UndoCount(), 2u);
+    // What is not drawn there is never erased: the camera, a background.
+    Stroke(MouseButton::Right, {1000, 1000}, {1000, 1000}, 1);
+    EXPECT_NE(Named("Camera"), nullptr);
+
+    m_editor->SetSnapStep(1);
+    EXPECT_EQ(m_editor->FillRect({0, 0}, {500, 500}), 0u);
+    EXPECT_TRUE(m_editor->StatusLine().error);
+    EXPECT_EQ(Blocks(), 8u);
+    Chord({VK_ESCAPE});
+    EXPECT_EQ(m_editor->CurrentTool(), LevelEditor::Tool::Select);
 }
