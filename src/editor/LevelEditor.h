@@ -111,6 +111,8 @@ public:
     void SetTool(Tool tool);
     const std::string& PaintArchetype() const { return m_paintArchetype; }
     void SetPaintArchetype(const std::string& name) { m_paintArchetype = name; }
+    // The next (or previous) archetype of the palette, in its order; wraps.
+    void StepPaintArchetype(int step);
     // The chosen archetype placed at the grid point nearest `point`, unless this stroke or
     // an earlier copy of it already put one there; the new entity, or null.
     Entity* StampAt(Vec2 point);

@@ -267,6 +267,10 @@ void LevelEditor::Keys()
             SetTool(Tool::Brush);
         if (Pressed('U'))
             SetTool(Tool::Fill);
+        if (Pressed(VK_OEM_4))
+            StepPaintArchetype(-1);
+        if (Pressed(VK_OEM_6))
+            StepPaintArchetype(1);
     }
     if (Pressed('F') && !ImGui::GetIO().KeyCtrl)
     {

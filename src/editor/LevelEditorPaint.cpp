@@ -28,6 +28,14 @@ const Archetype* FindArchetype(const std::string& name)
                                                                                    : nullptr;
 }
 
+// More than touching: boxes that share only an edge lie side by side.
+bool Overlap(const picking::Box& a, const picking::Box& b)
+{
+    constexpr float kTouch = 0.5f;
+    return a.min.x + kTouch < b.max.x && b.min.x + kTouch < a.max.x && a.min.y + kTouch < b.max.y &&
+           b.min.y + kTouch < a.max.y;
+}
+
 std::string BaseName(const std::string& name)
 {
     return name.substr(0, name.find('('));
@@ -75,6 +83,22 @@ void LevelEditor::SetTool(Tool tool)
         m_showPalette = true;
 }
 
+void LevelEditor::StepPaintArchetype(int step)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, archetype] : ResourceManager::Instance()->Archetypes())
+        if (archetype && archetype->m_template)
+            names.push_back(name);
+    if (names.empty())
+        return;
+    const auto at = std::find(names.begin(), names.end(), m_paintArchetype);
+    const long count = static_cast<long>(names.size());
+    // From nothing chosen, one step forward is the first and one back the last.
+    const long from = at == names.end() ? (step > 0 ? -1 : count) : at - names.begin();
+    m_paintArchetype = names[static_cast<size_t>(((from + step) % count + count) % count)];
+    SetStatus("Painting with " + m_paintArchetype, false);
+}
+
 Vec2 LevelEditor::GridPoint(Vec2 point) const
 {
     return {Snap(point.x, m_snapStep), Snap(point.y, m_snapStep)};
@@ -88,13 +112,22 @@ Entity* LevelEditor::StampAt(Vec2 point)
     const Vec2 cell = GridPoint(point);
     if (!m_strokeCells.insert({cell.x, cell.y}).second)
         return nullptr;
-    // A copy of the same archetype already there: painting over it adds nothing.
+    // Where a copy of the same archetype already lies, painting adds nothing: pieces larger
+    // than the grid go down side by side, not in a heap.
     const std::string base = BaseName(archetype->m_template->m_name);
-    for (const auto& entity : FactorySys::Instance()->m_entities)
-        if (const auto* t = entity->m_parent ? nullptr : entity->GetComponent<TransformComponent>())
-            if (t->GetPosition().x == cell.x && t->GetPosition().y == cell.y &&
-                BaseName(entity->m_name) == base)
-                return nullptr;
+    if (const std::optional<picking::Box> shape = picking::PickBox(*archetype->m_template))
+    {
+        const auto* origin = archetype->m_template->GetComponent<TransformComponent>();
+        const Vec3 from = origin ? origin->GetPosition() : Vec3{};
+        const Vec2 shift{cell.x - from.x, cell.y - from.y};
+        const picking::Box wanted{{shape->min.x + shift.x, shape->min.y + shift.y},
+                                  {shape->max.x + shift.x, shape->max.y + shift.y}};
+        for (const auto& entity : FactorySys::Instance()->m_entities)
+            if (!entity->m_parent && BaseName(entity->m_name) == base)
+                if (const std::optional<picking::Box> there = picking::PickBox(*entity);
+                    there && Overlap(*there, wanted))
+                    return nullptr;
+    }
     Entity* placed = archetype->Instantiate();
     if (!placed)
         return nullptr;
@@ -199,7 +232,7 @@ void LevelEditor::PaletteWindow()
         changed |= ImGui::RadioButton("Fill (U)", &tool, 2);
         if (changed)
             SetTool(static_cast<Tool>(tool));
-        ImGui::TextDisabled("left: paint  right: erase  middle: pan");
+        ImGui::TextDisabled("left: paint  right: erase  middle: pan\n[ and ]: the archetype before, after");
         ImGui::Separator();
         for (const auto& [name, archetype] : ResourceManager::Instance()->Archetypes())
         {
