@@ -221,7 +221,7 @@ void LevelEditor::PaletteWindow()
 {
     ImGui::SetNextWindowPos(ImVec2(ImGui::GetIO().DisplaySize.x * 0.2f + 20.0f, 40.0f),
                             ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(240.0f, 380.0f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(300.0f, 480.0f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Palette", &m_showPalette))
     {
         int tool = static_cast<int>(m_tool);
@@ -232,7 +232,8 @@ void LevelEditor::PaletteWindow()
         changed |= ImGui::RadioButton("Fill (U)", &tool, 2);
         if (changed)
             SetTool(static_cast<Tool>(tool));
-        ImGui::TextDisabled("left: paint  right: erase  middle: pan\n[ and ]: the archetype before, after");
+        ImGui::TextDisabled(
+            "left paints, right erases, middle pans;\n[ and ] choose the archetype before, after");
         ImGui::Separator();
         for (const auto& [name, archetype] : ResourceManager::Instance()->Archetypes())
         {

@@ -127,6 +127,23 @@ TEST_F(EditorSessionTest, AClickPicksWhatIsDrawnThereBeforeWhatIsNot)
     EXPECT_NE(std::find(cycle.begin(), cycle.end(), "Tile(0)"), cycle.end());
 }
 
+TEST_F(EditorSessionTest, TapsAndClicksShorterThanAFrameAreSeen)
+{
+    OpenFamilies();
+    MouseToWorld(0, 0);
+    Frames(1);
+    Button(MouseButton::Left, true);
+    Button(MouseButton::Left, false);
+    Frames(2);
+    EXPECT_EQ(SelectedName(), "Player");
+    Key(VK_CONTROL, true);
+    Key('D', true);
+    Key('D', false);
+    Key(VK_CONTROL, false);
+    Frames(2);
+    EXPECT_NE(Named("Player(0)"), nullptr) << "Ctrl+D tapped within a frame";
+}
+
 TEST_F(EditorSessionTest, ADragFromTheVisiblePlayerMovesThePlayerAndNothingElse)
 {
     OpenFamilies();
