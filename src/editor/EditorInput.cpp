@@ -42,7 +42,9 @@ void Set(int index, bool down)
     else if (s_deferral.pressedSinceFrame[index])
         s_deferral.releaseNextFrame[index] = true;
     else
-        Slot(*io, index) = false;
+        // Let go after the coming frame: a modifier released together with the key it
+        // modifies (Shift+F tapped) still holds for that key.
+        s_deferral.releaseNow[index] = true;
 }
 } // namespace
 

@@ -87,7 +87,9 @@ void HierarchyWindow::Draw(LevelEditor& editor)
                              ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSizeConstraints(ImVec2(kMinWidth, height), ImVec2(win->m_width * 0.45f, height));
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse;
-    if (ImGui::Begin("Entities in Scene", &editor.m_showHierarchy, flags))
+    const bool open = ImGui::Begin("Entities in Scene", &editor.m_showHierarchy, flags);
+    m_width = ImGui::GetWindowWidth();
+    if (open)
     {
         ImGui::TextUnformatted("Search");
         ImGui::SameLine();

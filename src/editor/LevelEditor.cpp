@@ -301,14 +301,20 @@ void LevelEditor::FrameSelection()
     const std::optional<picking::Box> box = BoundsOf(m_selection);
     if (!camera || !box)
         return;
-    // A margin of a tenth each way; the scale stays in the wheel's range.
+    // Into the part of the view the side panels leave free, with a margin of a tenth each
+    // way; the scale stays in the wheel's range.
+    const float left = m_showHierarchy ? m_hierarchyWindow.Width() : 0.0f;
+    const float right = camera->m_width - (m_showProperties ? m_propertiesPanel.Width() : 0.0f);
+    const float freeWidth = right - left > 1.0f ? right - left : camera->m_width;
     const Vec2 size = box->Size();
-    const float fit = std::max(camera->m_width > 0 ? size.x / camera->m_width : 0.0f,
+    const float fit = std::max(freeWidth > 0 ? size.x / freeWidth : 0.0f,
                                camera->m_height > 0 ? size.y / camera->m_height : 0.0f) *
                       1.2f;
     camera->m_Scale = std::clamp(fit, kMinScale, kMaxScale);
     const Vec2 centre = box->Centre();
-    camera->SetPosition(std::round(centre.x), std::round(centre.y), camera->Position().z);
+    const float offset =
+        right - left > 1.0f ? ((left + right) / 2 - camera->m_width / 2) * camera->m_Scale : 0.0f;
+    camera->SetPosition(centre.x - offset, centre.y, camera->Position().z);
     GraphicsSys::Instance()->UpdateProjection();
 }
 

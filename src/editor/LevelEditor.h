@@ -336,5 +336,6 @@ private:
     std::set<std::pair<float, float>> m_strokeCells; // stamped by the stroke under way
     bool m_fillArmed = false;
     Vec2 m_fillStart{};
+    Vec2 m_fillEnd{};
     Entity* m_rangeAnchor = nullptr;
 };

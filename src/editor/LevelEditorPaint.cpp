@@ -178,6 +178,14 @@ bool LevelEditor::EraseAt(Vec2 point)
 
 void LevelEditor::Paint()
 {
+    // A fill begun in the view ends where the button is let go, over a panel too (at the
+    // last point the view saw).
+    if (m_fillArmed && !ImGui::IsMouseDown(0))
+    {
+        m_fillArmed = false;
+        m_strokeCells.clear();
+        FillRect(m_fillStart, m_fillEnd);
+    }
     if (m_uiWantsMouse)
         return;
     GraphicsSys* graphics = GraphicsSys::Instance();
@@ -192,27 +200,18 @@ void LevelEditor::Paint()
         m_fillStart = cell;
         m_fillArmed = m_tool == Tool::Fill;
     }
-    if (m_tool == Tool::Brush)
-    {
-        graphics->DrawDebugBox(cell, size, 0.0f, kBrushColour);
-        if (ImGui::IsMouseDown(0))
-            StampAt(m_mouseWorld);
-    }
-    else if (m_fillArmed)
+    m_fillEnd = cell;
+    if (m_fillArmed)
     {
         const Vec2 low{std::min(m_fillStart.x, cell.x), std::min(m_fillStart.y, cell.y)};
         const Vec2 high{std::max(m_fillStart.x, cell.x), std::max(m_fillStart.y, cell.y)};
         graphics->DrawDebugBox({(low.x + high.x) / 2, (low.y + high.y) / 2},
                                {high.x - low.x + size.x, high.y - low.y + size.y}, 0.0f, kBrushColour);
-        if (!ImGui::IsMouseDown(0))
-        {
-            m_fillArmed = false;
-            m_strokeCells.clear();
-            FillRect(m_fillStart, cell);
-        }
     }
     else
         graphics->DrawDebugBox(cell, size, 0.0f, kBrushColour);
+    if (m_tool == Tool::Brush && ImGui::IsMouseDown(0))
+        StampAt(m_mouseWorld);
     if (ImGui::IsMouseDown(1))
         EraseAt(m_mouseWorld);
 }

@@ -97,6 +97,7 @@ void PropertiesPanel::Draw(LevelEditor& editor)
     // Resizing by the left edge moves the window; the next frame docks it again.
     if (ImGui::GetWindowWidth() != width)
         m_width = ImGui::GetWindowWidth();
+    m_shownWidth = ImGui::GetWindowWidth();
     if (open && editor.Selected())
     {
         Entity& entity = *editor.Selected();

@@ -362,10 +362,15 @@ TEST_F(EditorSessionTest, TheWheelZoomsAboutThePointerAndFFramesTheSelection)
     m_editor->Select(Named("Crate"));
     Frames(1);
     Chord({'F'});
-    EXPECT_FLOAT_EQ(camera->Position().x, 300.0f);
+    // The crate in the middle of what the side panels leave free, filling its height.
+    const float left = m_editor->m_hierarchyWindow.Width();
+    const float right = camera->m_width - m_editor->m_propertiesPanel.Width();
+    ASSERT_GT(left, 0.0f);
+    ASSERT_LT(right, camera->m_width);
+    const float pixelX = (300.0f - camera->Position().x) / camera->m_Scale + camera->m_width / 2;
+    EXPECT_NEAR(pixelX, (left + right) / 2, 0.5f);
     EXPECT_FLOAT_EQ(camera->Position().y, 200.0f);
-    // The crate's 64 units and a margin fill the view's 720 pixels.
-    EXPECT_FLOAT_EQ(camera->m_Scale, 64.0f * 1.2f / 720.0f);
+    EXPECT_FLOAT_EQ(camera->m_Scale, 64.0f * 1.2f / std::min(right - left, camera->m_height));
 }
 
 TEST_F(EditorSessionTest, TheGridFollowsTheSnapStep)
@@ -540,4 +545,13 @@ TEST_F(EditorPaintTest, TheFillCoversTheRectangleAndTheRightButtonErases)
     EXPECT_EQ(Blocks(), 8u);
     Chord({VK_ESCAPE});
     EXPECT_EQ(m_editor->CurrentTool(), LevelEditor::Tool::Select);
+}
+
+TEST_F(EditorPaintTest, AFillLetGoOverAPanelEndsWhereTheViewLastSawIt)
+{
+    Chord({'U'});
+    // From the view to over the properties panel on the right.
+    Stroke(MouseButton::Left, {-190, -250}, {600, -250}, 40);
+    EXPECT_GE(Blocks(), 6u);
+    EXPECT_FALSE(ImGui::IsMouseDown(0));
 }

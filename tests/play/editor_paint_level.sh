@@ -64,7 +64,7 @@ key B
 next 3
 hide_palette
 archetype 6 6 # Spikes
-click -640 -32
+click -640 0
 archetype 4 3 # Platform
 click -384 192
 archetype 4 6 # Boar
