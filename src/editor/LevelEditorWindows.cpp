@@ -307,7 +307,7 @@ void LevelEditor::Windows()
     if (m_showOverlay)
         m_overlayWindow.Draw(*this);
     if (m_showTagManager)
-        m_tagManagerWindow.Draw(m_showTagManager);
+        m_tagManagerWindow.Draw(m_showTagManager, *this);
     if (m_showHierarchy)
         m_hierarchyWindow.Draw(*this);
     if (m_showProperties)

@@ -152,8 +152,14 @@ TEST_F(PanelsTest, TagManagerAddsRemovesByIdAndSavesTheTagFile)
     EXPECT_EQ(g_tags.count("Enemy"), 0u);
     EXPECT_EQ(g_tags.count("Coin"), 1u);
 
+    // A tag file in a folder that is not there: the reason is told.
+    FactorySys::Instance()->m_tagFilePath = (m_assets->Root() / "no-such-folder/Tags.xml").string();
+    EXPECT_FALSE(tags.Save());
+    EXPECT_EQ(tags.SaveMessage().rfind("Tags not saved: ", 0), 0u) << tags.SaveMessage();
+    EXPECT_GT(tags.SaveMessage().size(), std::string("Tags not saved: ").size());
     FactorySys::Instance()->m_tagFilePath = (m_assets->Root() / "Assets/Data/Tags.xml").string();
     ASSERT_TRUE(tags.Save());
+    EXPECT_NE(tags.SaveMessage().find("Tags.xml"), std::string::npos);
     ResetTagTable();
     FactorySys::Instance()->LoadTags();
     EXPECT_EQ(g_tags.size(), 1u);
