@@ -5,6 +5,7 @@
 #include "audio/SoundSys.h"
 #include "core/Globals.h"
 #include "core/Serializer.h"
+#include "core/TimeSeed.h"
 #include "editor/LevelEditor.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/Entity.h"
@@ -17,6 +18,7 @@
 #include "platform/PlatformReset.h"
 #include "resources/ResourceManager.h"
 #include "scripts/GameLogic.h"
+#include "scripts/creatures/BirdBehaviour.h"
 
 void ResetEngineState()
 {
@@ -34,7 +36,9 @@ void ResetEngineState()
     ResetEntityGlobals();
     ResetTagTable();
     ResetEngineFlags();
+    g_birdSpeed = BirdBehaviour::kDefaultSpeed;
     g_launchOptions = LaunchOptions{};
     platform::UseRealClock();
+    ReleaseTimeSeed();
     platform::ResetPlatformState();
 }

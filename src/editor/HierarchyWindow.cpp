@@ -1,6 +1,6 @@
 #include "editor/HierarchyWindow.h"
 
-#include "app/WinSys.h"
+#include "core/AppHost.h"
 #include "editor/LevelEditor.h"
 #include "entities/Entity.h"
 #include "entities/FactorySys.h"
@@ -70,7 +70,7 @@ bool HierarchyWindow::Drop(LevelEditor& editor, Entity* target)
 void HierarchyWindow::Draw(LevelEditor& editor)
 {
     FactorySys* factory = FactorySys::Instance();
-    const WinSys* win = WinSys::Instance();
+    const AppHost& app = TheApp();
     m_reparented = false;
     m_nodeHovered = false;
     m_dropped = false;
@@ -81,11 +81,11 @@ void HierarchyWindow::Draw(LevelEditor& editor)
     // Docked on the left under the menu bar, above the status line; as wide as the
     // designer drags it (from its right edge).
     const float top = ImGui::GetFrameHeight();
-    const float height = win->m_height - 2.0f * top;
+    const float height = app.WindowHeight() - 2.0f * top;
     ImGui::SetNextWindowPos(ImVec2(0.0f, top));
-    ImGui::SetNextWindowSize(ImVec2(std::max(kMinWidth, win->m_width * 0.2f), height),
+    ImGui::SetNextWindowSize(ImVec2(std::max(kMinWidth, app.WindowWidth() * 0.2f), height),
                              ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSizeConstraints(ImVec2(kMinWidth, height), ImVec2(win->m_width * 0.45f, height));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(kMinWidth, height), ImVec2(app.WindowWidth() * 0.45f, height));
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse;
     const bool open = ImGui::Begin("Entities in Scene", &editor.m_showHierarchy, flags);
     m_width = ImGui::GetWindowWidth();

@@ -1,6 +1,6 @@
 #include "editor/PropertiesPanel.h"
 
-#include "app/WinSys.h"
+#include "core/AppHost.h"
 #include "core/NameList.h"
 #include "editor/LevelEditor.h"
 #include "editor/PropertyRows.h"
@@ -78,8 +78,8 @@ int32_t PropertiesPanel::AddToAll(const std::vector<Entity*>& selection, const s
 
 void PropertiesPanel::Draw(LevelEditor& editor)
 {
-    const float w = static_cast<float>(WinSys::Instance()->m_width);
-    const float h = static_cast<float>(WinSys::Instance()->m_height);
+    const float w = static_cast<float>(TheApp().WindowWidth());
+    const float h = static_cast<float>(TheApp().WindowHeight());
     // Docked on the right between the menu bar and the status line, wide enough at
     // 1280 x 720 for its numbers and buttons; the designer drags its left edge to resize.
     const float top = ImGui::GetFrameHeight();

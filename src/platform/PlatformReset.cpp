@@ -15,6 +15,7 @@ void ResetPlatformState()
     ResetKeyboard();
     PadKeys().Reset();
     ClearMessageQueue();
+    SetPostObserver(nullptr);
     SetMessageBoxHook(nullptr);
     ResetCursor();
     SetHeadlessActivation(false);
