@@ -231,7 +231,7 @@ TEST_F(EditorSessionTest, UndoAndRedoGiveBackTheNamesAndTheFileByteForByte)
     ASSERT_TRUE(m_editor->DeleteEntity(Named("Box(0)"), true));
     Frames(1);
     states.push_back(LevelFile());
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
     {
         m_editor->Select(Named("Box(2)"));
         Key(VK_UP, true);
@@ -240,8 +240,8 @@ TEST_F(EditorSessionTest, UndoAndRedoGiveBackTheNamesAndTheFileByteForByte)
         Frames(1);
         states.push_back(LevelFile());
     }
-    ASSERT_EQ(states.size(), 10u);
-    ASSERT_EQ(m_editor->History().UndoCount(), 9u);
+    ASSERT_EQ(states.size(), 11u);
+    ASSERT_EQ(m_editor->History().UndoCount(), 10u) << "ten steps to undo and redo";
     for (size_t i = states.size() - 1; i > 0; --i)
     {
         Chord({VK_CONTROL, 'Z'});
