@@ -143,6 +143,8 @@ LevelEditor::LevelEditor()
     if (ParticleSys::HasInstance())
         ParticleSys::Instance()->SetEditorSelection([this]() -> const Entity* { return m_selected; });
     SpriteResource::SetPreviewDraw(&DrawSpritePreview);
+    // Headless editors too (automated sessions) keep their work when ended from outside.
+    platform::CatchTermination();
     if (TheApp().HasWindow())
         TheApp().SetQuitGuard(
             [this]

@@ -5,11 +5,14 @@
 // the ordinary way and whoever holds unsaved work can keep it first.
 namespace platform
 {
-// Installs the handlers (again, over any installed since). Safe to call more than once.
+// Installs the handlers (again, over any installed since): at the window's start, and by
+// the editor. Safe to call more than once. Runs with neither (fuzzing, tools) keep the
+// signals' usual effect.
 void CatchTermination();
 // A terminating signal arrived since the start (or the last reset).
 bool TerminationRequested();
-// True once for each run of arrivals: the event pump then closes the window.
+// True once for each run of arrivals: the event pump then closes the window the
+// ordinary way.
 bool TakeNewTermination();
 // Tests: forget that one arrived.
 void ResetTermination();

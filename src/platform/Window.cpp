@@ -44,8 +44,9 @@ bool StartVideo(std::string& error)
 {
     // Desktop fullscreen stays up when the user switches away.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // Terminating signals are ours (platform/Termination.h).
+    // Terminating signals are ours (platform/Termination.h), not SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    CatchTermination();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         error = SDL_GetError();
@@ -322,13 +323,7 @@ bool MouseCaptured()
 
 void PumpEvents(NativeWindow* window)
 {
-    // Installed here, after SDL's own start, which would turn the signals into a plain close.
-    static bool s_caught = false;
-    if (!s_caught)
-    {
-        CatchTermination();
-        s_caught = true;
-    }
+    // A terminating signal closes the window as the user would (platform/Termination.h).
     if (TakeNewTermination())
         PostWindowMessage(WindowMessage::Of(MessageKind::Destroy));
     if (Headless(window))
