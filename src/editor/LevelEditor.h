@@ -109,8 +109,20 @@ public:
     // Painting (LevelEditorPaint.cpp).
     Tool CurrentTool() const { return m_tool; }
     void SetTool(Tool tool);
+    // What the brush and the fill place: an archetype, or a plain sprite entity showing an
+    // animation (named after it, as large as one of its frames); choosing one drops the other.
     const std::string& PaintArchetype() const { return m_paintArchetype; }
-    void SetPaintArchetype(const std::string& name) { m_paintArchetype = name; }
+    void SetPaintArchetype(const std::string& name)
+    {
+        m_paintArchetype = name;
+        m_paintSprite.clear();
+    }
+    const std::string& PaintSprite() const { return m_paintSprite; }
+    void SetPaintSprite(const std::string& animation)
+    {
+        m_paintSprite = animation;
+        m_paintArchetype.clear();
+    }
     // The next (or previous) archetype of the palette, in its order; wraps.
     void StepPaintArchetype(int step);
     // The chosen archetype placed at the grid point nearest `point`, unless this stroke or
@@ -232,6 +244,7 @@ private:
     void DrawSelectionOutline();
     void Paint();
     void PaletteWindow();
+    Entity* StampSprite(Vec2 cell);
     Vec2 GridPoint(Vec2 point) const;
     void StatusBar();
     void LayersWindow();
@@ -333,6 +346,7 @@ private:
     bool m_showPalette = false;
     Tool m_tool = Tool::Select;
     std::string m_paintArchetype;
+    std::string m_paintSprite;
     std::set<std::pair<float, float>> m_strokeCells; // stamped by the stroke under way
     bool m_fillArmed = false;
     Vec2 m_fillStart{};

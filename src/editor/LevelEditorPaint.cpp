@@ -7,9 +7,11 @@
 #include "entities/TransformComponent.h"
 #include "graphics/GraphicsSys.h"
 #include "graphics/SpriteComponent.h"
+#include "resources/AnimationResource.h"
 #include "resources/Archetype.h"
 #include "resources/ResourceManager.h"
 #include "resources/SpriteResource.h"
+#include "scripts/GameLogic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,11 +54,9 @@ const SpriteComponent* PictureSprite(const Entity& entity)
     return nullptr;
 }
 
-// A small picture of the archetype's first frame; an empty square without one.
-void Picture(const Entity& entity)
+// A small picture of the animation's first frame; an empty square without one.
+void Picture(const Animation* animation)
 {
-    const SpriteComponent* sprite = PictureSprite(entity);
-    const Animation* animation = sprite ? &sprite->m_animations.front() : nullptr;
     const auto sheet = animation && !animation->m_frames.empty()
                            ? ResourceManager::Instance()->GetSpriteResource(animation->m_sheetName)
                            : nullptr;
@@ -71,6 +71,36 @@ void Picture(const Entity& entity)
     ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(sheet->Texture())),
                  ImVec2(kPicture, kPicture), ImVec2(frame.u / columns, frame.v / rows),
                  ImVec2((frame.u + 1) / columns, (frame.v + 1) / rows));
+}
+
+void Picture(const Entity& entity)
+{
+    const SpriteComponent* sprite = PictureSprite(entity);
+    Picture(sprite ? &sprite->m_animations.front() : nullptr);
+}
+
+// One frame of the animation in world units (its sheet's pixels); a grid cell without one.
+Vec2 FrameSize(const Animation& animation, float fallback)
+{
+    const auto sheet = animation.m_frames.empty()
+                           ? nullptr
+                           : ResourceManager::Instance()->GetSpriteResource(animation.m_sheetName);
+    if (!sheet || sheet->Width() <= 0 || sheet->Height() <= 0)
+        return {fallback, fallback};
+    const AnimationFrame& frame = animation.m_frames.front();
+    return {static_cast<float>(sheet->Width()) / static_cast<float>(frame.uMax ? frame.uMax : 1),
+            static_cast<float>(sheet->Height()) / static_cast<float>(frame.vMax ? frame.vMax : 1)};
+}
+
+// Whether a root entity named like `base` lies over more than the edge of `wanted`.
+bool Occupied(const std::string& base, const picking::Box& wanted)
+{
+    for (const auto& entity : FactorySys::Instance()->m_entities)
+        if (!entity->m_parent && BaseName(entity->m_name) == base)
+            if (const std::optional<picking::Box> there = picking::PickBox(*entity);
+                there && Overlap(*there, wanted))
+                return true;
+    return false;
 }
 } // namespace
 
@@ -95,7 +125,7 @@ void LevelEditor::StepPaintArchetype(int step)
     const long count = static_cast<long>(names.size());
     // From nothing chosen, one step forward is the first and one back the last.
     const long from = at == names.end() ? (step > 0 ? -1 : count) : at - names.begin();
-    m_paintArchetype = names[static_cast<size_t>(((from + step) % count + count) % count)];
+    SetPaintArchetype(names[static_cast<size_t>(((from + step) % count + count) % count)]);
     SetStatus("Painting with " + m_paintArchetype, false);
 }
 
@@ -104,14 +134,43 @@ Vec2 LevelEditor::GridPoint(Vec2 point) const
     return {Snap(point.x, m_snapStep), Snap(point.y, m_snapStep)};
 }
 
+Entity* LevelEditor::StampSprite(Vec2 cell)
+{
+    const auto& animations = ResourceManager::Instance()->AnimationResources();
+    if (!animations.count(m_paintSprite))
+        return nullptr;
+    Animation animation = ResourceManager::Instance()->CopyAnimationResource(m_paintSprite);
+    const Vec2 size = FrameSize(animation, static_cast<float>(m_snapStep));
+    if (Occupied(m_paintSprite,
+                 {{cell.x - size.x / 2, cell.y - size.y / 2}, {cell.x + size.x / 2, cell.y + size.y / 2}}))
+        return nullptr;
+    Entity* placed = GameLogic::Instance()->SpawnSpriteEntity({cell.x, cell.y, 0.0f}, 0.0f);
+    placed->SetName(m_paintSprite);
+    if (auto* transform = placed->GetComponent<TransformComponent>())
+    {
+        transform->m_scale = {size.x, size.y, 1.0f};
+        transform->UpdateMatrix();
+    }
+    if (auto* sprite = placed->GetComponent<SpriteComponent>())
+    {
+        sprite->m_animations.push_back(std::move(animation));
+        sprite->RebuildAnimationNameList();
+    }
+    Select(placed);
+    MarkChanged();
+    return placed;
+}
+
 Entity* LevelEditor::StampAt(Vec2 point)
 {
-    const Archetype* archetype = FindArchetype(m_paintArchetype);
-    if (!archetype)
-        return nullptr;
     const Vec2 cell = GridPoint(point);
+    if (m_paintSprite.empty() && !FindArchetype(m_paintArchetype))
+        return nullptr;
     if (!m_strokeCells.insert({cell.x, cell.y}).second)
         return nullptr;
+    if (!m_paintSprite.empty())
+        return StampSprite(cell);
+    const Archetype* archetype = FindArchetype(m_paintArchetype);
     // Where a copy of the same archetype already lies, painting adds nothing: pieces larger
     // than the grid go down side by side, not in a heap.
     const std::string base = BaseName(archetype->m_template->m_name);
@@ -122,11 +181,8 @@ Entity* LevelEditor::StampAt(Vec2 point)
         const Vec2 shift{cell.x - from.x, cell.y - from.y};
         const picking::Box wanted{{shape->min.x + shift.x, shape->min.y + shift.y},
                                   {shape->max.x + shift.x, shape->max.y + shift.y}};
-        for (const auto& entity : FactorySys::Instance()->m_entities)
-            if (!entity->m_parent && BaseName(entity->m_name) == base)
-                if (const std::optional<picking::Box> there = picking::PickBox(*entity);
-                    there && Overlap(*there, wanted))
-                    return nullptr;
+        if (Occupied(base, wanted))
+            return nullptr;
     }
     Entity* placed = archetype->Instantiate();
     if (!placed)
@@ -192,8 +248,12 @@ void LevelEditor::Paint()
     const Vec2 cell = GridPoint(m_mouseWorld);
     Vec2 size{static_cast<float>(m_snapStep), static_cast<float>(m_snapStep)};
     if (const Archetype* archetype = FindArchetype(m_paintArchetype))
+    {
         if (const std::optional<picking::Box> box = picking::PickBox(*archetype->m_template))
             size = box->Size();
+    }
+    else if (ResourceManager::Instance()->AnimationResources().count(m_paintSprite))
+        size = FrameSize(ResourceManager::Instance()->CopyAnimationResource(m_paintSprite), size.x);
     if (ImGui::IsMouseClicked(0))
     {
         m_strokeCells.clear();
@@ -242,12 +302,34 @@ void LevelEditor::PaletteWindow()
             const ImVec2 start = ImGui::GetCursorPos();
             if (ImGui::Selectable("##archetype", name == m_paintArchetype, 0, ImVec2(0.0f, kPicture)))
             {
-                m_paintArchetype = name;
+                SetPaintArchetype(name);
                 if (m_tool == Tool::Select)
                     SetTool(Tool::Brush);
             }
             ImGui::SetCursorPos(start);
             Picture(*archetype->m_template);
+            ImGui::SameLine();
+            ImGui::AlignTextToFramePadding();
+            ImGui::TextUnformatted(name.c_str());
+            ImGui::PopID();
+        }
+        ImGui::Separator();
+        ImGui::TextDisabled("Sprites (one frame large)");
+        for (const auto& [name, resource] : ResourceManager::Instance()->AnimationResources())
+        {
+            if (!resource)
+                continue;
+            ImGui::PushID(("sprite:" + name).c_str());
+            const ImVec2 start = ImGui::GetCursorPos();
+            if (ImGui::Selectable("##sprite", name == m_paintSprite, 0, ImVec2(0.0f, kPicture)))
+            {
+                SetPaintSprite(name);
+                if (m_tool == Tool::Select)
+                    SetTool(Tool::Brush);
+            }
+            ImGui::SetCursorPos(start);
+            const Animation animation = resource->Copy();
+            Picture(&animation);
             ImGui::SameLine();
             ImGui::AlignTextToFramePadding();
             ImGui::TextUnformatted(name.c_str());

@@ -10,6 +10,8 @@
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsSys.h"
+#include "graphics/GraphicsWorld.h"
+#include "graphics/SpriteComponent.h"
 #include "platform/Keyboard.h"
 #include "platform/MessageQueue.h"
 #include "platform/Termination.h"
@@ -554,4 +556,30 @@ TEST_F(EditorPaintTest, AFillLetGoOverAPanelEndsWhereTheViewLastSawIt)
     Stroke(MouseButton::Left, {-190, -250}, {600, -250}, 40);
     EXPECT_GE(Blocks(), 6u);
     EXPECT_FALSE(ImGui::IsMouseDown(0));
+}
+
+TEST_F(EditorPaintTest, TheBrushPaintsASpriteOfAnAnimationOneFrameLarge)
+{
+    test::WriteSheet(*m_assets, "Spin", 4, 1, 8, {test::kRed, test::kGreen, test::kBlue, test::kWhite});
+    test::WriteAnimation(*m_assets, "Spin", "Spin", {{0, 0, 4, 1}, {1, 0, 4, 1}});
+    ResourceManager::Instance()->ReloadSprites();
+    ResourceManager::Instance()->ReloadAnimations();
+    m_editor->SetPaintSprite("Spin");
+    EXPECT_TRUE(m_editor->PaintArchetype().empty());
+    Chord({'B'});
+    Stroke(MouseButton::Left, {-190, -250}, {-70, -250});
+    size_t sprites = 0;
+    for (const auto& entity : FactorySys::Instance()->m_entities)
+        if (entity->m_name.rfind("Spin", 0) == 0)
+        {
+            ++sprites;
+            const auto* transform = entity->GetComponent<TransformComponent>();
+            EXPECT_EQ(transform->m_scale.x, 8.0f);
+            EXPECT_EQ(transform->m_scale.y, 8.0f);
+            const auto* sprite = entity->GetComponent<SpriteComponent>();
+            ASSERT_EQ(sprite->m_animations.size(), 1u);
+            EXPECT_EQ(sprite->m_animations[0].m_name, "Spin");
+        }
+    EXPECT_EQ(sprites, 3u); // at -192, -128 and -64
+    EXPECT_EQ(Blocks(), 0u);
 }
