@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -164,6 +165,8 @@ LevelEditor::LevelEditor()
     if (FactorySys::HasInstance())
         StartHistory();
     LoadRecentFiles();
+    LoadViews();
+    RecallView();
     if (const std::string recovery = RecoveryPath(); !recovery.empty() && fs::exists(recovery))
     {
         LogError("LevelEditor: unsaved changes of an earlier run were kept in " + recovery +
@@ -174,6 +177,7 @@ LevelEditor::LevelEditor()
 
 LevelEditor::~LevelEditor()
 {
+    RememberView();
     g_editorActive = false;
     if (GraphicsSys::HasInstance())
     {
@@ -430,6 +434,7 @@ void LevelEditor::NewLevel()
     ConfirmDiscard(
         [this]
         {
+            RememberView();
             ForgetEntities();
             if (Camera* camera = EditorCamera())
                 camera->Reset();
@@ -696,8 +701,43 @@ void LevelEditor::NoteRecent(const std::string& path)
 
 void LevelEditor::RememberView()
 {
-    if (const Camera* camera = EditorCamera())
-        m_views[m_levelFile] = {camera->Position(), camera->m_Scale};
+    const Camera* camera = EditorCamera();
+    if (!camera || m_levelFile.empty())
+        return;
+    m_views[m_levelFile] = {camera->Position(), camera->m_Scale};
+    const std::string file = ViewsPath();
+    if (file.empty())
+        return;
+    std::error_code error;
+    fs::create_directories(fs::path(file).parent_path(), error);
+    std::ofstream out(file, std::ios::trunc);
+    for (const auto& [level, view] : m_views)
+        out << view.scale << ' ' << view.position.x << ' ' << view.position.y << ' ' << level << '\n';
+}
+
+std::string LevelEditor::ViewsPath()
+{
+    const std::string folder = g_headless ? std::string() : UserDataDir();
+    return folder.empty() ? std::string() : folder + kViewsFile;
+}
+
+void LevelEditor::LoadViews()
+{
+    std::ifstream in(ViewsPath());
+    View view;
+    std::string level;
+    // "scale x y path", one level a line; a line that does not read so is passed over.
+    for (std::string line; std::getline(in, line);)
+    {
+        std::istringstream fields(line);
+        if (fields >> view.scale >> view.position.x >> view.position.y &&
+            std::getline(fields >> std::ws, level) && !level.empty() && std::isfinite(view.scale) &&
+            std::isfinite(view.position.x) && std::isfinite(view.position.y))
+        {
+            view.scale = std::clamp(view.scale, kMinScale, kMaxScale);
+            m_views[level] = view;
+        }
+    }
 }
 
 void LevelEditor::RecallView()
@@ -707,8 +747,9 @@ void LevelEditor::RecallView()
     if (!camera || found == m_views.end())
         return;
     camera->m_Scale = found->second.scale;
-    camera->SetPosition(found->second.position.x, found->second.position.y, found->second.position.z);
-    GraphicsSys::Instance()->UpdateProjection();
+    camera->SetPosition(found->second.position.x, found->second.position.y, camera->Position().z);
+    if (GraphicsSys::HasInstance())
+        GraphicsSys::Instance()->UpdateProjection();
 }
 
 void LevelEditor::AnswerUnsavedChanges(PopupButton button)

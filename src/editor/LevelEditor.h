@@ -56,6 +56,7 @@ public:
     static constexpr const char* kRecoveryFile = "editor-recovery.xml";
     static constexpr const char* kRecoveredFrom = "recovered_from";
     static constexpr const char* kRecentFile = "editor-recent.txt";
+    static constexpr const char* kViewsFile = "editor-views.txt";
     static constexpr size_t kRecentCount = 8;
     static constexpr int kDefaultSnap = 64;
     static constexpr int kFineSnap = 50;
@@ -279,8 +280,11 @@ private:
     static std::string RecentFilesPath();
     void LoadRecentFiles();
     void NoteRecent(const std::string& path);
+    // The editor camera of each level, kept in the player's data folder (not headless).
     void RememberView();
     void RecallView();
+    static std::string ViewsPath();
+    void LoadViews();
     int LevelCameraCount() const;
 
     std::unique_ptr<Entity> m_editorCamera;

@@ -583,3 +583,19 @@ TEST_F(EditorPaintTest, TheBrushPaintsASpriteOfAnAnimationOneFrameLarge)
     EXPECT_EQ(sprites, 3u); // at -192, -128 and -64
     EXPECT_EQ(Blocks(), 0u);
 }
+
+TEST_F(EditorSessionTest, EachLevelKeepsItsViewAndTheRecentLevelsAreListed)
+{
+    Camera* camera = m_editor->EditorCamera();
+    camera->m_Scale = 2.5f;
+    camera->MoveTo(120, -40, 0);
+    m_editor->OpenLevel(kFamiliesLevel, false);
+    camera->m_Scale = 0.5f;
+    m_editor->OpenLevel(kLevel, false);
+    EXPECT_FLOAT_EQ(camera->m_Scale, 2.5f);
+    EXPECT_FLOAT_EQ(camera->Position().x, 120.0f);
+    EXPECT_FLOAT_EQ(camera->Position().y, -40.0f);
+    m_editor->OpenLevel(kFamiliesLevel, false);
+    EXPECT_FLOAT_EQ(camera->m_Scale, 0.5f);
+    EXPECT_EQ(m_editor->RecentFiles(), (std::vector<std::string>{kFamiliesLevel, kLevel}));
+}
