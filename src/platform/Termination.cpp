@@ -8,8 +8,16 @@ namespace
 volatile std::sig_atomic_t s_requested = 0;
 bool s_announced = false;
 
-extern "C" void OnTerminate(int)
+// A second signal while the first is being handled ends the program at once, as the
+// signal would without us: a program stuck on its way out can still be stopped.
+extern "C" void OnTerminate(int signal)
 {
+    if (s_requested)
+    {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
     s_requested = 1;
 }
 } // namespace

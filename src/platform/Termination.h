@@ -6,8 +6,8 @@
 namespace platform
 {
 // Installs the handlers (again, over any installed since): at the window's start, and by
-// the editor. Safe to call more than once. Runs with neither (fuzzing, tools) keep the
-// signals' usual effect.
+// the editor. Safe to call more than once. A second signal ends the program at once. Runs with neither
+// (fuzzing, tools) keep the signals' usual effect.
 void CatchTermination();
 // A terminating signal arrived since the start (or the last reset).
 bool TerminationRequested();
