@@ -115,7 +115,7 @@ template <class Registry> std::string PathIn(const Registry& registry, const std
 LevelEditor::LevelEditor()
 {
     imgui_binding::Init();
-    m_levelsDirectory = BasePath() + "Assets/Data/Levels";
+    m_levelsDirectory = UserCopyOf("Assets/Data/Levels");
 
     m_editorCamera = std::make_unique<Entity>(false, "Editor Cam");
     m_editorCamera->AddComponent(TransformComponent::kTypeName);
@@ -484,9 +484,34 @@ void LevelEditor::SaveLevel()
         m_popups.Request(Popup::SaveAsPrompt);
         return;
     }
-    if (!WriteLevel(m_levelFile))
+    // The shipped data is only read: a shipped level is saved as the player's copy, which
+    // the game plays from then on.
+    const bool shipped = IsShippedPath(BasePath(), m_levelFile);
+    const std::string target = WritablePathFor(BasePath(), m_levelFile);
+    if (target.empty())
+    {
+        LogError(
+            "LevelEditor: there is no folder for the player's files (neither XDG_DATA_HOME nor HOME names "
+            "one); the level is not saved.");
+        SetStatus("Not saved: there is no folder for the player's files (neither XDG_DATA_HOME nor HOME "
+                  "names one).",
+                  true);
         return;
+    }
+    std::error_code error;
+    fs::create_directories(fs::path(target).parent_path(), error);
+    if (!WriteLevel(target))
+        return;
+    m_levelFile = WithXmlExtension(target);
     m_showLevelSave = false;
+    if (shipped)
+    {
+        Log("LevelEditor::SaveLevel::Saved as the player's copy " + m_levelFile);
+        ResourceManager::Instance()->ReloadLevelList();
+        SetStatus("Saved as your own copy " + m_levelFile +
+                      " (the game's own levels are only read; your copy now takes precedence)",
+                  false);
+    }
     MarkSaved();
 }
 
@@ -510,6 +535,16 @@ bool LevelEditor::SaveLevelAs(const std::string& name)
     if (name.empty())
     {
         m_popups.Request(Popup::EmptyFileName);
+        return false;
+    }
+    if (m_levelsDirectory.empty())
+    {
+        LogError(
+            "LevelEditor: there is no folder for the player's files (neither XDG_DATA_HOME nor HOME names "
+            "one); the level is not saved.");
+        SetStatus("Not saved: there is no folder for the player's files (neither XDG_DATA_HOME nor HOME "
+                  "names one).",
+                  true);
         return false;
     }
     const std::string path = WithXmlExtension(JoinPath(m_levelsDirectory, name));
@@ -536,11 +571,13 @@ bool LevelEditor::SaveArchetypeAs(const std::string& name)
         return false;
     }
     ResourceManager* resources = ResourceManager::Instance();
-    const std::string& directory = resources->Directory(ResourceKind::Archetype);
+    const std::string& directory = resources->UserDirectory(ResourceKind::Archetype);
     if (directory.empty())
     {
-        LogError("LevelEditor: no archetype directory is configured; the archetype is not saved.");
-        SetStatus("Not saved: no archetype directory is configured.", true);
+        LogError("LevelEditor: no archetype directory is configured or no folder for the player's files; the "
+                 "archetype is not saved.");
+        SetStatus("Not saved: no archetype directory is configured, or no folder for the player's files.",
+                  true);
         return false;
     }
     std::error_code error;
@@ -892,7 +929,13 @@ bool LevelEditor::RemoveResource(ResourceKind kind, const std::string& name)
         path = PathIn(resources->SpriteResources(), name);
     if (path.empty())
         return false;
-    const fs::path trash = fs::path(BasePath() + kTrashFolder);
+    if (IsShippedPath(BasePath(), path))
+    {
+        LogError("LevelEditor: '" + path +
+                 "' is part of the game's data, which is only read; it is not removed.");
+        return false;
+    }
+    const fs::path trash = fs::path(UserDataDir() + kTrashFolder);
     std::error_code error;
     fs::create_directories(trash, error);
     const fs::path target = FreeTrashPath(trash, fs::path(path).filename());

@@ -50,7 +50,7 @@ public:
     static constexpr double kToggleCooldown = 0.3;
     static constexpr double kFullscreenCooldown = 0.64;
     static constexpr const char* kTempFileName = "tmpfile";
-    static constexpr const char* kTrashFolder = "Assets/.trash";
+    static constexpr const char* kTrashFolder = ".trash"; // below the player's data folder
     // In the player's data folder: the level kept when the program is ended from outside
     // with unsaved changes, and the levels opened or saved last.
     static constexpr const char* kRecoveryFile = "editor-recovery.xml";

@@ -1,7 +1,9 @@
 #include "editor/TagManagerWindow.h"
 
+#include "core/BasePath.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/UserPaths.h"
 #include "editor/LevelEditor.h"
 #include "entities/EntityTags.h"
 #include "entities/FactorySys.h"
@@ -44,7 +46,8 @@ bool TagManagerWindow::Save()
             "Tags not saved: " + (path.empty() ? std::string("no tag file is configured.") : errors.Last());
     }
     else
-        m_saveMessage = "Saved " + std::to_string(g_tags.size()) + " tags to " + path;
+        m_saveMessage =
+            "Saved " + std::to_string(g_tags.size()) + " tags to " + WritablePathFor(BasePath(), path);
     return saved;
 }
 

@@ -404,17 +404,25 @@ TEST_F(EditorSessionTest, AFailedSaveSaysWhyInTheWindowAndTheChangesStayUnsaved)
     Frames(1);
     Key(VK_RIGHT, false);
     Frames(1);
-    const std::string original = ReadFile(kLevel);
-    fs::permissions(m_assets->Root() / kLevel, fs::perms::owner_read | fs::perms::group_read);
+    // The first save makes the player's copy of the shipped level; the next one goes to it.
+    Chord({VK_CONTROL, 'S'});
+    ASSERT_FALSE(m_editor->StatusLine().error) << m_editor->StatusLine().text;
+    const std::string copy = m_editor->LevelFile();
+    Key(VK_RIGHT, true);
+    Frames(1);
+    Key(VK_RIGHT, false);
+    Frames(1);
+    const std::string original = ReadFile(copy);
+    fs::permissions(copy, fs::perms::owner_read | fs::perms::group_read);
     Chord({VK_CONTROL, 'S'});
     EXPECT_TRUE(m_editor->StatusLine().error);
     EXPECT_NE(m_editor->StatusLine().text.find("read-only"), std::string::npos)
         << m_editor->StatusLine().text;
     EXPECT_TRUE(m_editor->HasUnsavedChanges());
     EXPECT_NE(platform::WindowTitle(WinSys::Instance()->m_hwnd).find("unsaved changes"), std::string::npos);
-    EXPECT_EQ(ReadFile(kLevel), original);
+    EXPECT_EQ(ReadFile(copy), original);
 
-    fs::permissions(m_assets->Root() / kLevel, fs::perms::owner_write, fs::perm_options::add);
+    fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add);
     Chord({VK_CONTROL, 'S'});
     EXPECT_FALSE(m_editor->StatusLine().error);
     EXPECT_FALSE(m_editor->HasUnsavedChanges());

@@ -55,10 +55,6 @@ void EditorWorld::PrepareAssets(TempAssets& assets)
 void EditorWorld::SetUp()
 {
     EngineFixture::SetUp();
-    // The player's data folder (recovery file, recent levels) inside the temporary tree.
-    const char* data = std::getenv("XDG_DATA_HOME");
-    m_dataHomeBefore = data ? std::optional<std::string>(data) : std::nullopt;
-    setenv("XDG_DATA_HOME", (m_assets->Root() / "user-data").c_str(), 1);
     Start();
 }
 
@@ -78,15 +74,6 @@ void EditorWorld::Start()
     m_editor = LevelEditor::Instance();
     platform::PostWindowMessage(WindowMessage::Activation(true));
     Frames(1);
-}
-
-void EditorWorld::TearDown()
-{
-    EngineFixture::TearDown();
-    if (m_dataHomeBefore)
-        setenv("XDG_DATA_HOME", m_dataHomeBefore->c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
 }
 
 void EditorWorld::Frames(int count)

@@ -30,7 +30,6 @@ protected:
 
     void PrepareAssets(TempAssets& assets) override;
     void SetUp() override;
-    void TearDown() override;
     // Shuts the engine down and starts it again on the same tree, as a second run would.
     void RestartEngine();
     virtual bool StartInEditor() const { return true; }
@@ -58,6 +57,5 @@ protected:
     void Start();
 
     LevelEditor* m_editor = nullptr;
-    std::optional<std::string> m_dataHomeBefore;
 };
 } // namespace test

@@ -152,8 +152,9 @@ TEST_F(PanelsTest, TagManagerAddsRemovesByIdAndSavesTheTagFile)
     EXPECT_EQ(g_tags.count("Enemy"), 0u);
     EXPECT_EQ(g_tags.count("Coin"), 1u);
 
-    // A tag file in a folder that is not there: the reason is told.
-    FactorySys::Instance()->m_tagFilePath = (m_assets->Root() / "no-such-folder/Tags.xml").string();
+    // A tag file below what is a file, not a folder: the reason is told.
+    m_assets->Write("not-a-folder", "");
+    FactorySys::Instance()->m_tagFilePath = (m_assets->Root() / "not-a-folder/Tags.xml").string();
     EXPECT_FALSE(tags.Save());
     EXPECT_EQ(tags.SaveMessage().rfind("Tags not saved: ", 0), 0u) << tags.SaveMessage();
     EXPECT_GT(tags.SaveMessage().size(), std::string("Tags not saved: ").size());
@@ -322,7 +323,7 @@ TEST_F(PanelsTest, ALevelBuiltFromNothingPlaysSavesAndReloadsIdentically)
 
     ASSERT_TRUE(m_editor->SaveLevelAs("Built"));
     Frames(1);
-    const std::string saved = ReadFile("Assets/Data/Levels/Built.xml");
+    const std::string saved = ReadFile((m_assets->UserData() / "Data/Levels/Built.xml").string());
     ASSERT_NE(saved.find("playercontroller"), std::string::npos);
     ASSERT_NE(saved.find("loadlevel1script"), std::string::npos);
 
@@ -332,7 +333,7 @@ TEST_F(PanelsTest, ALevelBuiltFromNothingPlaysSavesAndReloadsIdentically)
     Frames(1);
     EXPECT_EQ(LevelFile(), saved) << "play changed the level";
 
-    m_editor->OpenLevel("Assets/Data/Levels/Built.xml", false);
+    m_editor->OpenLevel(ResourceManager::Instance()->LevelPath("Built.xml"), false);
     Frames(1);
     EXPECT_EQ(LevelFile(), saved);
 }

@@ -3,6 +3,8 @@
 # by scripted input as a designer's mouse and keys: a camera, ground, spikes, a platform
 # with a boar on it, a checkpoint, the player and an exit. Saved with Ctrl+S, reopened in
 # the editor, then played: the player walks right into the exit and the next level loads.
+# The level starts as a copy of the game's empty level, so Ctrl+S saves it as the player's
+# own copy in the player's data folder.
 set -euo pipefail
 tolvara=$1
 source_dir=$(pwd)
@@ -84,11 +86,13 @@ at quit
     tail -30 build.out
     exit 1
 }
-grep -q "LevelEditor::Status::Saved $level" build.out || {
-    echo "the level was not saved"
+saved=$XDG_DATA_HOME/tolvara/Data/Levels/Built.xml
+grep -q "LevelEditor::Status::Saved as your own copy $saved" build.out || {
+    echo "the level was not saved as the player's copy"
     grep -E "LevelEditor|rror" build.out | tail -20
     exit 1
 }
+level=$saved
 for piece in camera Ground Spikes Platform Boar Checkpoint Player LevelExit; do
     grep -q "name=\"$piece\"" "$level" || {
         echo "the saved level has no $piece"

@@ -49,7 +49,7 @@ constexpr Request kRequestOfType[kButtonTypeCount] = {
     Request::Count, Request::Resume,   Request::HowToPlay, Request::Quit,  Request::Yes,
     Request::No,    Request::Back,     Request::Count,     Request::Count, Request::Count,
     Request::Count, Request::Count,    Request::Count,     Request::Count, Request::Count,
-    Request::Count, Request::MainMenu, Request::Count,     Request::Count};
+    Request::Count, Request::MainMenu, Request::Count,     Request::Count, Request::Count};
 } // namespace
 
 PauseMenuScript::PauseMenuScript() : ScriptClass(kTypeName, ScriptKind::PauseMenuScript) {}
@@ -291,5 +291,5 @@ void PauseMenuScript::NavigateByPad()
         back = m_buttons[NoButton];
     else if (m_howToPlayOpen)
         back = m_buttons[BackButton];
-    m_pad.Update(*this, std::move(shown), back);
+    m_pad.Update(*this, std::move(shown), back, false);
 }
