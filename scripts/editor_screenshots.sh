@@ -41,89 +41,102 @@ game=$!
 for _ in $(seq 100); do xdotool search --name Tolvara >/dev/null 2>&1 && break; sleep 0.1; done
 sleep 2
 
-# Every press is held across a few frames: the editor reads the buttons and keys once a frame.
-press() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.4; }
+# Presses are held for a few frames, as a hand would.
+press() { xdotool keydown "$1"; sleep 0.12; xdotool keyup "$1"; sleep 0.35; }
 chord() {
     local keys=("$@") i
     for ((i = 0; i < ${#keys[@]}; i++)); do xdotool keydown "${keys[i]}"; sleep 0.05; done
-    sleep 0.15
+    sleep 0.12
     for ((i = ${#keys[@]} - 1; i >= 0; i--)); do xdotool keyup "${keys[i]}"; done
     sleep 0.6
 }
-click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool mousedown 1; sleep 0.15; xdotool mouseup 1; sleep 0.5; }
-# Right drag pans the editor camera: the world moves with the pointer.
-pan() {
-    xdotool mousemove "$1" "$2"; sleep 0.2; xdotool mousedown 3; sleep 0.1
+# The editor camera starts at the origin at scale 1: world point (x, y) is at window pixel
+# (640 + x, 360 - y).
+at() { xdotool mousemove $((640 + $1)) $((360 - $2)); sleep 0.15; }
+click_at() { at "$1" "$2"; xdotool mousedown 1; sleep 0.12; xdotool mouseup 1; sleep 0.4; }
+click_px() { xdotool mousemove "$1" "$2"; sleep 0.15; xdotool mousedown 1; sleep 0.12; xdotool mouseup 1; sleep 0.4; }
+drag_at() { # x0 y0 x1 y1
+    at "$1" "$2"; xdotool mousedown 1; sleep 0.1
     local s
-    for s in $(seq 10); do
-        xdotool mousemove $(($1 + ($3 - $1) * s / 10)) $(($2 + ($4 - $2) * s / 10)); sleep 0.04
+    for s in $(seq 12); do
+        at $(($1 + ($3 - $1) * s / 12)) $(($2 + ($4 - $2) * s / 12))
     done
-    sleep 0.15; xdotool mouseup 3; sleep 0.4
+    sleep 0.1; xdotool mouseup 1; sleep 0.4
 }
-wheel() { local i; xdotool mousemove "$1" "$2"; for i in $(seq "$3"); do xdotool click "$4"; sleep 0.12; done; sleep 0.4; }
+# The palette in name order (Bird, Boar, Camera, Checkpoint, GroundTiles, LevelExit,
+# MovingSpike, Platform, Player, PressurePlateGate, Spikes, Totem, VinePlant): ] steps
+# forward, [ back.
+forward() { local i; for ((i = 0; i < $1; i++)); do press bracketright; done; }
+back() { local i; for ((i = 0; i < $1; i++)); do press bracketleft; done; }
 shot() { sleep 0.6; import -window root "$out/$1.png"; }
 
-# The Resource Manager lists the archetypes by name, one row of 24 pixels each.
-archetype_row() {
-    local i=0 name
-    while read -r name; do
-        [ "$name" = "$1" ] && { echo $((114 + 24 * i)); return; }
-        i=$((i + 1))
-    done < <(cd Assets/Data/Archetypes && ls -- *.xml | sed 's/\.xml$//' | LC_ALL=C sort)
-    echo "editor_screenshots: no archetype $1" >&2
-    exit 1
-}
-place() { click 425 "$(archetype_row "$1")"; }
+# 1. The empty level, the panels put away, the brush taken: the palette opens.
+chord ctrl h
+chord ctrl p
+press b
+sleep 0.5
+forward 3 # Camera
+shot 01-palette
 
-# 1. A new level: the camera alone.
-chord ctrl n
-chord ctrl r
-click 340 90
-shot 01-new-level
-
-# 2. The ground, placed where the editor camera looks.
-place GroundTiles
+# 2. The camera the level is seen through, then three pieces of ground laid with the fill.
+chord ctrl b # the palette out of the way of the clicks
+click_at 0 0
+forward 2 # GroundTiles
+press u
+sleep 0.5
+chord ctrl b
+drag_at -512 -256 512 -256
 shot 02-ground
 
-# 3. More ground to the right, a boar above the first piece, a checkpoint on the second.
-click 572 40
-wheel 640 360 12 5
-pan 760 400 520 400
-chord ctrl r
-place GroundTiles
-click 572 40
-pan 520 300 760 420
-chord ctrl r
-place Boar
-click 572 40
-pan 760 420 520 420
-chord ctrl r
-place Checkpoint
-click 572 40
-shot 03-pieces
+# 3. With the brush: spikes, a platform with a boar on it, a checkpoint, the player, the exit.
+press b
+sleep 0.5
+chord ctrl b
+forward 6 # Spikes
+click_at -640 0
+back 3 # Platform
+click_at -384 192
+back 6 # Boar
+click_at -384 288
+forward 2 # Checkpoint
+click_at 64 0
+forward 5 # Player
+click_at -256 64
+back 3 # LevelExit
+at 448 64
+chord ctrl b
+shot 03-brush
+chord ctrl b
+click_at 448 64
+shot 04-pieces
 
-# 4. The boar picked, its transform open in the object properties.
-click 400 372
-click 1095 218
-shot 04-properties
+# 4. The select tool, the boar picked, its transform open in the properties.
+press q
+chord ctrl p
+click_at -384 300
+click_px 1030 224 # its Transform section
+shot 05-properties
 
 # 5. Saved under a name of its own.
 chord ctrl shift s
-click 180 114
+click_px 180 114
 xdotool type --delay 150 Meadow
 sleep 0.3
-shot 05-save
-click 321 114
-[ -f Assets/Data/Levels/Meadow.xml ] || [ -n "$(find "$XDG_DATA_HOME" -name Meadow.xml 2>/dev/null)" ] || {
-    echo "editor_screenshots: the level was not saved" >&2
-    cat "$work/game.log" >&2
+shot 06-save
+press Return
+sleep 0.5
+saved=$XDG_DATA_HOME/tolvara/Data/Levels/Meadow.xml
+[ -f "$saved" ] || {
+    echo "editor_screenshots: the level was not saved as $saved" >&2
+    tail -20 "$work/game.log" >&2
     exit 1
 }
 
-click 593 386
-
-# 6. Played from the editor, and stopped again.
+# 6. Played from the editor: the player walks towards the exit. F6 stops play again.
 press F5
-sleep 2
-shot 06-play
+sleep 1
+xdotool keydown Right
+sleep 1.5
+shot 07-play
+xdotool keyup Right
 press F6
