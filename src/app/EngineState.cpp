@@ -4,6 +4,7 @@
 #include "app/WinSys.h"
 #include "audio/SoundSys.h"
 #include "core/Globals.h"
+#include "core/SafeReplace.h"
 #include "core/Serializer.h"
 #include "editor/LevelEditor.h"
 #include "entities/ComponentRegistry.h"
@@ -34,6 +35,7 @@ void ResetEngineState()
     ResetEntityGlobals();
     ResetTagTable();
     ResetEngineFlags();
+    ForgetLastSaveFailure();
     g_launchOptions = LaunchOptions{};
     platform::UseRealClock();
     platform::ResetPlatformState();

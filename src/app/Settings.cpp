@@ -20,6 +20,8 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr const char* kRoot = "Settings";
+// A settings file is a few hundred bytes; anything near this is not one, and is not read.
+constexpr uintmax_t kLargestFile = 1024 * 1024;
 
 void Complain(const std::string& path, const std::string& problem)
 {
@@ -70,6 +72,11 @@ Values Load(const std::string& path, const Values& defaults)
     if (!fs::is_regular_file(path, error))
     {
         Complain(path, "not a regular file");
+        return values;
+    }
+    if (fs::file_size(path, error) > kLargestFile)
+    {
+        Complain(path, "it is larger than " + std::to_string(kLargestFile / (1024 * 1024)) + " MB");
         return values;
     }
     pugi::xml_document document;
@@ -137,6 +144,8 @@ void ApplyStored()
     if (g_headless)
         return;
     const std::string path = FilePath();
+    if (!path.empty())
+        RemoveStaleSaveTemporary(path);
     std::error_code error;
     if (path.empty() || !fs::exists(path, error))
     {

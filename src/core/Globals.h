@@ -11,6 +11,7 @@
 // - the platform's own: key states, message queue, message-box hook, cursor count,
 //   headless activation and mouse capture, virtual clock (platform/PlatformReset.h,
 //   platform/Clock.h); the headless clipboard is kept across resets;
+// - the last save's failure reason (core/SafeReplace.h), per thread;
 // - the count of live sprite textures (graphics/Spritesheet.cpp), kept across resets like
 //   the GL objects it counts;
 // - the single instances (core/SingleInstance.h): FactorySys, SoundSys, ParticleSys,

@@ -128,8 +128,10 @@ void FactorySys::RemoveTag(const std::string& name)
 
 void FactorySys::LoadTags()
 {
-    if (!m_tagFilePath.empty())
-        ReadTagFile(m_tagFilePath);
+    if (m_tagFilePath.empty())
+        return;
+    RemoveStaleSaveTemporary(WithXmlExtension(m_tagFilePath));
+    ReadTagFile(m_tagFilePath);
 }
 
 bool FactorySys::SaveTags() const

@@ -113,6 +113,15 @@ TEST_F(SettingsTest, MissingOrBrokenFilesGiveTheDefaultsWithADiagnostic)
     testing::internal::CaptureStderr();
     settings::Load(Path());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("not a regular file"), std::string::npos);
+
+    // A huge file (sparse: no disk is used) is refused by its size before anything is read.
+    fs::remove_all(m_dir.Root() / "config");
+    m_dir.Write("config/tolvara/settings.xml", "<Settings><muted value=\"true\"/>");
+    fs::resize_file(Path(), 1ull << 30);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(settings::Load(Path()).muted);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("is larger than 1 MB; using the defaults"),
+              std::string::npos);
 }
 
 TEST_F(SettingsTest, HeadlessRunsNeitherReadNorWriteTheFile)
@@ -126,9 +135,12 @@ TEST_F(SettingsTest, HeadlessRunsNeitherReadNorWriteTheFile)
     settings::SaveCurrent();
     EXPECT_EQ(m_dir.Read("config/tolvara/settings.xml"), before);
 
+    // Start-up also clears what a save cut short left beside the file.
+    m_dir.Write("config/tolvara/settings.xml1", "<Settings><mu");
     g_headless = false;
     settings::ApplyStored();
     EXPECT_TRUE(g_muted);
+    EXPECT_FALSE(fs::exists(settings::FilePath() + "1"));
 }
 
 TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedAndNothingElseChanges)
