@@ -107,8 +107,12 @@ void GameLogic::FinishFadeOut()
     m_transitionPhase = 1;
     if (LoadLevel(m_nextLevelPath))
         Init();
-    else if (m_queuedLevelPath.empty())
-        m_levelName = FileNameOf(m_levelPath); // the old level fades back in
+    else
+    {
+        m_unloadable.insert(m_nextLevelPath);
+        if (m_queuedLevelPath.empty())
+            m_levelName = FileNameOf(m_levelPath); // the old level fades back in
+    }
 }
 
 void GameLogic::Init()
@@ -155,6 +159,7 @@ bool GameLogic::LoadLevel(std::string path)
     PhysicsSys::Instance()->BeginLevel(m_levelName);
     ParticleSys::Instance()->BeginLevel(m_levelName);
     FactorySys::Instance()->ReadScene(scene);
+    m_unloadable.clear(); // another level: what failed may have been mended since
     Log("successfully loaded.");
     m_levelPath = std::move(path);
     return true;
@@ -173,9 +178,14 @@ void GameLogic::UnloadLevel()
     m_activeCamera = nullptr;
 }
 
+std::string GameLogic::LevelPathOf(const std::string& fileName)
+{
+    return BasePath() + kLevelFolder + fileName;
+}
+
 void GameLogic::ChangeLevel(const std::string& fileName)
 {
-    const std::string path = BasePath() + kLevelFolder + fileName;
+    const std::string path = LevelPathOf(fileName);
     // A request during the fade-in (a level exit or an intro timer in the new level's
     // first second) waits for the fade-in to end instead of being lost.
     if (m_changePending && m_transitionPhase == 1)
@@ -185,6 +195,11 @@ void GameLogic::ChangeLevel(const std::string& fileName)
     m_changePending = true;
     m_levelName = fileName;
     g_paused = false;
+}
+
+bool GameLogic::CannotLoad(const std::string& fileName) const
+{
+    return m_unloadable.contains(LevelPathOf(fileName));
 }
 
 void GameLogic::ExitScripts()

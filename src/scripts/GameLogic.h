@@ -6,6 +6,7 @@
 #include "scripts/ScriptRegistry.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 class Camera;
@@ -53,6 +54,10 @@ public:
     // cleared. A second request during the fade-out only changes the target; one during
     // the fade-in is kept and starts its fade-out once the fade-in ends.
     void ChangeLevel(const std::string& fileName);
+    // True once a faded change to `fileName` in the levels folder found it unloadable
+    // (missing, a folder, malformed) since the current level was loaded: the exits that
+    // lead there close instead of trying again.
+    bool CannotLoad(const std::string& fileName) const;
     // Exit on every live script, in registry order (play stops).
     void ExitScripts();
     // Empties the script registry (the factory calls it once all entities are gone).
@@ -98,6 +103,7 @@ private:
     friend class SingleInstance<GameLogic>;
     GameLogic();
 
+    static std::string LevelPathOf(const std::string& fileName);
     void RunScripts(double dt);
     void StepLevelChange(double dt);
     void FinishFadeOut();
@@ -108,7 +114,8 @@ private:
     Camera* m_activeCamera = nullptr;
     bool m_changePending = false;
     std::string m_nextLevelPath;
-    std::string m_queuedLevelPath; // asked for during the fade-in; empty when none
+    std::string m_queuedLevelPath;      // asked for during the fade-in; empty when none
+    std::set<std::string> m_unloadable; // paths a change failed to load, for this level
     uint8_t m_weather = Weather::Clear;
     uint8_t m_previousWeather = Weather::Clear;
     double m_menuClickCooldown = 0.0;

@@ -9,5 +9,7 @@ class Entity;
 bool IsPlayerDead(const Entity& player);
 // Puts the entity's "playercontroller" into CUTSCENE; false when it has none.
 bool PutPlayerInCutscene(Entity& player);
+// Gives a player in CUTSCENE its control back (IDLE); any other state stays.
+void ReleasePlayerFromCutscene(Entity& player);
 // The entity's "hitboxbehaviour" has its attack live.
 bool HitBoxAttacking(const Entity& hitbox);
