@@ -43,6 +43,9 @@ void CameraBehaviour::Init()
     m_target = FindPlayer();
     if (m_smartcap)
         ComputeSmartLimits();
+    if (!m_nonFiniteLimits.empty())
+        ReportMissing("has camera limits that are not finite numbers (" + m_nonFiniteLimits +
+                      "); they read as 0");
 }
 
 void CameraBehaviour::Update(double dt)
@@ -175,6 +178,10 @@ void CameraBehaviour::Deserialize(pugi::xml_node component)
     m_clamp_1 = ReadFloat(element.attribute("clamp_1"));
     m_clamp_2 = ReadFloat(element.attribute("clamp_2"));
     m_clamp_3 = ReadFloat(element.attribute("clamp_3"));
+    m_nonFiniteLimits.clear();
+    for (const char* name : {"clamp_0", "clamp_1", "clamp_2", "clamp_3"})
+        if (HoldsNonFiniteFloat(element.attribute(name)))
+            m_nonFiniteLimits += (m_nonFiniteLimits.empty() ? "" : ", ") + std::string(name);
 }
 
 void CameraBehaviour::Serialize(pugi::xml_node parent) const

@@ -5,6 +5,7 @@
 #include "scripts/Script.h"
 
 #include <cstdint>
+#include <string>
 
 // Moves the active camera every frame: trails the target (the player) with a first-order
 // lag, or pans towards a point, keeps the view inside rectangular limits and can shake.
@@ -60,4 +61,5 @@ public:
     float m_clamp_3 = 10000.0f;
     float m_shakeTimer = 0.0f;
     bool m_shaking = false;
+    std::string m_nonFiniteLimits; // the clamp entries the file gave as NaN or infinity
 };
