@@ -7,7 +7,7 @@
 // - the flags below and g_engine;
 // - g_launchOptions (app/LaunchOptions.h);
 // - g_componentRegistry (entities/ComponentRegistry.h);
-// - g_nextUid, g_nameCounts (entities/Entity.h); g_tags, g_tagList (entities/EntityTags.h);
+// - g_nextUid, g_nameCounts, g_entityNamesStamp (entities/Entity.h); g_tags, g_tagList (entities/EntityTags.h);
 // - the platform's own: key states, message queue, message-box hook, cursor count,
 //   headless activation and mouse capture, virtual clock (platform/PlatformReset.h,
 //   platform/Clock.h); the headless clipboard is kept across resets;
