@@ -125,10 +125,11 @@ fuzz() {
     sanitizer_environment
     # Each input runs in a temporary Assets tree; in memory, saving (which syncs to disk) costs nothing.
     [ -d /dev/shm ] && export TMPDIR=/dev/shm
-    # As many targets at once as there are cores.
+    # As many targets at once as there are cores, or TOLVARA_FUZZ_JOBS on a shared machine.
+    local parallel=${TOLVARA_FUZZ_JOBS:-$jobs}
     local failed=0 running=0
     for name in "${names[@]}"; do
-        if [ "$running" -ge "$jobs" ]; then
+        if [ "$running" -ge "$parallel" ]; then
             wait -n || failed=$((failed + 1))
             running=$((running - 1))
         fi

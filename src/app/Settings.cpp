@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/SafeReplace.h"
 #include "core/UserPaths.h"
+#include "entities/XmlValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,11 @@ bool ReadBool(pugi::xml_node root, const char* name, bool fallback, const std::s
     return fallback;
 }
 
+float UsableVolume(float volume)
+{
+    return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+}
+
 float ReadVolume(pugi::xml_node root, const char* name, float fallback, const std::string& path)
 {
     const pugi::xml_attribute value = root.child(name).attribute("value");
@@ -53,7 +59,7 @@ float ReadVolume(pugi::xml_node root, const char* name, float fallback, const st
         Complain(path, std::string(name) + " is '" + text + "', not a number");
         return fallback;
     }
-    return std::clamp(volume, 0.0f, 1.0f);
+    return UsableVolume(volume);
 }
 } // namespace
 
@@ -112,8 +118,10 @@ bool Save(const Values& values, const std::string& path)
     pugi::xml_node root = document.append_child(kRoot);
     root.append_child("fullscreen").append_attribute("value") = values.fullscreen;
     root.append_child("muted").append_attribute("value") = values.muted;
-    root.append_child("musicVolume").append_attribute("value") = values.musicVolume;
-    root.append_child("effectsVolume").append_attribute("value") = values.effectsVolume;
+    // As the reader takes them: "nan" would come back as the default, a huge value as 1.
+    WriteFloat(root.append_child("musicVolume").append_attribute("value"), UsableVolume(values.musicVolume));
+    WriteFloat(root.append_child("effectsVolume").append_attribute("value"),
+               UsableVolume(values.effectsVolume));
     return SaveDocumentReplacing(document, path);
 }
 

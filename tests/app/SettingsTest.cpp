@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -69,6 +71,19 @@ TEST_F(SettingsTest, SavedValuesReadBackAndTheFolderIsMade)
     EXPECT_EQ(read.musicVolume, 0.25f);
     EXPECT_EQ(read.effectsVolume, 0.75f);
     EXPECT_FALSE(fs::exists(Path() + "1")) << "the temporary file is gone";
+
+    // Volumes the reader could not take back are written as it would make them usable.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float cases[][2] = {{std::nanf(""), 0.0f}, {inf, 0.0f},   {-inf, 0.0f},
+                              {3e38f, 1.0f},         {-2.0f, 0.0f}, {1e-45f, 1e-45f}};
+    for (const auto& [written, read] : cases)
+    {
+        SCOPED_TRACE(written);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(settings::Save({false, false, written, 0.5f}, Path()));
+        EXPECT_EQ(settings::Load(Path()).musicVolume, read);
+        EXPECT_EQ(testing::internal::GetCapturedStderr().find("Settings '"), std::string::npos);
+    }
 }
 
 TEST_F(SettingsTest, MissingOrBrokenFilesGiveTheDefaultsWithADiagnostic)
