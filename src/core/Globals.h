@@ -12,6 +12,8 @@
 //   headless activation and mouse capture, virtual clock (platform/PlatformReset.h,
 //   platform/Clock.h); the headless clipboard is kept across resets;
 // - the last save's failure reason (core/SafeReplace.h), per thread;
+// - the headless glyph metrics of the last font read (graphics/GlyphCache.cpp), kept across
+//   resets while the font file stays the same;
 // - the count of live sprite textures (graphics/Spritesheet.cpp), kept across resets like
 //   the GL objects it counts;
 // - the single instances (core/SingleInstance.h): FactorySys, SoundSys, ParticleSys,
