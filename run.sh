@@ -73,7 +73,6 @@ sanitize() {
 asset_seeds() {
     case "$1" in
         engine_config | window_config | tags | resource_config) echo Assets/Configurations ;;
-        level) echo Assets/Data/Levels ;;
         archetype) echo Assets/Data/Archetypes ;;
         animation) echo Assets/Animations ;;
     esac
@@ -123,6 +122,8 @@ fuzz() {
         done
     fi
     sanitizer_environment
+    # One core a target: one worker thread a queue, not one a core.
+    export TOLVARA_WORKER_THREADS=1
     # Each input runs in a temporary Assets tree; in memory, saving (which syncs to disk) costs nothing.
     [ -d /dev/shm ] && export TMPDIR=/dev/shm
     # As many targets at once as there are cores, or TOLVARA_FUZZ_JOBS on a shared machine.

@@ -12,7 +12,7 @@
 #include <vector>
 
 // Worker count for this machine: the cores this process may run on but one for the main
-// thread, at least one and at most four.
+// thread, at least one and at most four; TOLVARA_WORKER_THREADS (1 to 4) sets it instead.
 int DefaultWorkerThreads();
 // Puts the calling thread below the main thread, so that sharing a core with it never
 // delays a frame; work the main thread waits for runs while it sleeps.
