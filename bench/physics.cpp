@@ -13,6 +13,7 @@
 #include "entities/Entity.h"
 #include "entities/TransformComponent.h"
 #include "physics/AABB.h"
+#include "physics/Contact.h"
 #include "physics/PhysicsSys.h"
 #include "physics/RigidBody.h"
 
@@ -230,6 +231,55 @@ bool SameBits(const std::vector<float>& a, const std::vector<float>& b)
     return true;
 }
 
+// Scenes that need more contacts than the table's own limit: the step's time, and whether any
+// box ended below the ground (lowest bottom under 0).
+void RunBeyondTheBound()
+{
+    constexpr int kBoundSteps = 288;
+    std::printf("\nbeyond the contact table's own limit (%zu): columns of %d, %d steps\n",
+                ContactTable::kMaxRecords, kRows, kBoundSteps);
+    std::printf("%7s  %12s  %10s  %9s  %8s\n", "N", "ms a step", "contacts", "dropped", "lowest");
+    for (const int count : {20000, 50000, 100000})
+    {
+        const Scene scene{count};
+        uint64_t dropped = 0;
+        Outcome outcome;
+        {
+            RegisterAllComponents();
+            PhysicsSys* physics = PhysicsSys::Instance();
+            std::vector<std::unique_ptr<Entity>> entities;
+            entities.push_back(MakeBox(0.0f, -kGroundHalfHeight, scene.GroundHalfWidth(), kGroundHalfHeight,
+                                       RigidBody::Static));
+            for (int i = 0; i < scene.count; ++i)
+                entities.push_back(MakeBox(scene.X(i), scene.Y(i), kHalf, kHalf, RigidBody::Dynamic));
+            uint64_t contacts = 0;
+            outcome = Measure(
+                kBoundSteps,
+                [physics, &contacts, &dropped]
+                {
+                    physics->Step(Engine::kFixedStep);
+                    contacts += physics->m_contacts.Count();
+                    dropped += physics->m_contacts.Dropped();
+                },
+                [&entities]
+                {
+                    std::vector<float> ys;
+                    for (size_t i = 1; i < entities.size(); ++i)
+                        ys.push_back(entities[i]->GetComponent<TransformComponent>()->m_position.y);
+                    return ys;
+                },
+                [] { return std::vector<float>(); });
+            outcome.contacts = double(contacts) / kBoundSteps;
+            entities.clear();
+            PhysicsSys::DestroyInstance();
+            ClearComponentRegistry();
+            ResetEntityGlobals();
+        }
+        std::printf("%7d  %12.2f  %10.0f  %9llu  %8.2f\n", count, 1000.0 / outcome.stepsPerSecond,
+                    outcome.contacts, static_cast<unsigned long long>(dropped), outcome.lowest);
+    }
+}
+
 int g_steps = 720;
 bool g_ravelinOnly = false; // "ravelin": only Ravelin's side, no check (for profiling)
 int g_onlyCount = 0;        // with "ravelin", a scene size: only that one
@@ -300,6 +350,8 @@ int main(int argc, char** argv)
         std::printf("%6d  indexed vs all pairs, %d steps: %s\n", count, checkSteps,
                     SameBits(indexed.finalXY, plain.finalXY) ? "identical, bit for bit" : "DIFFERENT");
     }
+    if (!g_ravelinOnly)
+        RunBeyondTheBound();
 #ifndef TOLVARA_HAVE_BOX2D
     std::printf("box2d not found at build time (libbox2d-dev)\n");
 #endif

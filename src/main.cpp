@@ -2,6 +2,7 @@
 #include "app/LaunchOptions.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "game/GameScripts.h"
 #include "platform/Clock.h"
 
 #include <cstdio>
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     if (g_launchOptions.fixedDt > 0.0)
         platform::UseVirtualClock(g_launchOptions.fixedDt);
 
+    InstallGameScripts();
     int status = 0;
     {
         Engine engine;
@@ -42,6 +44,9 @@ int main(int argc, char** argv)
         {
             while (g_running)
                 engine.Run();
+            engine.Shutdown();
+            if (engine.ReplayDiffered())
+                status = 3;
         }
     }
     return status;

@@ -1,6 +1,8 @@
 #include "app/Engine.h"
 
+#include "app/AppServices.h"
 #include "app/LaunchOptions.h"
+#include "app/Replay.h"
 #include "app/Settings.h"
 #include "app/TimerImplementation.h"
 #include "app/WinSys.h"
@@ -10,6 +12,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/Serializer.h"
+#include "core/TimeSeed.h"
 #include "editor/LevelEditor.h"
 #include "entities/FactorySys.h"
 #include "graphics/GraphicsSys.h"
@@ -22,8 +25,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
+
+Engine::Engine()
+{
+    InstallAppServices();
+}
 
 Engine::~Engine()
 {
@@ -88,6 +98,8 @@ void Engine::Initialize()
         return;
     if (!g_launchOptions.level.empty())
         m_startLevel = g_launchOptions.level;
+    if (!StartReplayOrRecording())
+        return;
 
     ResourceManager::Instance();
 
@@ -95,6 +107,7 @@ void Engine::Initialize()
         !CreateSystem<GraphicsSys>() || !CreateSystem<ParticleSys>() || !CreateSystem<SoundSys>() ||
         !CreateSystem<FactorySys>())
         return;
+    ConnectReplayOrRecording();
 
     WinSys::Instance()->OnStartupComplete();
     settings::ApplyStored();
@@ -131,6 +144,79 @@ int Engine::RunFixedSteps(double& accumulator, const std::function<void(double)>
     return steps;
 }
 
+bool Engine::StartReplayOrRecording()
+{
+    const LaunchOptions& options = g_launchOptions;
+    if (!options.replayFile.empty())
+    {
+        m_player = std::make_unique<replay::Player>();
+        if (!m_player->Load(options.replayFile))
+        {
+            FailStartup("the replay '" + options.replayFile + "' cannot be played");
+            return false;
+        }
+        const replay::Header& header = m_player->GetHeader();
+        platform::UseVirtualClockTicks(header.frequency);
+        FixTimeSeed(header.seed);
+        std::srand(header.seed);
+        if (!header.startLevel.empty())
+            m_startLevel = header.startLevel;
+        // The replay ends with its recording, through the normal quit path.
+        if (g_launchOptions.frames == 0 ||
+            g_launchOptions.frames > static_cast<long long>(m_player->LastFrame()))
+            g_launchOptions.frames = static_cast<long long>(m_player->LastFrame());
+        return true;
+    }
+    const std::string path = options.recordFile.empty() && RecordsByDefault(options)
+                                 ? replay::DefaultRecordingPath()
+                                 : options.recordFile;
+    if (path.empty())
+        return true;
+    const unsigned seed = std::random_device{}();
+    m_recorder = std::make_unique<replay::Recorder>();
+    std::string error;
+    if (!m_recorder->Open(path, m_startLevel, platform::PerformanceFrequency(), seed, error))
+    {
+        LogError("The play is not recorded: '" + path + "': " + error);
+        m_recorder.reset();
+        return true;
+    }
+    FixTimeSeed(seed);
+    std::srand(seed);
+    return true;
+}
+
+void Engine::ConnectReplayOrRecording()
+{
+    if (m_player)
+    {
+        WinSys::Instance()->SetInputTap(m_player.get());
+        m_player->Start(*WinSys::Instance());
+    }
+    if (m_recorder)
+    {
+        WinSys::Instance()->SetInputTap(m_recorder.get());
+        GameLogic::Instance()->SetLevelLoadedHook([this](const std::string& path)
+                                                  { m_recorder->LevelLoaded(path); });
+    }
+}
+
+void Engine::FinishReplayOrRecording()
+{
+    if (m_recorder)
+    {
+        m_recorder->Finish(m_framesRun);
+        if (GameLogic::HasInstance())
+            GameLogic::Instance()->SetLevelLoadedHook(nullptr);
+    }
+    if (m_player)
+        m_replayDiffered = !m_player->Finish();
+    if (WinSys::HasInstance())
+        WinSys::Instance()->SetInputTap(nullptr);
+    m_recorder.reset();
+    m_player.reset();
+}
+
 void Engine::StartTimers()
 {
     m_frameTimer = std::make_unique<TimerImplementation>();
@@ -141,6 +227,9 @@ void Engine::RunFrame()
 {
     if (!m_frameTimer)
         StartTimers();
+    const uint64_t frame = m_framesRun + 1;
+    if (m_player)
+        platform::SetVirtualFrameTicks(m_player->FrameTicks(frame));
     platform::AdvanceVirtualFrame();
     ++m_frameCount;
     if (m_rateTimer->Peek() > 1.0)
@@ -148,7 +237,10 @@ void Engine::RunFrame()
         m_fps = static_cast<double>(m_frameCount) / m_rateTimer->Tick();
         m_frameCount = 0;
     }
-    m_dt = m_frameTimer->Tick();
+    const int64_t ticks = m_frameTimer->TickTicks();
+    m_dt = m_frameTimer->Seconds(ticks);
+    if (m_recorder)
+        m_recorder->BeginFrame(frame, ticks);
     m_accumulator += m_dt;
 
     // The physics entry times the frame's fixed steps: PhysicsSys has no frame update of its own.
@@ -174,6 +266,10 @@ void Engine::RunFrame()
         m_systemTotals[system->m_name] += m_systemTimes[system->m_name];
     }
     ++m_framesRun;
+    if (m_recorder)
+        m_recorder->EndFrame(frame);
+    if (m_player)
+        m_player->EndFrame(frame);
     // bench/startup times the launch by this line.
     if (!m_firstFramePresented)
     {
@@ -255,6 +351,7 @@ void Engine::Shutdown()
     if (m_shutDown)
         return;
     m_shutDown = true;
+    FinishReplayOrRecording();
     FinishBackgroundDecodes();
     std::reverse(m_systems.begin(), m_systems.end());
     for (Systems* system : m_systems)

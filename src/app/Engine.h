@@ -12,6 +12,11 @@
 #include <vector>
 
 class Systems;
+namespace replay
+{
+class Player;
+class Recorder;
+} // namespace replay
 
 // The spine of the program: reads the engine configuration, creates the resource
 // manager and the seven systems in their fixed order, runs the frame loop (fixed
@@ -24,7 +29,8 @@ public:
     static constexpr double kTextureUploadMilliseconds = 2.0;
     static constexpr const char* kConfigPath = "Assets/Configurations/EngineConfig.xml";
 
-    Engine() = default;
+    // Installs the app's services for the floors below (app/AppServices.h).
+    Engine();
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -41,6 +47,8 @@ public:
     // Start-up stops: no further system is created, and the entry point exits non-zero.
     void FailStartup(const std::string& message);
     bool StartupFailed() const { return !m_startupError.empty(); }
+    // A replay whose world came out other than its recording said (known at shutdown).
+    bool ReplayDiffered() const { return m_replayDiffered; }
     const std::string& StartupError() const { return m_startupError; }
 
     // Runs `step(kFixedStep)` while the accumulator is strictly greater than one step;
@@ -70,6 +78,12 @@ private:
     template <class System> bool CreateSystem();
     void DestroyEditorAndShared();
 
+    // Before any system: the recording or the replay the launch asked for, with its clock and
+    // time seed; after the window and game logic exist: their hooks.
+    bool StartReplayOrRecording();
+    void ConnectReplayOrRecording();
+    void FinishReplayOrRecording();
+
     void StartTimers();
     // Until the first frame is presented the cores go to what it needs: the background decodes
     // of images and sounds wait (a sound played meanwhile is still decoded at once).
@@ -82,4 +96,7 @@ private:
     bool m_shutDown = false;
     std::unique_ptr<TimerImplementation> m_frameTimer;
     std::unique_ptr<TimerImplementation> m_rateTimer;
+    std::unique_ptr<replay::Recorder> m_recorder;
+    std::unique_ptr<replay::Player> m_player;
+    bool m_replayDiffered = false;
 };

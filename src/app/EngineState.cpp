@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/SafeReplace.h"
 #include "core/Serializer.h"
+#include "core/TimeSeed.h"
 #include "editor/LevelEditor.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/Entity.h"
@@ -18,6 +19,7 @@
 #include "platform/PlatformReset.h"
 #include "resources/ResourceManager.h"
 #include "scripts/GameLogic.h"
+#include "scripts/creatures/BirdBehaviour.h"
 
 void ResetEngineState()
 {
@@ -36,7 +38,9 @@ void ResetEngineState()
     ResetTagTable();
     ResetEngineFlags();
     ForgetLastSaveFailure();
+    g_birdSpeed = BirdBehaviour::kDefaultSpeed;
     g_launchOptions = LaunchOptions{};
     platform::UseRealClock();
+    ReleaseTimeSeed();
     platform::ResetPlatformState();
 }

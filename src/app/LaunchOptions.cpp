@@ -26,6 +26,20 @@ bool ParseFrameSeconds(std::string_view text, double& out)
     out = value;
     return true;
 }
+// The options that name a file, and where each goes; null for any other argument.
+std::string LaunchOptions::*FileOption(std::string_view arg)
+{
+    constexpr std::pair<std::string_view, std::string LaunchOptions::*> kFileOptions[] = {
+        {"--level", &LaunchOptions::level},
+        {"--input", &LaunchOptions::inputFile},
+        {"--record", &LaunchOptions::recordFile},
+        {"--replay", &LaunchOptions::replayFile},
+    };
+    for (const auto& [name, member] : kFileOptions)
+        if (arg == name)
+            return member;
+    return nullptr;
+}
 } // namespace
 
 bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& options, std::string& error)
@@ -77,18 +91,14 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
                 return false;
             }
         }
-        else if (arg == "--level")
+        else if (std::string LaunchOptions::*file = FileOption(arg))
         {
             if (!value(v))
                 return false;
-            options.level = v;
+            options.*file = v;
         }
-        else if (arg == "--input")
-        {
-            if (!value(v))
-                return false;
-            options.inputFile = v;
-        }
+        else if (arg == "--no-record")
+            options.noRecord = true;
         else
         {
             error = "unknown option '" + std::string(arg) + "' (see --help)";
@@ -113,6 +123,11 @@ std::string LaunchOptionsHelp()
            "  --editor        start with play stopped and the editor open on the level\n"
            "  --input FILE    scripted input, one event a line stamped with its frame\n"
            "                  (the format is in README.md)\n"
+           "  --record FILE   record the play (input and frame times) into FILE\n"
+           "  --replay FILE   play a recording back exactly, then quit; the status is 3\n"
+           "                  when the world came out other than recorded\n"
+           "  --no-record     no recording into the player's replay folder (a windowed\n"
+           "                  play records there by itself, the last 10 plays kept)\n"
            "  --help          this text\n";
 }
 
@@ -135,8 +150,8 @@ std::string UnreadableBecause(const std::string& path)
 
 bool CheckLaunchFiles(const LaunchOptions& options, std::string& error)
 {
-    const std::pair<const char*, const std::string*> files[] = {{"level", &options.level},
-                                                                {"input", &options.inputFile}};
+    const std::pair<const char*, const std::string*> files[] = {
+        {"level", &options.level}, {"input", &options.inputFile}, {"replay", &options.replayFile}};
     for (const auto& [what, path] : files)
     {
         if (path->empty())
@@ -148,4 +163,10 @@ bool CheckLaunchFiles(const LaunchOptions& options, std::string& error)
         }
     }
     return true;
+}
+
+bool RecordsByDefault(const LaunchOptions& options)
+{
+    return !options.headless && !options.editor && !options.noRecord && options.frames == 0 &&
+           options.inputFile.empty() && options.recordFile.empty() && options.replayFile.empty();
 }

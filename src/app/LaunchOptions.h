@@ -17,6 +17,9 @@ struct LaunchOptions
     bool editor = false;       // start with play stopped, in the editor
     std::string level;         // start level instead of the configured one
     std::string inputFile;     // scripted input
+    std::string recordFile;    // record the play into this file
+    std::string replayFile;    // play this recording back
+    bool noRecord = false;     // no recording into the player's replay folder
     bool help = false;
 };
 
@@ -25,7 +28,11 @@ extern LaunchOptions g_launchOptions;
 // Fills `options` from the arguments; false with `error` set when an argument is wrong.
 bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& options, std::string& error);
 
-// False with `error` naming the file and the reason when the --level or --input file
+// Whether this run records into the player's replay folder by itself: a person's windowed
+// play, not an automated, replayed or editing run, nor one told not to.
+bool RecordsByDefault(const LaunchOptions& options);
+
+// False with `error` naming the file and the reason when the --level, --input or --replay file
 // given is missing, not a regular file, or cannot be opened: such a run would otherwise
 // play an empty scene or no input and still end as a success.
 bool CheckLaunchFiles(const LaunchOptions& options, std::string& error);

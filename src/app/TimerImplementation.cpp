@@ -9,10 +9,15 @@ TimerImplementation::TimerImplementation()
 
 double TimerImplementation::Tick()
 {
+    return Seconds(TickTicks());
+}
+
+int64_t TimerImplementation::TickTicks()
+{
     const int64_t now = platform::PerformanceCounter();
-    const double seconds = Seconds(now - m_mark);
+    const int64_t ticks = now - m_mark;
     m_mark = now;
-    return seconds;
+    return ticks;
 }
 
 double TimerImplementation::TotalSeconds()

@@ -11,6 +11,13 @@ public:
     TimerImplementation();
 
     double Tick() override;
+    // Tick in the counter's own ticks, and their length in seconds: a recording keeps the
+    // ticks, so a replay's frames last exactly as long.
+    int64_t TickTicks();
+    double Seconds(int64_t ticks) const
+    {
+        return static_cast<double>(ticks) / static_cast<double>(m_frequency);
+    }
     double TotalSeconds() override;
     double Peek() override;
     int64_t TotalTicks() override;
@@ -18,11 +25,6 @@ public:
     double Reset() override;
 
 private:
-    double Seconds(int64_t ticks) const
-    {
-        return static_cast<double>(ticks) / static_cast<double>(m_frequency);
-    }
-
     int64_t m_frequency;
     int64_t m_mark;
     int64_t m_start;

@@ -1,4 +1,5 @@
 #include "app/WinSys.h"
+#include "app/AppServices.h"
 
 #include "app/DroppedFiles.h"
 #include "app/Engine.h"
@@ -68,6 +69,7 @@ bool ParseSide(const std::string& text, const char* entry, const std::string& pa
 
 WinSys::WinSys() : Systems("WinSys")
 {
+    InstallAppServices();
     if (!ReadWindowConfig())
         return;
     m_windowRect = PixelRect{0, 0, static_cast<int32_t>(m_width), static_cast<int32_t>(m_height)};
@@ -166,10 +168,32 @@ void WinSys::OnStartupComplete()
         platform::AcceptDroppedFiles(true);
 }
 
+namespace
+{
+WinSys::InputTap* s_tap = nullptr;
+bool s_livePump = false;
+
+bool TapMessage(const WindowMessage& message)
+{
+    if (s_livePump)
+        return s_tap->Live(message);
+    s_tap->Scripted(message);
+    return true;
+}
+} // namespace
+
 void WinSys::PostFrameInput()
 {
+    // Only the frame's input phase is watched: what the program posts itself elsewhere (the
+    // window's first activation, the frame limit below) happens again on a replay.
+    s_tap = m_inputTap;
+    if (s_tap)
+        platform::SetPostObserver(&TapMessage);
+    s_livePump = true;
     platform::PumpEvents(m_hwnd);
+    s_livePump = false;
     m_inputScript.PostFrame(m_framesPumped);
+    platform::SetPostObserver(nullptr);
     // The frame limit closes the window like a user would, so the run ends through the quit path.
     if (!m_quitRequested && g_launchOptions.frames > 0 &&
         m_framesPumped >= static_cast<uint64_t>(g_launchOptions.frames))

@@ -2,6 +2,7 @@
 
 // Top floor (app): included by main, the app folder and tests, never by the folders below.
 
+#include "core/AppHost.h"
 #include "core/SingleInstance.h"
 #include "core/Systems.h"
 #include "platform/InputScript.h"
@@ -13,22 +14,13 @@
 #include <functional>
 #include <string>
 
-// What the mouse world position needs of the current camera: its scale and the
-// position of its entity. The renderer sets the source; until then scale 1 at (0, 0).
-struct CameraView
-{
-    float scale = 1.0f;
-    float x = 0.0f;
-    float y = 0.0f;
-};
-
 // The window, the message pump and the mouse state. The first system created and the
 // first updated each frame, so a frame's input and quit requests are seen before
 // anything else runs.
 class WinSys : public Systems, public SingleInstance<WinSys>
 {
 public:
-    static constexpr const char* kTitle = "Tolvara by Brassmoor";
+    static constexpr const char* kTitle = AppHost::kWindowTitle;
     // Opened when the window configuration cannot be read.
     static constexpr uint32_t kFallbackWidth = 1280;
     static constexpr uint32_t kFallbackHeight = 720;
@@ -68,6 +60,17 @@ public:
     void BroadcastQuit();
     // Frames pumped so far; the input script's frame numbers count these.
     uint64_t FramesPumped() const { return m_framesPumped; }
+    // Watches the input of each frame as it arrives: `live` for what the window and the pads
+    // post (false drops the message before it changes any key state), `scripted` for the
+    // input script's events. A recording and a replay install one; null: none.
+    struct InputTap
+    {
+        virtual ~InputTap() = default;
+        virtual bool Live(const platform::WindowMessage& message) = 0;
+        virtual void Scripted(const platform::WindowMessage& message) = 0;
+    };
+    void SetInputTap(InputTap* tap) { m_inputTap = tap; }
+    platform::InputScript& Script() { return m_inputScript; }
 
     // Key tables: the first key-down of a key sets went-down; its auto-repeats move it
     // to held. They only tell first presses from repeats.
@@ -114,6 +117,7 @@ private:
     std::function<CameraView()> m_cameraView;
     std::function<bool()> m_quitGuard;
     platform::InputScript m_inputScript;
+    InputTap* m_inputTap = nullptr;
     uint64_t m_framesPumped = 0;
     bool m_quitRequested = false;
 };

@@ -1,6 +1,6 @@
 #include "editor/AnimationTools.h"
 
-#include "app/Engine.h"
+#include "core/AppHost.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "editor/LevelEditor.h"
@@ -273,7 +273,7 @@ void AnimationTools::Preview(const Animation& animation, const char* timeId, flo
         ImGui::TextUnformatted("Time per frame");
         ImGui::SameLine();
         ImGui::InputFloat(timeId, &m_playback.timePerFrame, 0.1f, 0.3f, "%.3f");
-        const float dt = g_engine ? static_cast<float>(g_engine->m_dt) : 0.0f;
+        const float dt = static_cast<float>(TheApp().FrameTime());
         m_playback.Step(animation.m_frames.size(), dt);
         if (!animation.m_frames.empty())
         {

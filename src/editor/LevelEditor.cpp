@@ -1,8 +1,7 @@
 #include "editor/LevelEditor.h"
 
-#include "app/Engine.h"
-#include "app/WinSys.h"
 #include "audio/SoundSys.h"
+#include "core/AppHost.h"
 #include "core/BasePath.h"
 #include "core/Globals.h"
 #include "core/Log.h"
@@ -88,10 +87,10 @@ LevelEditor::LevelEditor()
     Camera* camera = EditorCamera();
     if (!camera)
         return; // no component registry: the engine stopped during start-up
-    if (WinSys::HasInstance())
+    if (TheApp().HasWindow())
     {
-        camera->m_width = static_cast<float>(WinSys::Instance()->m_width);
-        camera->m_height = static_cast<float>(WinSys::Instance()->m_height);
+        camera->m_width = static_cast<float>(TheApp().WindowWidth());
+        camera->m_height = static_cast<float>(TheApp().WindowHeight());
     }
     camera->m_Scale = 1.0f;
     if (TransformComponent* transform = TransformOf(m_editorCamera.get()))
@@ -107,8 +106,9 @@ LevelEditor::LevelEditor()
     }
     if (ParticleSys::HasInstance())
         ParticleSys::Instance()->SetEditorSelection([this]() -> const Entity* { return m_selected; });
-    if (WinSys::HasInstance())
-        WinSys::Instance()->SetQuitGuard(
+    SpriteResource::SetPreviewDraw(&DrawSpritePreview);
+    if (TheApp().HasWindow())
+        TheApp().SetQuitGuard(
             [this]
             {
                 if (g_playing || !HasUnsavedChanges())
@@ -136,8 +136,9 @@ LevelEditor::~LevelEditor()
     }
     if (ParticleSys::HasInstance())
         ParticleSys::Instance()->SetEditorSelection(nullptr);
-    if (WinSys::HasInstance())
-        WinSys::Instance()->SetQuitGuard(nullptr);
+    SpriteResource::SetPreviewDraw(nullptr);
+    if (TheApp().HasWindow())
+        TheApp().SetQuitGuard(nullptr);
     m_editorCamera.reset();
     rows::ForgetState();
     imgui_binding::Shutdown();
@@ -379,11 +380,10 @@ void LevelEditor::Quit()
     ConfirmDiscard(
         []
         {
-            if (WinSys::HasInstance())
-                WinSys::Instance()->BroadcastQuit();
+            if (TheApp().HasWindow())
+                TheApp().BroadcastQuit();
             g_running = false;
-            if (g_engine)
-                g_engine->m_running = false;
+            TheApp().StopEngine();
         });
 }
 
@@ -665,12 +665,12 @@ void LevelEditor::Redo()
 
 void LevelEditor::UpdateTitle()
 {
-    if (!WinSys::HasInstance() || !WinSys::Instance()->m_hwnd)
+    if (!TheApp().HasWindow() || !TheApp().NativeWindow())
         return;
-    const std::string title =
-        HasUnsavedChanges() ? std::string(WinSys::kTitle) + " - unsaved changes" : WinSys::kTitle;
+    const std::string title = HasUnsavedChanges() ? std::string(AppHost::kWindowTitle) + " - unsaved changes"
+                                                  : AppHost::kWindowTitle;
     if (title == m_shownTitle)
         return;
     m_shownTitle = title;
-    platform::SetWindowTitle(WinSys::Instance()->m_hwnd, title);
+    platform::SetWindowTitle(TheApp().NativeWindow(), title);
 }

@@ -8,11 +8,28 @@
 #include "entities/ComponentRegistry.h"
 #include "entities/EntityFiles.h"
 #include "entities/EntityTags.h"
-#include "graphics/GraphicsSys.h"
-#include "physics/PhysicsSys.h"
-#include "scripts/GameLogic.h"
 
 #include <algorithm>
+
+namespace
+{
+std::vector<std::pair<const void*, std::function<void()>>>& TableClearers()
+{
+    static std::vector<std::pair<const void*, std::function<void()>>> clearers;
+    return clearers;
+}
+} // namespace
+
+void FactorySys::AddTableClearer(const void* owner, std::function<void()> clear)
+{
+    RemoveTableClearer(owner);
+    TableClearers().emplace_back(owner, std::move(clear));
+}
+
+void FactorySys::RemoveTableClearer(const void* owner)
+{
+    std::erase_if(TableClearers(), [owner](const auto& clearer) { return clearer.first == owner; });
+}
 
 FactorySys::FactorySys() : Systems("FactorySys")
 {
@@ -37,12 +54,8 @@ void FactorySys::Clear(bool keepPersistent)
     if (!keepPersistent)
     {
         m_entities.clear();
-        if (GraphicsSys::HasInstance())
-            GraphicsSys::Instance()->ClearComponentTables();
-        if (PhysicsSys::HasInstance())
-            PhysicsSys::Instance()->ClearComponentTables();
-        if (GameLogic::HasInstance())
-            GameLogic::Instance()->ClearComponentTables();
+        for (const auto& [owner, clear] : TableClearers())
+            clear();
         return;
     }
     m_entities.remove_if([](const std::unique_ptr<Entity>& entity) { return !entity->m_persistant; });

@@ -5,13 +5,13 @@
 Contact* ContactTable::Append()
 {
     ++m_version;
-    if (m_count == kMaxRecords)
+    if (m_count >= m_limit)
     {
         ++m_dropped;
         return nullptr;
     }
     if (m_count == m_records.size())
-        m_records.resize(std::min(m_records.size() * 2, kMaxRecords));
+        m_records.resize(std::min(m_records.size() * 2, m_limit));
     Contact& record = m_records[m_count++];
     record = Contact{};
     return &record;

@@ -29,15 +29,18 @@ struct Contact
 };
 
 // The contacts of one step, overwritten from index 0 at every step. It starts with
-// room for kInitialCapacity records and grows when a step finds more, up to kMaxRecords:
-// past that a step keeps its first contacts in detection order and counts the others as
-// dropped, since a pile of bodies all overlapping one another would otherwise make the
-// resolution passes run for minutes.
+// room for kInitialCapacity records and grows when a step finds more, up to its limit
+// (kMaxRecords unless the physics system sets more): past that further contacts are
+// counted as dropped, since a pile of bodies all overlapping one another would otherwise
+// make the resolution passes run for minutes.
 class ContactTable
 {
 public:
     static constexpr size_t kInitialCapacity = 1024;
     static constexpr size_t kMaxRecords = 16384;
+
+    void SetLimit(size_t limit) { m_limit = limit; }
+    size_t Limit() const { return m_limit; }
 
     ContactTable() : m_records(kInitialCapacity) {}
 
@@ -72,4 +75,5 @@ private:
     uint32_t m_count = 0;
     uint64_t m_dropped = 0;
     uint64_t m_version = 1;
+    size_t m_limit = kMaxRecords;
 };

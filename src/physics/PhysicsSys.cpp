@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "entities/Entity.h"
+#include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "graphics/GraphicsSys.h"
 #include "physics/Collider.h"
@@ -65,12 +66,14 @@ std::string LevelText(const std::string& level)
 
 PhysicsSys::PhysicsSys() : Systems("PhysicsSys"), m_drawVelocities(kDrawVelocities)
 {
+    FactorySys::AddTableClearer(this, [this] { ClearComponentTables(); });
     if (GraphicsSys::HasInstance())
         ConnectRenderer();
 }
 
 PhysicsSys::~PhysicsSys()
 {
+    FactorySys::RemoveTableClearer(this);
     if (GraphicsSys::HasInstance())
         GraphicsSys::Instance()->SetDebugListDraw(nullptr);
 }
@@ -184,9 +187,9 @@ void PhysicsSys::ReportDroppedContacts()
     if (m_contacts.Dropped() == 0 || m_contactsDroppedReported)
         return;
     m_contactsDroppedReported = true;
-    Log("PhysicsSys::Step::More than " + std::to_string(ContactTable::kMaxRecords) + " contacts in " +
+    Log("PhysicsSys::Step::More than " + std::to_string(m_contacts.Limit()) + " contacts in " +
         LevelText(m_levelName) + ": " + std::to_string(m_contacts.Dropped()) +
-        " dropped in one step, the first ones kept");
+        " dropped in one step, those with fixed ground and the first others kept");
 }
 
 void PhysicsSys::BeginLevel(const std::string& name)
@@ -206,16 +209,40 @@ void PhysicsSys::IntegrateBodies(float dt)
 void PhysicsSys::DetectContacts()
 {
     CollectTestedBoxes();
-    if (m_exhaustive)
+    // Room for every body resting among its neighbours, however many bodies there are; only
+    // bodies heaped onto one another need more.
+    m_contacts.SetLimit(std::max(m_contactFloor, m_contactsPerBody * m_tested.size()));
+    const std::vector<IndexPair>* pairs = m_exhaustive ? nullptr : &m_broadPhase.FindPairs(m_sweepBoxes);
+    ForEachCandidatePair(pairs, [this](size_t a, size_t b) { TestPair(m_tested[a], m_tested[b]); });
+    if (m_contacts.Dropped() == 0)
+        return;
+    // Too many for the table: the contacts with fixed ground go first, so that what is
+    // dropped can at worst let bodies sink into one another, never through the ground.
+    m_contacts.Clear();
+    m_currentCollisions.Clear();
+    m_currentTriggers.Clear();
+    for (const bool withFixed : {true, false})
+        ForEachCandidatePair(pairs,
+                             [this, withFixed](size_t a, size_t b)
+                             {
+                                 if ((IsFixed(*m_tested[a].body) || IsFixed(*m_tested[b].body)) == withFixed)
+                                     TestPair(m_tested[a], m_tested[b]);
+                             });
+}
+
+template <class Test>
+void PhysicsSys::ForEachCandidatePair(const std::vector<IndexPair>* pairs, const Test& test) const
+{
+    if (pairs)
     {
-        for (size_t a = 0; a < m_tested.size(); ++a)
-            for (size_t b = a + 1; b < m_tested.size(); ++b)
-                if (!IsFixed(*m_tested[a].body) || !IsFixed(*m_tested[b].body))
-                    TestPair(m_tested[a], m_tested[b]);
+        for (const auto& [a, b] : *pairs)
+            test(a, b);
         return;
     }
-    for (const auto& [a, b] : m_broadPhase.FindPairs(m_sweepBoxes))
-        TestPair(m_tested[a], m_tested[b]);
+    for (size_t a = 0; a < m_tested.size(); ++a)
+        for (size_t b = a + 1; b < m_tested.size(); ++b)
+            if (!IsFixed(*m_tested[a].body) || !IsFixed(*m_tested[b].body))
+                test(a, b);
 }
 
 void PhysicsSys::CollectTestedBoxes()

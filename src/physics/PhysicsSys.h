@@ -98,6 +98,10 @@ public:
     // Test every pair of bodies and scan the table for every resolution pick, instead of
     // the broad phase and the indexed passes. Both give the same contacts, order and
     // results; this one is the reference the other is checked against.
+    // Contacts a step keeps room for: this many for each body it tests (a box packed among its
+    // eight neighbours shares four contacts of its own), and never fewer than the floor.
+    size_t m_contactsPerBody = 4;
+    size_t m_contactFloor = ContactTable::kMaxRecords;
     bool m_exhaustive = false;
     // How much resolution work the steps so far have done.
     const ContactResolver::Work& ResolutionWork() const { return m_resolver.m_work; }
@@ -121,6 +125,10 @@ private:
     void IntegrateBodies(float dt);
     void DetectContacts();
     const std::vector<RigidBody*>* IndexedContacts(const std::string& name) const;
+    // Calls test(a, b) for every pair of m_tested that may touch, in detection order: the
+    // broad phase's pairs, or every pair but two fixed boxes when `pairs` is null.
+    template <class Test>
+    void ForEachCandidatePair(const std::vector<IndexPair>* pairs, const Test& test) const;
     // The enabled bodies with a box and a transform, and their boxes as the pair search sees them.
     void CollectTestedBoxes();
     void ReportDroppedContacts();

@@ -10,12 +10,13 @@ namespace
 constexpr int64_t kVirtualFrequency = 1'000'000'000; // nanoseconds
 
 bool s_virtual = false;
+int64_t s_virtualFrequency = kVirtualFrequency;
 int64_t s_virtualCounter = 0;
 int64_t s_virtualFrameTicks = 0;
 
 int64_t ToVirtualTicks(double seconds)
 {
-    return static_cast<int64_t>(std::llround(seconds * kVirtualFrequency));
+    return static_cast<int64_t>(std::llround(seconds * static_cast<double>(s_virtualFrequency)));
 }
 } // namespace
 
@@ -29,15 +30,27 @@ int64_t PerformanceCounter()
 int64_t PerformanceFrequency()
 {
     if (s_virtual)
-        return kVirtualFrequency;
+        return s_virtualFrequency;
     return static_cast<int64_t>(SDL_GetPerformanceFrequency());
 }
 
 void UseVirtualClock(double frameSeconds)
 {
-    s_virtual = true;
-    s_virtualCounter = 0;
+    UseVirtualClockTicks(kVirtualFrequency);
     s_virtualFrameTicks = ToVirtualTicks(frameSeconds);
+}
+
+void UseVirtualClockTicks(int64_t frequency)
+{
+    s_virtual = true;
+    s_virtualFrequency = frequency > 0 ? frequency : kVirtualFrequency;
+    s_virtualCounter = 0;
+    s_virtualFrameTicks = 0;
+}
+
+void SetVirtualFrameTicks(int64_t ticks)
+{
+    s_virtualFrameTicks = ticks;
 }
 
 void UseRealClock()

@@ -10,6 +10,10 @@ int64_t PerformanceCounter();
 int64_t PerformanceFrequency();
 
 void UseVirtualClock(double frameSeconds);
+// A virtual clock counting `frequency` ticks a second, whose frames last as long as each
+// SetVirtualFrameTicks says: a replay runs on the very ticks its recording measured.
+void UseVirtualClockTicks(int64_t frequency);
+void SetVirtualFrameTicks(int64_t ticks);
 void UseRealClock();
 bool VirtualClockActive();
 

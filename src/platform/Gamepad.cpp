@@ -53,6 +53,27 @@ bool PadButtonFromName(std::string_view name, PadButton& button)
     return false;
 }
 
+std::string_view PadButtonName(PadButton button)
+{
+    for (const NamedButton& named : kButtons)
+        if (named.button == button)
+            return named.name;
+    return {};
+}
+
+std::string_view PadAxisName(PadAxis axis)
+{
+    switch (axis)
+    {
+    case PadAxis::LeftX:
+        return "leftx";
+    case PadAxis::LeftY:
+        return "lefty";
+    default:
+        return {};
+    }
+}
+
 bool PadAxisFromName(std::string_view name, PadAxis& axis)
 {
     if (SameName(name, "leftx"))

@@ -37,6 +37,9 @@ constexpr int kPadDeadZone = 8000;
 bool PadButtonFromName(std::string_view name, PadButton& button);
 // "leftx" "lefty", any case.
 bool PadAxisFromName(std::string_view name, PadAxis& axis);
+// The names the two above read; empty for a value out of range.
+std::string_view PadButtonName(PadButton button);
+std::string_view PadAxisName(PadAxis axis);
 
 // The virtual keys a control holds: its own VK_GAMEPAD_* key (buttons) and the game key it
 // stands for (arrows for the stick and the d-pad, Space for south, 'C' for west, Escape

@@ -71,7 +71,13 @@ public:
     {
         const std::string_view verb = Word(1);
         if (SameWord(verb, "key"))
-            return ReadKey(message, error);
+            return ReadKey(message, error, MessageKind::KeyDown, MessageKind::KeyUp);
+        if (SameWord(verb, "syskey"))
+            return ReadKey(message, error, MessageKind::SysKeyDown, MessageKind::SysKeyUp);
+        if (SameWord(verb, "char"))
+            return ReadCharacter(message, error);
+        if (SameWord(verb, "size"))
+            return ReadSize(message, error);
         if (SameWord(verb, "mouse"))
             return ReadMouse(message, error);
         if (SameWord(verb, "button"))
@@ -127,7 +133,7 @@ private:
         return true;
     }
 
-    bool ReadKey(WindowMessage& message, std::string& error) const
+    bool ReadKey(WindowMessage& message, std::string& error, MessageKind downKind, MessageKind upKind) const
     {
         bool down = false;
         if (!Exactly(4, error) || !UpOrDown(down, error))
@@ -143,7 +149,28 @@ private:
             error = "unknown key " + Quoted(Word(3)) + " (a name or a code from 1 to 255)";
             return false;
         }
-        return Set(message, WindowMessage::Key(down ? MessageKind::KeyDown : MessageKind::KeyUp, vk));
+        return Set(message, WindowMessage::Key(down ? downKind : upKind, vk));
+    }
+
+    bool ReadCharacter(WindowMessage& message, std::string& error) const
+    {
+        long long unit = 0;
+        if (!Exactly(3, error))
+            return false;
+        if (!ParseDecimal(Word(2), unit) || unit < 1 || unit > 0xFFFF)
+        {
+            error = "a character is a UTF-16 code unit from 1 to 65535, not " + Quoted(Word(2));
+            return false;
+        }
+        return Set(message, WindowMessage::Character(static_cast<uint32_t>(unit)));
+    }
+
+    bool ReadSize(WindowMessage& message, std::string& error) const
+    {
+        int width = 0;
+        int height = 0;
+        return Exactly(4, error) && Number16(2, "the width", width, error) &&
+               Number16(3, "the height", height, error) && Set(message, WindowMessage::Size(width, height));
     }
 
     bool ReadMouse(WindowMessage& message, std::string& error) const
@@ -257,7 +284,107 @@ bool ReadFrame(std::string_view word, uint64_t& frame, std::string& error)
     frame = static_cast<uint64_t>(value);
     return true;
 }
+bool ReadFrameTime(const std::vector<std::string_view>& words, uint64_t frame,
+                   std::vector<ScriptedFrameTime>& times, std::string& error)
+{
+    long long ticks = 0;
+    if (words.size() != 3 || !ParseDecimal(words[2], ticks) || ticks < 0)
+    {
+        error = "a frame time is 'time' and a whole number of ticks, 0 or more";
+        return false;
+    }
+    times.push_back({frame, static_cast<int64_t>(ticks)});
+    return true;
+}
+
+bool ReadDigest(const std::vector<std::string_view>& words, uint64_t frame,
+                std::vector<ScriptedDigest>& digests, std::string& error)
+{
+    constexpr size_t kDigestDigits = 16;
+    const bool hex = words.size() == 3 && words[2].size() == kDigestDigits &&
+                     std::all_of(words[2].begin(), words[2].end(),
+                                 [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+    if (!hex)
+    {
+        error = "a digest is 'digest' and 16 hexadecimal digits";
+        return false;
+    }
+    digests.push_back({frame, std::string(words[2])});
+    return true;
+}
+
+std::string UpOrDownWord(MessageKind kind)
+{
+    return kind == MessageKind::KeyDown || kind == MessageKind::SysKeyDown || kind == MessageKind::ButtonDown
+               ? "down"
+               : "up";
+}
+
+std::string ButtonWord(MouseButton button)
+{
+    switch (button)
+    {
+    case MouseButton::Right:
+        return "right";
+    case MouseButton::Middle:
+        return "middle";
+    default:
+        return "left";
+    }
+}
 } // namespace
+
+std::string FormatScriptedEvent(uint64_t frame, const WindowMessage& message)
+{
+    std::string event;
+    switch (message.kind)
+    {
+    case MessageKind::KeyDown:
+    case MessageKind::KeyUp:
+    case MessageKind::SysKeyDown:
+    case MessageKind::SysKeyUp:
+    {
+        const bool system = message.kind == MessageKind::SysKeyDown || message.kind == MessageKind::SysKeyUp;
+        const int code = message.sideKey != 0 ? message.sideKey : message.key;
+        event = std::string(system ? "syskey " : "key ") + UpOrDownWord(message.kind) + " " +
+                std::to_string(code);
+        break;
+    }
+    case MessageKind::Char:
+        event = "char " + std::to_string(message.character);
+        break;
+    case MessageKind::MouseMove:
+        event = "mouse move " + std::to_string(message.x) + " " + std::to_string(message.y);
+        break;
+    case MessageKind::ButtonDown:
+    case MessageKind::ButtonUp:
+        event = "button " + UpOrDownWord(message.kind) + " " + ButtonWord(message.button);
+        break;
+    case MessageKind::MouseWheel:
+        event = "wheel " + std::to_string(message.wheelDelta);
+        break;
+    case MessageKind::Activate:
+        event = message.active ? "activate" : "deactivate";
+        break;
+    case MessageKind::Size:
+        event = "size " + std::to_string(message.width) + " " + std::to_string(message.height);
+        break;
+    case MessageKind::Destroy:
+        event = "quit";
+        break;
+    case MessageKind::PadButton:
+        event = "pad button " + std::string(message.active ? "down " : "up ") +
+                std::string(PadButtonName(static_cast<PadButton>(message.padControl)));
+        break;
+    case MessageKind::PadAxis:
+        event = "pad axis " + std::string(PadAxisName(static_cast<PadAxis>(message.padControl))) + " " +
+                std::to_string(message.padValue);
+        break;
+    default:
+        return {};
+    }
+    return std::to_string(frame) + " " + event;
+}
 
 InputScriptParse ParseInputScript(std::string_view text)
 {
@@ -280,23 +407,31 @@ InputScriptParse ParseInputScript(std::string_view text)
         ScriptedEvent event;
         event.line = lineNumber;
         std::string error;
-        if (ReadFrame(words[0], event.frame, error) && EventReader(words).Read(event.message, error))
+        bool read = ReadFrame(words[0], event.frame, error);
+        if (read && words.size() > 1 && SameWord(words[1], "time"))
+            read = ReadFrameTime(words, event.frame, result.frameTimes, error);
+        else if (read && words.size() > 1 && SameWord(words[1], "digest"))
+            read = ReadDigest(words, event.frame, result.digests, error);
+        else if (read && EventReader(words).Read(event.message, error))
             result.events.push_back(std::move(event));
         else
+            read = false;
+        if (!read)
             result.errors.push_back("line " + std::to_string(lineNumber) + ": " + error);
     }
-    std::stable_sort(result.events.begin(), result.events.end(),
-                     [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
+    const auto byFrame = [](const auto& a, const auto& b) { return a.frame < b.frame; };
+    std::stable_sort(result.events.begin(), result.events.end(), byFrame);
+    std::stable_sort(result.frameTimes.begin(), result.frameTimes.end(), byFrame);
+    std::stable_sort(result.digests.begin(), result.digests.end(), byFrame);
     return result;
 }
 
-bool InputScript::Load(const std::string& path)
+bool InputScript::ReadFile(const std::string& path, std::string& text, std::string& refusal)
 {
     // Regular files of a sane size only: /dev/zero would be read until memory runs out and a
     // pipe with no writer would hold start-up forever.
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
-    std::string refusal;
     if (!std::filesystem::is_regular_file(status))
         refusal = std::filesystem::exists(status) ? "it is not a regular file" : "it does not exist";
     else if (std::filesystem::file_size(path, error) > kLargestScript)
@@ -309,21 +444,35 @@ bool InputScript::Load(const std::string& path)
             refusal = "it cannot be opened";
     }
     if (!refusal.empty())
+        return false;
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    text = contents.str();
+    return true;
+}
+
+bool InputScript::Load(const std::string& path)
+{
+    std::string text;
+    std::string refusal;
+    if (!ReadFile(path, text, refusal))
     {
         LogError("Input script '" + path + "' could not be read (" + refusal +
                  "); the run goes on without it.");
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    InputScriptParse parse = ParseInputScript(text.str());
+    Take(path, ParseInputScript(text));
+    return true;
+}
+
+void InputScript::Take(const std::string& path, InputScriptParse parse)
+{
     for (size_t i = 0; i < parse.errors.size() && i < kReportedErrors; ++i)
         LogError("Input script '" + path + "', " + parse.errors[i] + " (line skipped)");
     if (parse.errors.size() > kReportedErrors)
         LogError("Input script '" + path + "': " + std::to_string(parse.errors.size() - kReportedErrors) +
                  " more malformed lines skipped");
     SetEvents(std::move(parse.events));
-    return true;
 }
 
 void InputScript::SetEvents(std::vector<ScriptedEvent> events)

@@ -11,6 +11,10 @@ namespace platform
 namespace
 {
 std::deque<WindowMessage> s_queue;
+PostObserver s_observer = nullptr;
+// Pad input posts the keys it stands for from within PostWindowMessage; only the outer post
+// is observed.
+int s_postDepth = 0;
 
 void NoteInput(const WindowMessage& message)
 {
@@ -32,9 +36,8 @@ void NoteInput(const WindowMessage& message)
         break;
     }
 }
-} // namespace
 
-void PostWindowMessage(WindowMessage message)
+void PostTranslated(WindowMessage message)
 {
     // Pad input reaches the window procedure as the keys it stands for.
     if (message.kind == MessageKind::PadButton)
@@ -49,6 +52,21 @@ void PostWindowMessage(WindowMessage message)
     }
     NoteInput(message);
     s_queue.push_back(std::move(message));
+}
+} // namespace
+
+void PostWindowMessage(WindowMessage message)
+{
+    if (s_observer && s_postDepth == 0 && !s_observer(message))
+        return;
+    ++s_postDepth;
+    PostTranslated(std::move(message));
+    --s_postDepth;
+}
+
+void SetPostObserver(PostObserver observer)
+{
+    s_observer = observer;
 }
 
 void PostQuitMessage(int exitCode)

@@ -13,4 +13,9 @@ void PostQuitMessage(int exitCode);
 // Removes the oldest message into `out`; false when the queue is empty.
 bool PeekWindowMessage(WindowMessage& out);
 void ClearMessageQueue();
+// Called with every message posted while it is set, before the platform turns it into the
+// messages it stands for (a pad button into keys): what a recording keeps. False drops the
+// message. Null: none.
+using PostObserver = bool (*)(const WindowMessage& message);
+void SetPostObserver(PostObserver observer);
 } // namespace platform

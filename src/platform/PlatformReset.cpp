@@ -14,6 +14,7 @@ void ResetPlatformState()
     ResetKeyboard();
     PadKeys().Reset();
     ClearMessageQueue();
+    SetPostObserver(nullptr);
     SetMessageBoxHook(nullptr);
     ResetCursor();
     SetHeadlessActivation(false);

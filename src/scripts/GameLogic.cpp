@@ -49,9 +49,15 @@ TransformComponent* TransformOf(const Entity* entity)
 }
 } // namespace
 
-GameLogic::GameLogic() : Systems("GameLogic") {}
+GameLogic::GameLogic() : Systems("GameLogic")
+{
+    FactorySys::AddTableClearer(this, [this] { ClearComponentTables(); });
+}
 
-GameLogic::~GameLogic() = default;
+GameLogic::~GameLogic()
+{
+    FactorySys::RemoveTableClearer(this);
+}
 
 void GameLogic::Update(double dt)
 {
@@ -162,6 +168,8 @@ bool GameLogic::LoadLevel(std::string path)
     m_unloadable.clear(); // another level: what failed may have been mended since
     Log("successfully loaded.");
     m_levelPath = std::move(path);
+    if (m_levelLoaded)
+        m_levelLoaded(m_levelPath);
     return true;
 }
 
@@ -226,15 +234,16 @@ void GameLogic::SetWeather(int value)
     m_weather = static_cast<uint8_t>(value);
 }
 
+void GameLogic::TakeLevelWeatherAsHandled(uint8_t& handled, bool& firstUpdate) const
+{
+    if (firstUpdate && m_previousWeather == m_weather)
+        handled = m_weather;
+    firstUpdate = false;
+}
+
 float GameLogic::GetDistanceToCamera(const Entity* entity) const
 {
-    const Camera* camera = GraphicsSys::HasInstance() ? GraphicsSys::Instance()->ActiveCamera() : nullptr;
-    const TransformComponent* from = TransformOf(camera ? camera->m_owner : nullptr);
-    const TransformComponent* to = TransformOf(entity);
-    if (!from || !to)
-        return 0.0f;
-    const Vec3 d = from->GetPosition() - to->GetPosition();
-    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    return GraphicsSys::DistanceToActiveCamera(entity);
 }
 
 Camera* GameLogic::FindCameraComponent() const

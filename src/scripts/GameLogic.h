@@ -6,6 +6,7 @@
 #include "scripts/ScriptRegistry.h"
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -73,6 +74,11 @@ public:
     void SetWeather(int value);
     uint8_t GetWeather() const { return m_weather; }
     uint8_t GetPreviousWeather() const { return m_previousWeather; }
+    // For every script that acts on a weather change, at each Update: scripts start before
+    // the level sets its own weather, so at the first Update (`firstUpdate`, then cleared)
+    // a weather nobody has changed since it was set becomes `handled`: a level never starts
+    // with a change.
+    void TakeLevelWeatherAsHandled(uint8_t& handled, bool& firstUpdate) const;
 
     // Menu buttons act only while the cooldown is exactly 0; one that acted starts it.
     void StartMenuClickCooldown() { m_menuClickCooldown = kMenuClickCooldown; }
@@ -98,6 +104,12 @@ public:
     Entity* SpawnSpriteEntity(const Vec3& position, float angleDegrees);
 
     ScriptRegistry& Scripts() { return m_scripts; }
+    // Told the path of every level file loaded, once it has loaded (a recording notes which
+    // files its play read).
+    void SetLevelLoadedHook(std::function<void(const std::string& path)> hook)
+    {
+        m_levelLoaded = std::move(hook);
+    }
 
 private:
     friend class SingleInstance<GameLogic>;
@@ -109,6 +121,7 @@ private:
     void FinishFadeOut();
 
     ScriptRegistry m_scripts;
+    std::function<void(const std::string& path)> m_levelLoaded;
     std::string m_levelPath;
     std::string m_levelName;
     Camera* m_activeCamera = nullptr;

@@ -147,6 +147,58 @@ TEST_F(LevelEditorTest, HeldArrowsMoveTheSelectedEntityOneUnitAFrame)
     ExpectAt(PositionOf("Crate"), 303, 203, 0);
 }
 
+struct ToggleCase
+{
+    const char* name;
+    std::vector<int> keys;
+    bool LevelEditor::*flag;
+    double coolDown; // seconds
+};
+
+class ToggleKeys : public EditorWorld, public ::testing::WithParamInterface<ToggleCase>
+{
+};
+
+TEST_P(ToggleKeys, FlipTheirFlagOnceAndWaitForTheirCoolDown)
+{
+    const ToggleCase& c = GetParam();
+    bool& flag = m_editor->*c.flag;
+    const bool before = flag;
+    auto press = [&]
+    {
+        for (int vk : c.keys)
+            Key(vk, true);
+        Frames(1);
+        for (auto vk = c.keys.rbegin(); vk != c.keys.rend(); ++vk)
+            Key(*vk, false);
+    };
+    press();
+    EXPECT_NE(flag, before);
+    // Pressed again every other frame (0.1 s each) until it works.
+    int frames = 0;
+    while (flag != before && frames < 40)
+    {
+        Frames(1);
+        press();
+        frames += 2;
+    }
+    EXPECT_EQ(flag, before);
+    EXPECT_GE(frames * 0.1, c.coolDown - 0.05) << "refused within its cool-down";
+    EXPECT_LE(frames * 0.1, c.coolDown + 0.25) << "works again once it has run out";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ToggleKeys,
+    ::testing::Values(ToggleCase{"F4", {FunctionKey(4)}, &LevelEditor::m_showAllColliders, 0.3},
+                      ToggleCase{"F7", {FunctionKey(7)}, &LevelEditor::m_showCameraBounds, 0.3},
+                      ToggleCase{"F11", {FunctionKey(11)}, &LevelEditor::m_fullscreenWanted, 0.64},
+                      ToggleCase{"CtrlR", {VK_CONTROL, 'R'}, &LevelEditor::m_showResources, 0.3},
+                      ToggleCase{"CtrlE", {VK_CONTROL, 'E'}, &LevelEditor::m_showOverlay, 0.3},
+                      ToggleCase{"CtrlH", {VK_CONTROL, 'H'}, &LevelEditor::m_showHierarchy, 0.3},
+                      ToggleCase{"CtrlP", {VK_CONTROL, 'P'}, &LevelEditor::m_showProperties, 0.3},
+                      ToggleCase{"CtrlT", {VK_CONTROL, 'T'}, &LevelEditor::m_showTagManager, 0.3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LevelEditorTest, WheelZoomStaysWithinItsBoundsAndTheRightButtonPans)
 {
     const Camera* camera = m_editor->EditorCamera();

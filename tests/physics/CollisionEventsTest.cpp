@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,48 @@ TEST_F(CollisionEventsTest, APileOfOverlappingBodiesKeepsItsFirstContactsAndSays
     const size_t said = output.find(line);
     EXPECT_NE(said, std::string::npos) << output;
     EXPECT_EQ(output.find(line, said + 1), std::string::npos) << "once per level";
+}
+
+// More contacts than a step keeps room for (a small room here): columns of boxes falling onto
+// ground made last, so its pairs come last in detection order. What is dropped is never what
+// holds a box up on the ground.
+TEST_F(CollisionEventsTest, ContactsBeyondTheBoundNeverLetABodyThroughTheGround)
+{
+    Physics().m_gravity = -100.0f;
+    Physics().m_contactFloor = 0;
+    Physics().m_contactsPerBody = 1; // room for the ground under every box, not for the neighbours
+    constexpr int kColumns = 60;
+    constexpr Vec2 kHalf{8.0f, 8.0f};
+    std::vector<Entity*> boxes;
+    for (int c = 0; c < kColumns; ++c)
+        for (int r = 0; r < 5; ++r)
+            boxes.push_back(AddBox("Box", {15.5f * float(c), 12.0f + 20.0f * float(r), 0.0f}, kHalf));
+    AddBox("Ground", {8.0f * kColumns, -16.0f, 0.0f}, {8.0f * kColumns + 64.0f, 16.0f}, RigidBody::Static);
+    uint64_t dropped = 0;
+    for (int step = 0; step < 288; ++step)
+    {
+        Step();
+        dropped += Physics().m_contacts.Dropped();
+    }
+    float lowest = std::numeric_limits<float>::infinity();
+    for (const Entity* box : boxes)
+        lowest = std::min(lowest, Transform(box).m_position.y);
+    EXPECT_GT(dropped, 0u);
+    EXPECT_GT(lowest, 0.0f) << "a box centre below the ground's top";
+}
+
+// Bodies resting among their neighbours have room for their contacts however many there are:
+// columns on the ground that need more contacts than the table's own limit drop none.
+TEST_F(CollisionEventsTest, RestingColumnsBeyondTheTablesOwnLimitKeepEveryContact)
+{
+    constexpr int kColumns = 3500; // five boxes each: 17 500 contacts
+    AddBox("Ground", {0.0f, -1.0f, 0.0f}, {float(kColumns) * 1.5f + 2.0f, 1.0f}, RigidBody::Static);
+    for (int c = 0; c < kColumns; ++c)
+        for (int r = 0; r < 5; ++r)
+            AddBox("Box", {1.5f * float(c) - 1.5f * float(kColumns) / 2.0f, 0.45f + 0.95f * float(r), 0.0f});
+    Step();
+    EXPECT_EQ(Physics().m_contacts.Dropped(), 0u);
+    EXPECT_GT(Physics().m_contacts.Count(), ContactTable::kMaxRecords);
 }
 
 TEST_F(CollisionEventsTest, DestroyedEntitiesLeaveContactsAndPairLists)

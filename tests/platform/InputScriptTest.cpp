@@ -1,4 +1,5 @@
 #include "platform/InputScript.h"
+#include "platform/Gamepad.h"
 #include "platform/Keyboard.h"
 #include "platform/MessageQueue.h"
 #include "platform/VirtualKeys.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
+#include <tuple>
 
 namespace
 {
@@ -54,6 +56,15 @@ TEST(InputScriptParse, EveryEventKind)
     EXPECT_EQ(e[9].frame, 7u);
 }
 
+TEST(InputScriptParse, ADigitKeyTakesItsPrefixForALoneDigitIsACode)
+{
+    const auto parse = ParseInputScript("1 key down VK_7\n1 key down 55\n1 key down 7\n");
+    ASSERT_EQ(parse.events.size(), 3u);
+    EXPECT_EQ(parse.events[0].message.key, '7');
+    EXPECT_EQ(parse.events[1].message.key, '7');
+    EXPECT_EQ(parse.events[2].message.key, 7);
+}
+
 TEST(InputScriptParse, EventsComeInFrameOrderAndKeepTheirLineOrderWithinAFrame)
 {
     const auto parse = ParseInputScript("5 key down A\n2 key down B\n5 key up A\n2 key up B\n");
@@ -94,6 +105,11 @@ TEST(InputScriptParse, MalformedLinesAreReportedByNumberAndSkipped)
         {"1 wheel 1.5", "wheel delta"},
         {"1 quit now", "unexpected 'now'"},
         {"1 jump\xFF\xC3\xA9", "unknown event 'jump\\xFF\xC3\xA9'"}, // a stray byte escaped, UTF-8 kept
+        {"1 char 0", "UTF-16 code unit"},
+        {"1 size 640", "too few words"},
+        {"1 time -5", "whole number of ticks"},
+        {"1 time 1.5", "whole number of ticks"},
+        {"1 digest 12ab", "16 hexadecimal digits"},
     };
     for (const Case& c : cases)
     {
@@ -104,6 +120,64 @@ TEST(InputScriptParse, MalformedLinesAreReportedByNumberAndSkipped)
         EXPECT_NE(parse.errors[0].find(c.error), std::string::npos) << c.line << " -> " << parse.errors[0];
         EXPECT_EQ(parse.events.size(), 2u) << c.line;
     }
+}
+
+// What a recording writes reads back as the very message it saw, field for field.
+TEST(InputScriptFormat, EveryRecordedMessageReadsBackAsItself)
+{
+    using platform::WindowMessage;
+    const WindowMessage messages[] = {
+        WindowMessage::Key(MessageKind::KeyDown, VK_SPACE),
+        WindowMessage::Key(MessageKind::KeyUp, VK_RSHIFT),
+        WindowMessage::Key(MessageKind::SysKeyDown, VK_F10),
+        WindowMessage::Key(MessageKind::SysKeyUp, VK_LMENU),
+        WindowMessage::Character(0xE9),
+        WindowMessage::MouseAt(-3, 719),
+        WindowMessage::Button(MessageKind::ButtonDown, MouseButton::Middle),
+        WindowMessage::Button(MessageKind::ButtonUp, MouseButton::Right),
+        WindowMessage::Wheel(-120),
+        WindowMessage::Activation(false),
+        WindowMessage::Size(1024, 576),
+        WindowMessage::Of(MessageKind::Destroy),
+        WindowMessage::PadButtonChange(0, static_cast<int>(platform::PadButton::Start), true),
+        WindowMessage::PadAxisChange(0, static_cast<int>(platform::PadAxis::LeftY), -32768),
+    };
+    for (const WindowMessage& message : messages)
+    {
+        const std::string line = platform::FormatScriptedEvent(42, message);
+        const auto parse = ParseInputScript(line);
+        ASSERT_TRUE(parse.errors.empty()) << line << ": " << parse.errors.front();
+        ASSERT_EQ(parse.events.size(), 1u) << line;
+        const auto& read = parse.events[0];
+        EXPECT_EQ(read.frame, 42u) << line;
+        const WindowMessage& m = read.message;
+        EXPECT_EQ(m.kind, message.kind) << line;
+        EXPECT_EQ(m.key, message.key) << line;
+        EXPECT_EQ(m.sideKey, message.sideKey) << line;
+        EXPECT_EQ(m.character, message.character) << line;
+        EXPECT_EQ(std::tie(m.x, m.y, m.wheelDelta, m.width, m.height),
+                  std::tie(message.x, message.y, message.wheelDelta, message.width, message.height))
+            << line;
+        EXPECT_EQ(m.button, message.button) << line;
+        EXPECT_EQ(m.active, message.active) << line;
+        EXPECT_EQ(std::tie(m.padControl, m.padValue), std::tie(message.padControl, message.padValue)) << line;
+    }
+    // Nothing a script cannot say is written as something else.
+    EXPECT_EQ(platform::FormatScriptedEvent(1, WindowMessage::Drop({"a.png"})), "");
+}
+
+TEST(InputScriptParse, FrameTimesAndDigestsAreKeptApartFromTheEvents)
+{
+    const auto parse =
+        ParseInputScript("2 time 7000\n1 time 16666667\n1 key down A\n2 digest 00ff00ff00ff00ff\n");
+    EXPECT_TRUE(parse.errors.empty());
+    ASSERT_EQ(parse.events.size(), 1u);
+    ASSERT_EQ(parse.frameTimes.size(), 2u);
+    EXPECT_EQ(parse.frameTimes[0].frame, 1u);
+    EXPECT_EQ(parse.frameTimes[0].ticks, 16666667);
+    EXPECT_EQ(parse.frameTimes[1].ticks, 7000);
+    ASSERT_EQ(parse.digests.size(), 1u);
+    EXPECT_EQ(parse.digests[0].digest, "00ff00ff00ff00ff");
 }
 
 TEST(InputScriptParse, AByteOrderMarkIsNotPartOfTheFirstLine)

@@ -236,9 +236,18 @@ TEST_F(Boar, WithoutItsPartsItSaysSoAndGoesOn)
 {
     Entity* bare = Make("BareBoar", {0.0f, 500.0f, 0.0f});
     auto* script = AddScript<WildBoarBehaviour>(bare);
+    testing::internal::CaptureStderr();
     StartLevel();
     Frames(5);
+    const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(script->m_aiState, AI_Behaviour::Move);
+    for (const char* part :
+         {"has no sprite", "has no rigidbody", "has no AABB collider", "has no particle system"})
+    {
+        const std::string line = std::string("entity \"BareBoar\" ") + part;
+        EXPECT_NE(err.find(line), std::string::npos) << line << " in:\n" << err;
+        EXPECT_EQ(err.find(line), err.rfind(line)) << "said once: " << line;
+    }
 }
 
 // A bird with its two markers 400 units apart, flying in the air on no floor: its body

@@ -1,3 +1,4 @@
+#include "entities/FactorySys.h"
 #include "graphics/SpriteComponent.h"
 #include "particles/EmitterComponent.h"
 #include "physics/AABB.h"
@@ -6,6 +7,7 @@
 #include "scripts/levelflow/LevelExitScript.h"
 #include "scripts/mechanisms/PlantBehaviour.h"
 #include "scripts/player/HitBoxBehaviour.h"
+#include "scripts/player/JumpCheckBehaviour.h"
 #include "scripts/player/PlayerController.h"
 #include "world/WorldFixture.h"
 
@@ -33,7 +35,8 @@ protected:
 
 struct ExitCase
 {
-    const char* typeName;
+    const char* name;     // the registered name a level gives
+    const char* typeName; // the name the made script carries and is saved under
     int32_t kind;
     const char* target;
     bool sound;
@@ -49,12 +52,17 @@ TEST_P(LevelExit, HidesFromEnemiesAndHandsThePlayerToTheNextLevel)
     GiveSprite(exit, {1});
     GiveEmitter(exit);
     GiveAudio(exit, 1, "Blip");
-    ASSERT_EQ(exit->AddComponent(c.typeName), Entity::kAdded);
-    auto* script = exit->GetComponent<LevelExitScript>(c.typeName);
+    ASSERT_EQ(exit->AddComponent(c.name), Entity::kAdded);
+    auto* script = exit->GetComponent<LevelExitScript>(c.name);
     ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->m_typeName, c.typeName) << "the name it is saved under";
     EXPECT_EQ(script->m_scriptKind, c.kind);
     Entity* boar = MakeBox("Boar", {500.0f, 0.0f, 0.0f}, {40.0f, 40.0f}, RigidBody::Static, "Fireboar", true);
     PlayerController* player = MakePlayer({-500.0f, 0.0f, 0.0f});
+    // A second enemy made after the player, so that whatever the contact order one enemy
+    // comes after the player: the exit stops looking once it has found the player.
+    Entity* lateBoar =
+        MakeBox("Boar", {900.0f, 0.0f, 0.0f}, {40.0f, 40.0f}, RigidBody::Static, "Fireboar", true);
     StartLevel();
     auto& sprite = *exit->GetComponent<SpriteComponent>();
     auto& emitter = *exit->GetComponent<EmitterComponent>();
@@ -68,8 +76,9 @@ TEST_P(LevelExit, HidesFromEnemiesAndHandsThePlayerToTheNextLevel)
     EXPECT_FALSE(Logic()->ChangePending());
 
     PlayerTo({20.0f, 0.0f, 0.0f});
+    Script::MoveEntityTo(lateBoar, {-20.0f, 0.0f, 0.0f});
     Frames(2);
-    EXPECT_TRUE(sprite.m_enabled);
+    EXPECT_TRUE(sprite.m_enabled) << "the player among enemies shows the exit";
     EXPECT_TRUE(emitter.m_enabled);
     EXPECT_TRUE(Logic()->ChangePending());
     EXPECT_EQ(Logic()->GetLevelName(), c.target);
@@ -77,13 +86,15 @@ TEST_P(LevelExit, HidesFromEnemiesAndHandsThePlayerToTheNextLevel)
     EXPECT_EQ(Playing(exit, 0), c.sound);
 }
 
-INSTANTIATE_TEST_SUITE_P(Exits, LevelExit,
-                         ::testing::Values(ExitCase{"loadlevel1script", 30, "Gold_Level1.xml", false},
-                                           ExitCase{"loadlevel2script", 31, "Gold_Level2.xml", true},
-                                           ExitCase{"loadlevel3script", 31, "Gold_Level3.xml", true},
-                                           ExitCase{"loadlevel4script", 33, "Gold_Level4.xml", true},
-                                           ExitCase{"loadlevelend", 45, "Gold_Cutscene_Ending.xml", false}),
-                         [](const auto& info) { return std::string(info.param.typeName); });
+INSTANTIATE_TEST_SUITE_P(
+    Exits, LevelExit,
+    ::testing::Values(ExitCase{"loadlevel1script", "loadlevel1script", 30, "Gold_Level1.xml", false},
+                      ExitCase{"loadlevel2script", "loadlevel2script", 31, "Gold_Level2.xml", true},
+                      ExitCase{"loadlevel3script", "loadlevel3script", 31, "Gold_Level3.xml", true},
+                      ExitCase{"loadlevel4script", "loadlevel4script", 33, "Gold_Level4.xml", true},
+                      ExitCase{"startdoorbehaviour", "loadlevel4script", 33, "Gold_Level4.xml", true},
+                      ExitCase{"loadlevelend", "loadlevelend", 45, "Gold_Cutscene_Ending.xml", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelFlow, AnExitWithoutSpriteOrEmitterStillEndsTheLevel)
 {
@@ -199,6 +210,72 @@ TEST_F(Checkpoints, KeepTheirArmedStateInTheEnabledAttribute)
     EXPECT_TRUE(script->m_enabled) << "the script itself stays enabled";
 }
 
+TEST_F(Checkpoints, OneSavedReachedStaysReachedWhenTheLevelIsLoaded)
+{
+    MakeCheckpoint("Reached", 0.0f)->GetComponent<CheckpointBehaviour>()->m_armed = false;
+    MakeCheckpoint("Armed", 1000.0f);
+    MakePlayer({-500.0f, 0.0f, 0.0f});
+    const std::string path = "Assets/Data/Levels/Checkpoints.xml";
+    ASSERT_TRUE(FactorySys::Instance()->SaveLevel(path));
+    ASSERT_TRUE(Logic()->LoadLevel(path));
+    m_player = FactorySys::Instance()->FindEntityByName("Player");
+    ASSERT_NE(m_player, nullptr);
+    m_player->m_respawnPoint = {-500.0f, 0.0f, 0.0f};
+    StartLevel();
+
+    PlayerTo({0.0f, 0.0f, 0.0f});
+    Frames(2);
+    const Entity* reached = FactorySys::Instance()->FindEntityByName("Reached");
+    EXPECT_EQ(m_player->m_respawnPoint.x, -500.0f);
+    EXPECT_EQ(reached->GetComponent<SpriteComponent>()->m_currAnim, 0u);
+    EXPECT_FALSE(Playing(reached, 0));
+    PlayerTo({1000.0f, 0.0f, 0.0f});
+    Frames(2);
+    EXPECT_EQ(m_player->m_respawnPoint.x, 1000.0f) << "the armed one is reached";
+}
+
+struct GroundCase
+{
+    const char* tag;
+    uint8_t weather;
+    bool grounded;
+};
+class GroundSensor : public LevelFlow, public ::testing::WithParamInterface<GroundCase>
+{
+};
+
+// A small piece of ground 40 units under the player's position: only a sensor that
+// follows 40 units under the feet touches it.
+TEST_P(GroundSensor, FollowsFortyUnitsUnderTheFeetAndSensesOnlyGround)
+{
+    const GroundCase c = GetParam();
+    MakePlayer({0.0f, 200.0f, 0.0f});
+    Entity* sensor =
+        MakeBox("JumpCheck", {500.0f, 500.0f, 0.0f}, {10.0f, 4.0f}, RigidBody::Static, "None", true);
+    AddScript<JumpCheckBehaviour>(sensor);
+    MakeBox("Ground", {0.0f, 160.0f, 0.0f}, {10.0f, 4.0f}, RigidBody::Static, c.tag, true);
+    StartLevel();
+    SetWeather(c.weather);
+    Frames(3);
+    EXPECT_EQ(Position(sensor).x, 0.0f);
+    EXPECT_EQ(Position(sensor).y, 160.0f);
+    EXPECT_EQ(Body(m_player).grounded, c.grounded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, GroundSensor,
+                         ::testing::Values(GroundCase{"floor", Weather::Clear, true},
+                                           GroundCase{"underwaterCol", Weather::Rain, true},
+                                           GroundCase{"FloorTiles", Weather::Clear, true},
+                                           GroundCase{"Fireboar", Weather::Snow, true},
+                                           GroundCase{"Fireboar", Weather::Clear, false},
+                                           GroundCase{"Floor", Weather::Clear, false},
+                                           GroundCase{"None", Weather::Snow, false}),
+                         [](const auto& info)
+                         {
+                             return std::string(info.param.tag) + std::to_string(info.param.weather) +
+                                    (info.param.grounded ? "Ground" : "Not");
+                         });
+
 // A plant, and the player's hit box in front of it, attacking whenever a test says so.
 class Plant : public LevelFlow
 {
@@ -269,6 +346,22 @@ TEST_F(Plant, IsCutOnlyInClearOnFrameSixThenDisappearsAndComesBackOnRespawn)
     EXPECT_FALSE(Body(m_plant).ghost);
     EXPECT_EQ(Sprite().m_currAnim, 1u) << "its Clear form";
     EXPECT_EQ(Sprite().m_currSprite, 0u);
+}
+
+TEST_F(Plant, ThePreviousLevelsWeatherIsNoChange)
+{
+    // Resting on its cuttable frame in Clear; the level before was rainy, and the level's
+    // own Clear is set after the scripts' Init.
+    Sprite().m_currAnim = PlantBehaviour::kAnimClear;
+    Sprite().m_currSprite = PlantBehaviour::kCuttableFrame;
+    Sprite().m_animating = false;
+    SetWeather(Weather::Rain);
+    StartLevel();
+    ASSERT_EQ(Logic()->GetWeather(), Weather::Clear);
+    Frames(1);
+    EXPECT_EQ(Sprite().m_currSprite, PlantBehaviour::kCuttableFrame) << "no Clear form replayed";
+    Hit();
+    EXPECT_FALSE(m_script->m_alive) << "cut at once";
 }
 
 struct HitCase

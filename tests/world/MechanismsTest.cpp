@@ -320,6 +320,7 @@ TEST_P(PressurePlate, RaisesItsGateWhileStoodOnAndLowersItWhenLeft)
     StartLevel();
     Frames(20);
     EXPECT_EQ(Position(gate).y, 100.0f);
+    EXPECT_FALSE(Playing(plate, 0)) << "no release click before a press";
 
     Script::MoveEntityTo(walker, {0.0f, 100.0f, 0.0f});
     Frames(1);
@@ -334,8 +335,13 @@ TEST_P(PressurePlate, RaisesItsGateWhileStoodOnAndLowersItWhenLeft)
     EXPECT_EQ(Position(gate).x, 300.0f);
     EXPECT_EQ(Position(plate).y, 10.0f - 64.0f);
 
+    ASSERT_FALSE(Playing(plate, 0));
     Script::MoveEntityTo(walker, {500.0f, 100.0f, 0.0f});
-    Frames(60);
+    Frames(1);
+    EXPECT_TRUE(Playing(plate, 0)) << "the release click";
+    Frames(30);
+    EXPECT_FALSE(Playing(plate, 0)) << "once";
+    Frames(29);
     EXPECT_EQ(Position(gate).y, 100.0f);
     EXPECT_EQ(Position(plate).y, 10.0f);
     EXPECT_GT(plate->GetComponent<AudioComponent>()->m_channels[0]->volume, 0.0f) << "later clicks are heard";

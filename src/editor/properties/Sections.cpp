@@ -1,7 +1,6 @@
 #include "editor/properties/Sections.h"
 
 #include "audio/AudioComponent.h"
-#include "audio/AudioPlayer.h"
 #include "editor/PropertyRows.h"
 #include "entities/Entity.h"
 #include "entities/TransformComponent.h"
@@ -11,6 +10,7 @@
 #include "physics/AABB.h"
 #include "physics/BC.h"
 #include "physics/RigidBody.h"
+#include "scripts/AudioPlayer.h"
 #include "scripts/camera/Background.h"
 #include "scripts/camera/CameraBehaviour.h"
 #include "scripts/creatures/BirdBehaviour.h"

@@ -18,13 +18,14 @@ using SectionFunction = void (*)(Entity& entity, GameComponent& component, const
 
 struct SectionEntry
 {
-    const char* typeName; // the registered type name, as in ComponentList.cpp
+    const char* typeName; // the registered type name (ComponentList.cpp, game/GameScripts.cpp)
     const char* title;    // the header
     const char* activeId; // id of the "Active" check box; null: the section has none
     SectionFunction rows; // the rows after "Active"; null until the section is written
 };
 
-// The table of every section, in the order and groups of ComponentList.cpp.
+// The table of every section, grouped as the registration lists are (ComponentList.cpp,
+// game/GameScripts.cpp).
 const std::vector<SectionEntry>& Sections();
 // The table entry for `typeName`; null when there is none.
 const SectionEntry* FindSection(const char* typeName);

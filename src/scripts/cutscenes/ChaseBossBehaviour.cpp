@@ -2,6 +2,7 @@
 
 #include "audio/AudioComponent.h"
 #include "core/Globals.h"
+#include "core/TimeSeed.h"
 #include "entities/TransformComponent.h"
 #include "graphics/SpriteComponent.h"
 #include "physics/AABB.h"
@@ -12,7 +13,6 @@
 #include "scripts/player/PlayerController.h"
 
 #include <cstdlib>
-#include <ctime>
 
 namespace
 {
@@ -146,7 +146,7 @@ bool ChaseBossBehaviour::Roar(double dt)
             m_shaken = true;
             if (camera)
                 camera->Shake(kShakeTime);
-            std::srand(static_cast<unsigned>(std::time(nullptr)));
+            std::srand(TimeSeed());
         }
         if (m_sprite)
         {

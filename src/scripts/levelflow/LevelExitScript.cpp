@@ -6,7 +6,7 @@
 #include "graphics/SpriteComponent.h"
 #include "particles/EmitterComponent.h"
 #include "scripts/GameLogic.h"
-#include "scripts/PlayerLink.h"
+#include "scripts/player/PlayerLink.h"
 
 LevelExitScript::LevelExitScript(std::string typeName, int32_t scriptKind, const char* targetLevel,
                                  bool playsSound)

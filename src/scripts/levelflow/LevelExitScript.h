@@ -68,6 +68,8 @@ class LoadLevel4Script : public LevelExit<LoadLevel4Script>
 {
 public:
     static constexpr const char* kTypeName = "loadlevel4script";
+    // A second name levels use for the same exit.
+    static constexpr const char* kDoorTypeName = "startdoorbehaviour";
     LoadLevel4Script() : LevelExit(kTypeName, ScriptKind::LoadLevel4Script, "Gold_Level4.xml", true) {}
 };
 

@@ -5,7 +5,7 @@
 #include "physics/AABB.h"
 #include "physics/RigidBody.h"
 #include "scripts/GameLogic.h"
-#include "scripts/PlayerLink.h"
+#include "scripts/player/PlayerLink.h"
 
 PlantBehaviour::PlantBehaviour() : ScriptClass(kTypeName, ScriptKind::PlantBehaviour) {}
 
@@ -15,14 +15,16 @@ void PlantBehaviour::Init()
         sprite->m_timePerFrame = 0.2f;
     SetPresent(true);
     m_audio = OwnerAudio();
-    // The weather the level starts with is not a change.
     m_previousWeather = m_currentWeather = GameLogic::Instance()->GetWeather();
+    m_firstUpdate = true;
 }
 
 void PlantBehaviour::Update(double dt)
 {
+    const GameLogic* logic = GameLogic::Instance();
     m_previousWeather = m_currentWeather;
-    m_currentWeather = GameLogic::Instance()->GetWeather();
+    m_currentWeather = logic->GetWeather();
+    logic->TakeLevelWeatherAsHandled(m_previousWeather, m_firstUpdate);
     TakeHits();
     if (m_alive)
     {

@@ -50,4 +50,6 @@ private:
     void ShowWeatherForm() const;
     // Sprite, collider and body on or off together; the body is a ghost while off.
     void SetPresent(bool present) const;
+
+    bool m_firstUpdate = true;
 };

@@ -1,7 +1,7 @@
 #include "scripts/menus/Button.h"
 
-#include "app/WinSys.h"
 #include "audio/AudioComponent.h"
+#include "core/AppHost.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"
 #include "graphics/SpriteComponent.h"
@@ -62,16 +62,14 @@ void Button::ShowHover(bool hovered)
 
 void Button::Update(double)
 {
-    WinSys* window = WinSys::Instance();
-    const bool mouseOver = Hovers(window->m_mouseWorldPos[0], window->m_mouseWorldPos[1]);
+    AppHost& app = TheApp();
+    const Vec2 mouse = app.MouseWorldPosition();
+    const bool mouseOver = Hovers(mouse.x, mouse.y);
     bool clicked = m_padPressed;
     m_padPressed = false;
     ShowHover(mouseOver || m_padHighlighted);
-    if (mouseOver && window->m_mouseReleased[0])
-    {
-        window->m_mouseReleased[0] = false;
+    if (mouseOver && app.TakeMouseRelease(0))
         clicked = true;
-    }
     GameLogic* logic = GameLogic::Instance();
     if (!clicked || !logic->MenuClickReady())
         return;

@@ -1,8 +1,6 @@
 #include "scripts/menus/MainMenuScript.h"
 
-#include "app/Engine.h"
-#include "app/Settings.h"
-#include "app/WinSys.h"
+#include "core/AppHost.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "scripts/GameLogic.h"
@@ -136,8 +134,7 @@ void MainMenuScript::Update(double)
         {
             Log("MainMenuScript::Update::Quit");
             m_menuActive = false;
-            if (g_engine)
-                g_engine->m_running = false;
+            TheApp().StopEngine();
             g_running = false;
         }
         else if (Take(Request::No))
@@ -219,12 +216,12 @@ void MainMenuScript::HandleOptions()
     }
     if (Take(Request::Fullscreen))
     {
-        WinSys::Instance()->ToggleFullscreen();
+        TheApp().ToggleFullscreen();
         RefreshOptions();
     }
     if (Take(Request::Windowed))
     {
-        WinSys::Instance()->ToggleFullscreen();
+        TheApp().ToggleFullscreen();
         RefreshOptions();
     }
     if (Take(Request::VolumeOn))
@@ -291,7 +288,7 @@ void MainMenuScript::OpenOptions()
 {
     menu::Show(m_panels[OptionsPanel]);
     menu::ShowAndEnable(m_buttons[BackButton]);
-    const bool fullscreen = WinSys::Instance()->m_fullscreen;
+    const bool fullscreen = TheApp().Fullscreen();
     if (fullscreen)
     {
         menu::ShowAndEnable(m_buttons[WindowedButton]);
@@ -325,11 +322,10 @@ void MainMenuScript::CloseOptions()
 
 void MainMenuScript::RefreshOptions()
 {
-    Log(std::string("MainMenuScript::Update::") +
-        (WinSys::Instance()->m_fullscreen ? "Fullscreen" : "Windowed") +
+    Log(std::string("MainMenuScript::Update::") + (TheApp().Fullscreen() ? "Fullscreen" : "Windowed") +
         (g_muted ? ", muted" : ", sound on"));
     OpenOptions();
-    settings::SaveCurrent();
+    TheApp().SaveSettings();
 }
 
 void MainMenuScript::NavigateByPad()

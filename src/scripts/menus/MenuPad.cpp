@@ -1,6 +1,6 @@
 #include "scripts/menus/MenuPad.h"
 
-#include "app/WinSys.h"
+#include "core/AppHost.h"
 #include "entities/Entity.h"
 #include "platform/VirtualKeys.h"
 #include "scripts/Script.h"
@@ -57,10 +57,10 @@ void MenuPad::Update(Script& reader, std::vector<Entity*> buttons, Entity* back)
         buttons.end());
     SortInReadingOrder(buttons);
 
-    const WinSys* window = WinSys::Instance();
-    const bool mouseMoved = window->m_mousePos[0] != m_mouse[0] || window->m_mousePos[1] != m_mouse[1];
-    m_mouse[0] = window->m_mousePos[0];
-    m_mouse[1] = window->m_mousePos[1];
+    const Vec2 mouse = TheApp().MousePosition();
+    const bool mouseMoved = mouse.x != m_mouse[0] || mouse.y != m_mouse[1];
+    m_mouse[0] = mouse.x;
+    m_mouse[1] = mouse.y;
 
     auto at = std::find(buttons.begin(), buttons.end(), m_highlighted);
     if (mouseMoved || at == buttons.end())

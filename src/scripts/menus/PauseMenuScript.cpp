@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/Engine.h"
 #include "audio/SoundSys.h"
+#include "core/AppHost.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "entities/TransformComponent.h"
@@ -184,8 +184,7 @@ void PauseMenuScript::HandleRequests()
         Log("PauseMenuScript::Update::Quit");
         m_confirmationOpen = false;
         g_paused = false;
-        if (g_engine)
-            g_engine->m_running = false;
+        TheApp().StopEngine();
         g_running = false;
         return;
     }

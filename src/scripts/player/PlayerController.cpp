@@ -56,7 +56,6 @@ void SetEmitting(EmitterComponent* emitter, bool on)
 }
 
 // The boss chase starts over when the player dies.
-// HOOK (cutscenes): reset the "ChaseBoss" entity's ChaseBossBehaviour here.
 void ResetBossChase()
 {
     Entity* boss = Script::FindEntity("ChaseBoss");
@@ -67,7 +66,6 @@ void ResetBossChase()
 }
 
 // The pan to the boss's death must be able to trigger again after a respawn.
-// HOOK (cutscenes): clear the "BossTrigger" entity's PanToBossDeath flags and timer here.
 void ResetBossDeathPan()
 {
     Entity* trigger = Script::FindEntity("BossTrigger");
@@ -317,12 +315,13 @@ void PlayerController::ReadWeatherKeys()
         return;
     GameLogic* logic = GameLogic::Instance();
     const uint8_t now = logic->GetWeather();
+    // Each key on its own: one asking for the weather there is already leaves the next free.
     uint8_t wanted = now;
-    if (clear)
+    if (clear && now != Weather::Clear)
         wanted = Weather::Clear;
-    else if (rain)
+    else if (rain && now != Weather::Rain)
         wanted = Weather::Rain;
-    else if (snow && m_snowAllowed)
+    else if (snow && m_snowAllowed && now != Weather::Snow)
         wanted = Weather::Snow;
     if (wanted == now)
         return;

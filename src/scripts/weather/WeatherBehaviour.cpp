@@ -107,11 +107,7 @@ void WeatherBehaviour::Update(double frameTime)
     const float dt = static_cast<float>(frameTime);
     const GameLogic* logic = GameLogic::Instance();
     m_currentWeather = logic->GetWeather();
-    // Scripts start before the level's own weather is set: while nobody has changed it
-    // since, the weather the level started with counts as handled.
-    if (m_firstUpdate && logic->GetPreviousWeather() == m_currentWeather)
-        m_lastWeather = m_currentWeather;
-    m_firstUpdate = false;
+    logic->TakeLevelWeatherAsHandled(m_lastWeather, m_firstUpdate);
 
     UpdateMusic(dt);
     switch (m_currentWeather)

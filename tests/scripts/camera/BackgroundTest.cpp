@@ -66,10 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParallaxCase{
             "RateZeroSitsOnTheCamera", 0.0f, 1920.0f, {10, 20, 0}, {0, 0, 0}, {300, -70, 5}, {300, -70, 5}},
         ParallaxCase{"StillCameraStill", 0.5f, 1920.0f, {40, 50, 0}, {0, 0, 0}, {0, 0, 0}, {40, 50, 0}},
-        // A capx of zero or less would jump every frame: it never jumps.
+        // A capx of zero or less never jumps. At zero the jump itself is zero; a negative
+        // capx would jump by -2 capx on every frame, whichever way the camera goes.
         ParallaxCase{"ZeroCapNeverJumps", 0.5f, 0.0f, {0, 0, 0}, {0, 0, 0}, {100, 0, 0}, {50, 0, 0}},
+        ParallaxCase{"NegativeCapNeverJumps", 0.5f, -100.0f, {0, 0, 0}, {0, 0, 0}, {-100, 0, 0}, {-50, 0, 0}},
         ParallaxCase{
-            "NegativeCapNeverJumps", 0.5f, -100.0f, {0, 0, 0}, {0, 0, 0}, {-100, 0, 0}, {-50, 0, 0}}),
+            "NegativeCapNeverJumpsRight", 0.5f, -100.0f, {0, 0, 0}, {0, 0, 0}, {100, 0, 0}, {50, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraWorld, BackgroundWithoutAnActiveCameraStaysPut)

@@ -104,8 +104,20 @@ TEST_F(Chase, RoarsHoldingThePlayerShakesTheCameraThenChases)
     RunFrames(20); // past 1.5 s
     EXPECT_TRUE(m_camera->m_shaking);
     EXPECT_GT(m_camera->m_shakeTimer, 0.8f);
+    // The build-up (animation 0) gives way to the run (animation 1) on its frame 5,
+    // within the roar.
+    const auto* sprite = Get<SpriteComponent>("ChaseBoss");
+    uint32_t lastBuildUpFrame = sprite->m_currSprite;
+    int buildUp = 0;
+    for (; m_boss->m_waiting && sprite->m_currAnim == 0 && buildUp < 300; ++buildUp)
+    {
+        lastBuildUpFrame = sprite->m_currSprite;
+        RunFrames(1);
+    }
+    EXPECT_TRUE(m_boss->m_waiting) << "the run starts before the roar ends";
+    EXPECT_EQ(lastBuildUpFrame, ChaseBossBehaviour::kRoarFrame);
     const int rest = RoarFrames();
-    EXPECT_NEAR(160 + rest, 300, 3) << "the roar lasts 3 s";
+    EXPECT_NEAR(160 + buildUp + rest, 300, 3) << "the roar lasts 3 s";
     EXPECT_EQ(Get<SpriteComponent>("ChaseBoss")->m_currAnim, 1u) << "the run";
     EXPECT_EQ(m_player->m_state, PlayerController::IDLE) << "let go";
     EXPECT_EQ(m_camera->Mode(), CameraBehaviour::kModeFollow);
@@ -123,6 +135,18 @@ TEST_F(Chase, RoarsHoldingThePlayerShakesTheCameraThenChases)
     EXPECT_NEAR(BossAt().x - from.x, 180.0f, 2.0f);
     EXPECT_NEAR(BossAt().y, from.y, 0.01f) << "no fall while gliding";
     EXPECT_EQ(BossAt().z, 0.0f);
+}
+
+TEST_F(Chase, LandingOnTheFloorTilesPlaysItsSoundOnce)
+{
+    StartRoar();
+    const auto& channels = Find("ChaseBoss")->GetComponent<AudioComponent>()->m_channels;
+    ASSERT_TRUE(RunUntil([&] { return Get<RigidBody>("ChaseBoss")->ghost; }, 400)) << "lands on the floor";
+    EXPECT_TRUE(channels[2]->IsPlaying()) << "the landing";
+    EXPECT_FALSE(channels[3]->IsPlaying()) << "not the vine";
+    ASSERT_TRUE(RunUntil([&] { return !channels[2]->IsPlaying(); }, 500));
+    RunFrames(100);
+    EXPECT_FALSE(channels[2]->IsPlaying()) << "once";
 }
 
 TEST_F(Chase, RunsAtItsSpeedWhenNotGliding)

@@ -1,3 +1,5 @@
+#include "audio/AudioComponent.h"
+#include "audio/SoundChannel.h"
 #include "entities/TransformComponent.h"
 #include "graphics/SpriteComponent.h"
 #include "particles/EmitterComponent.h"
@@ -25,6 +27,13 @@ float X(const std::string& entity)
     return transform ? transform->GetPosition().x : 0.0f;
 }
 
+bool Playing(const std::string& entity, int entry)
+{
+    const auto* audio = CutsceneWorld::Get<AudioComponent>(entity);
+    return audio && entry < static_cast<int>(audio->m_channels.size()) &&
+           audio->m_channels[entry]->IsPlaying();
+}
+
 bool Pending(const std::string& fileName)
 {
     const GameLogic* logic = GameLogic::Instance();
@@ -44,11 +53,15 @@ TEST_F(Opening, WalksToTheSecondSceneRunsItsTimelineAndReachesLevelOne)
 {
     ASSERT_TRUE(StartEngine());
     ASSERT_NE(Scene(), nullptr);
+    EXPECT_TRUE(Playing("Walker", 0)) << "the opening music";
     const float startX = X("Walker");
     RunFrames(100);
     EXPECT_NEAR(X("Walker") - startX, 180.0f, 1.0f) << "walks at 180 a second";
     EXPECT_TRUE(Get<EmitterComponent>("Rain1")->m_emitting) << "the rain trigger starts the drizzle";
+    EXPECT_TRUE(Playing("Rain1", 2)) << "and its sound";
     ASSERT_TRUE(RunUntil([&] { return Scene()->m_sceneTwo; }, 500));
+    EXPECT_FALSE(Playing("Walker", 0));
+    EXPECT_TRUE(Playing("Walker", 1)) << "the second scene's music";
     const float stopX = X("Walker");
 
     auto* black = Get<SpriteComponent>("BlackGround");
@@ -72,6 +85,9 @@ TEST_F(Opening, WalksToTheSecondSceneRunsItsTimelineAndReachesLevelOne)
 
     RunFrames(200); // 6.3 s
     EXPECT_TRUE(Get<EmitterComponent>("Rain")->m_emitting) << "the storm starts at 6 s";
+    EXPECT_TRUE(Playing("Rain", 2)) << "with its thunder";
+    EXPECT_FALSE(Playing("Walker", 1));
+    EXPECT_TRUE(Playing("Walker", 2)) << "and the rain loop";
     const int darkest = black->m_colour.a;
     RunFrames(100);
     EXPECT_LT(black->m_colour.a, darkest) << "and the screen lightens again";
@@ -114,16 +130,20 @@ TEST_F(Ending, TheBoarWalksBubblesFliesMeetsItsFriendsAndTheEndingReachesTheMenu
     Cinematic_Ending* scene = Scene();
     ASSERT_NE(scene, nullptr);
     ASSERT_NE(scene->m_fireboar, nullptr);
+    EXPECT_TRUE(Playing("Ending", 4)) << "the ending music";
     const float startX = X("Boar");
     RunFrames(50);
     EXPECT_NEAR(X("Boar") - startX, 65.0f, 1.0f) << "walks at 130 a second";
     EXPECT_TRUE(scene->m_walking);
+    EXPECT_TRUE(Playing("Ending", 1)) << "the steps";
 
     ASSERT_TRUE(RunUntil([&] { return scene->m_bubbling; }, 300)) << "stops at the checkpoint";
     RunFrames(1);
     const float bubbleX = X("Boar");
     EXPECT_TRUE(Get<SpriteComponent>("Bubbles")->m_enabled);
     EXPECT_FALSE(Get<SpriteComponent>("Boar")->m_animating);
+    EXPECT_FALSE(Playing("Ending", 1));
+    EXPECT_TRUE(Playing("Ending", 2)) << "the bubbles";
     RunFrames(150);
     EXPECT_EQ(X("Boar"), bubbleX) << "stands still while it blows bubbles";
     EXPECT_FALSE(scene->m_walking);
@@ -132,16 +152,28 @@ TEST_F(Ending, TheBoarWalksBubblesFliesMeetsItsFriendsAndTheEndingReachesTheMenu
     EXPECT_EQ(Get<SpriteComponent>("Boar")->m_timePerFrame, 0.1f);
 
     bool bounced = false;
+    bool bounceHeard = false;
     ASSERT_TRUE(RunUntil(
         [&]
         {
             bounced = bounced || Get<RigidBody>("Boar")->velocity.y > 300.0f;
+            bounceHeard = bounceHeard || Playing("Ending", 3);
             return scene->m_atWaypoint;
         },
         800));
     EXPECT_TRUE(bounced) << "its friends throw it up";
+    EXPECT_TRUE(bounceHeard);
     RunFrames(1);
     EXPECT_EQ(Get<SpriteComponent>("Boar")->m_currAnim, 0u);
+    // Past the waypoint the boar bobs with the tiki's float.
+    const float bob = scene->m_tikiBob;
+    scene->m_tikiBob = 5.0f;
+    const float boarY = Find("Boar")->GetComponent<TransformComponent>()->GetPosition().y;
+    const float tikiY = Find("Tiki")->GetComponent<TransformComponent>()->GetPosition().y;
+    RunFrames(1);
+    EXPECT_NEAR(Find("Boar")->GetComponent<TransformComponent>()->GetPosition().y - boarY, 5.0f, 0.5f);
+    EXPECT_NEAR(Find("Tiki")->GetComponent<TransformComponent>()->GetPosition().y - tikiY, 5.0f, 0.5f);
+    scene->m_tikiBob = bob;
     ASSERT_TRUE(RunUntil([] { return Pending("Main Menu.xml"); }, 800)) << "the floor ends it";
     ASSERT_TRUE(RunUntil([] { return Find("MenuMarker") != nullptr; }, 250));
 }

@@ -203,6 +203,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Weather::Rain},
         WeatherCase{"PlayerTest.xml", "150 key down 50\n151 key up 50\n310 key down 49\n311 key up 49\n",
                     Weather::Clear},
+        // Keys held together: one asking for the weather there is already leaves the next free.
+        WeatherCase{"PlayerTest.xml", "150 key down 49\n150 key down 50\n151 key up 49\n151 key up 50\n",
+                    Weather::Rain},
+        WeatherCase{"Gold_Level3.xml", "150 key down 50\n150 key down 51\n151 key up 50\n151 key up 51\n",
+                    Weather::Snow},
         // Snow only where the level allows it.
         WeatherCase{"PlayerTest.xml", "150 key down 51\n151 key up 51\n", Weather::Clear},
         WeatherCase{"Gold_Level3.xml", "150 key down 51\n151 key up 51\n", Weather::Snow},

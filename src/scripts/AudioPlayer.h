@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/SoundSys.h"
 #include "scripts/Script.h"
 
 class AudioComponent;
@@ -9,7 +10,7 @@ class AudioComponent;
 class AudioPlayer : public ScriptClass<AudioPlayer>
 {
 public:
-    static constexpr const char* kTypeName = "audioplayer";
+    static constexpr const char* kTypeName = SoundSys::kMusicPlayerTypeName;
 
     AudioPlayer();
     // Stops the sound it started, as Exit does.
