@@ -54,8 +54,3 @@ void AudioPlayer::StopSelectedSound()
         record->Stop();
     }
 }
-
-void AudioPlayer::Serialize(pugi::xml_node parent) const
-{
-    AppendComponentElement(parent).append_child("AudioPlayer");
-}

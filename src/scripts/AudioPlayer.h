@@ -22,7 +22,7 @@ public:
     void Update(double dt) override;
     // Stops the selected sound if it is playing.
     void Exit() override;
-    void Serialize(pugi::xml_node parent) const override;
+    static constexpr const char* kFileElement = "AudioPlayer"; // empty, after the frame
 
     AudioComponent* m_audio = nullptr; // the owner's, set by Init; not owned
 

@@ -6,7 +6,7 @@ class Entity;
 class GameComponent;
 
 // What a section needs besides its own component: the entities the editor has
-// selected and whether transform rows act on all of them ("Modify All trans").
+// selected and whether the rows marked for it act on all of them ("Modify All trans").
 struct SectionContext
 {
     const std::vector<Entity*>& selection;
@@ -33,21 +33,14 @@ const SectionEntry* FindSection(const char* typeName);
 // The section of every component and script `entity` holds, in table order.
 void DrawSections(Entity& entity, const SectionContext& context);
 
-// Section functions, one file each (<Name>Section.cpp).
+// Sections with rows of their own besides their field list (<Name>Section.cpp); a section that is
+// only its class's field list is FieldSection<Class> (FieldSection.h).
 void TransformSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void SpriteSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void CameraSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void EmitterSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void AudioSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void AabbSection(Entity& entity, GameComponent& component, const SectionContext& context);
-void BcSection(Entity& entity, GameComponent& component, const SectionContext& context);
-void RigidBodySection(Entity& entity, GameComponent& component, const SectionContext& context);
 void PlayerControllerSection(Entity& entity, GameComponent& component, const SectionContext& context);
-void CameraBehaviourSection(Entity& entity, GameComponent& component, const SectionContext& context);
-void BackgroundSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void WildBoarSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void BirdSection(Entity& entity, GameComponent& component, const SectionContext& context);
-void WaterSection(Entity& entity, GameComponent& component, const SectionContext& context);
-void CutSceneSection(Entity& entity, GameComponent& component, const SectionContext& context);
-void ButtonSection(Entity& entity, GameComponent& component, const SectionContext& context);
-void VineBridgeSection(Entity& entity, GameComponent& component, const SectionContext& context);

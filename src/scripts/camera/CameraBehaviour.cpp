@@ -1,6 +1,7 @@
 #include "scripts/camera/CameraBehaviour.h"
 
 #include "entities/FactorySys.h"
+#include "entities/FieldList.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"
 #include "graphics/GraphicsSys.h"
@@ -169,29 +170,28 @@ void CameraBehaviour::ComputeSmartLimits()
 
 void CameraBehaviour::Deserialize(pugi::xml_node component)
 {
-    Script::Deserialize(component);
-    const pugi::xml_node element = component.child("cameraBehaviour");
-    m_follow = ReadBool(element.attribute("follow"));
-    m_enablelimits = ReadBool(element.attribute("enablelimits"));
-    m_smartcap = ReadBool(element.attribute("smartcap"));
-    m_clamp_0 = ReadFloat(element.attribute("clamp_0"));
-    m_clamp_1 = ReadFloat(element.attribute("clamp_1"));
-    m_clamp_2 = ReadFloat(element.attribute("clamp_2"));
-    m_clamp_3 = ReadFloat(element.attribute("clamp_3"));
+    ScriptClass::Deserialize(component);
+    // The fields read such a value as 0; Init says so, naming the entity.
+    const pugi::xml_node element = component.child(kFileElement);
     m_nonFiniteLimits.clear();
     for (const char* name : {"clamp_0", "clamp_1", "clamp_2", "clamp_3"})
         if (HoldsNonFiniteFloat(element.attribute(name)))
             m_nonFiniteLimits += (m_nonFiniteLimits.empty() ? "" : ", ") + std::string(name);
 }
 
-void CameraBehaviour::Serialize(pugi::xml_node parent) const
+const FieldList<CameraBehaviour>& CameraBehaviour::Fields()
 {
-    pugi::xml_node element = AppendComponentElement(parent).append_child("cameraBehaviour");
-    WriteBool(element.append_attribute("follow"), m_follow);
-    WriteBool(element.append_attribute("enablelimits"), m_enablelimits);
-    WriteBool(element.append_attribute("smartcap"), m_smartcap);
-    WriteFloat(element.append_attribute("clamp_0"), m_clamp_0);
-    WriteFloat(element.append_attribute("clamp_1"), m_clamp_1);
-    WriteFloat(element.append_attribute("clamp_2"), m_clamp_2);
-    WriteFloat(element.append_attribute("clamp_3"), m_clamp_3);
+    using C = CameraBehaviour;
+    static const FieldList<C> list{
+        NotSaved(&C::m_maxSpeed).FloatRow("Max Speed", "##maxspeed"),
+        NotSaved(&C::m_zoom).FloatRow("Zoom", "##cambehaviourzoom"),
+        Saved("follow", &C::m_follow).CheckRow("Player Follow", "##playerfollow"),
+        Saved("enablelimits", &C::m_enablelimits).CheckRow("Enable Limits", "##enablelimits"),
+        Saved("smartcap", &C::m_smartcap).CheckRow("Enable Smartcap", "##smartcap"),
+        Saved("clamp_0", &C::m_clamp_0).VectorRow("Edges", "##edges", 3, 4),
+        Saved("clamp_1", &C::m_clamp_1),
+        Saved("clamp_2", &C::m_clamp_2),
+        Saved("clamp_3", &C::m_clamp_3),
+    };
+    return list;
 }

@@ -28,8 +28,11 @@ public:
 
     void Init() override;
     void Update(double dt) override;
+    // Its settings, read and written by ScriptClass after the frame, in its own element.
+    static constexpr const char* kFileElement = "cameraBehaviour";
+    static const FieldList<CameraBehaviour>& Fields();
+    // The fields, and which limits the file gave as NaN or infinity.
     void Deserialize(pugi::xml_node component) override;
-    void Serialize(pugi::xml_node parent) const override;
 
     // Modes.
     void FollowTarget() { SetMode(kModeFollow); }

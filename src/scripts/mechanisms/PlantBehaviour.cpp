@@ -119,8 +119,3 @@ void PlantBehaviour::SetPresent(bool present) const
     else
         ReportMissing("has no rigidbody");
 }
-
-void PlantBehaviour::Serialize(pugi::xml_node parent) const
-{
-    AppendComponentElement(parent).append_child("PlantBehaviour");
-}

@@ -57,8 +57,9 @@ public:
 
     void Init() override;
     void Update(double dt) override;
-    void Deserialize(pugi::xml_node component) override;
-    void Serialize(pugi::xml_node parent) const override;
+    // Its settings, read and written by ScriptClass after the frame, in its own element.
+    static constexpr const char* kFileElement = "Button";
+    static const FieldList<Button>& Fields();
 
     // Whether the world point lies on the owner's collider (edges included).
     bool Hovers(float x, float y) const;
