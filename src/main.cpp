@@ -21,6 +21,11 @@ int main(int argc, char** argv)
         std::fputs(LaunchOptionsHelp().c_str(), stdout);
         return 0;
     }
+    if (g_launchOptions.version)
+    {
+        std::fputs(VersionLine().c_str(), stdout);
+        return 0;
+    }
     if (!CheckLaunchFiles(g_launchOptions, error))
     {
         LogError("tolvara: " + error);

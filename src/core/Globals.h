@@ -10,7 +10,7 @@
 // - g_nextUid, g_nameCounts, g_entityNamesStamp (entities/Entity.h); g_tags, g_tagList
 //   (entities/EntityTags.h);
 // - g_birdSpeed, the one speed of every bird (scripts/creatures/BirdBehaviour.h);
-// - the platform's own: key states, message queue, message-box hook, cursor count,
+// - the platform's own: key states and key bindings, message queue, message-box hook, cursor count,
 //   headless activation and mouse capture, virtual clock (platform/PlatformReset.h,
 //   platform/Clock.h); the headless clipboard is kept across resets;
 // - the fixed time seed of a recorded or replayed play (core/TimeSeed.h);

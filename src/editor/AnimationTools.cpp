@@ -5,7 +5,9 @@
 #include "core/Log.h"
 #include "editor/LevelEditor.h"
 #include "resources/ResourceManager.h"
+
 #include "resources/SpriteResource.h"
+#include <filesystem>
 
 #include <imgui.h>
 #include <string>
@@ -121,8 +123,10 @@ void AnimationTools::PressCell(Animation& animation, int column, int row, int co
 void AnimationTools::SaveAs(const Animation& animation)
 {
     m_toSave = animation;
-    m_saveDialog.OpenSave("Save Animation As",
-                          ResourceManager::Instance()->Directory(ResourceKind::Animation), ".xml");
+    const std::string& folder = ResourceManager::Instance()->UserDirectory(ResourceKind::Animation);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    m_saveDialog.OpenSave("Save Animation As", folder, ".xml");
 }
 
 bool AnimationTools::SaveChosen(const std::string& path)

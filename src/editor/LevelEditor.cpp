@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/SafeReplace.h"
 #include "core/Serializer.h"
+#include "core/UserPaths.h"
 #include "editor/ImGuiBinding.h"
 #include "editor/PropertyRows.h"
 #include "entities/FactorySys.h"
@@ -79,7 +80,7 @@ template <class Registry> std::string PathIn(const Registry& registry, const std
 LevelEditor::LevelEditor()
 {
     imgui_binding::Init();
-    m_levelsDirectory = BasePath() + "Assets/Data/Levels";
+    m_levelsDirectory = UserCopyOf("Assets/Data/Levels");
 
     m_editorCamera = std::make_unique<Entity>(false, "Editor Cam");
     m_editorCamera->AddComponent(TransformComponent::kTypeName);
@@ -307,10 +308,29 @@ void LevelEditor::SaveLevel()
         m_popups.Request(Popup::SaveAsPrompt);
         return;
     }
-    if (!FactorySys::Instance()->SaveLevel(m_levelFile))
+    // The shipped data is only read: a shipped level is saved as the player's copy, which
+    // the game plays from then on.
+    const bool shipped = IsShippedPath(BasePath(), m_levelFile);
+    const std::string target = WritablePathFor(BasePath(), m_levelFile);
+    if (target.empty())
+    {
+        LogError(
+            "LevelEditor: there is no folder for the player's files (neither XDG_DATA_HOME nor HOME names "
+            "one); the level is not saved.");
         return;
+    }
+    std::error_code error;
+    fs::create_directories(fs::path(target).parent_path(), error);
+    if (!FactorySys::Instance()->SaveLevel(target))
+        return;
+    m_levelFile = WithXmlExtension(target);
     m_showLevelSave = false;
-    m_popups.Request(Popup::FileSaved);
+    if (shipped)
+    {
+        Log("LevelEditor::SaveLevel::Saved as the player's copy " + m_levelFile);
+        ResourceManager::Instance()->ReloadLevelList();
+    }
+    m_popups.Request(shipped ? Popup::UserCopySaved : Popup::FileSaved);
     MarkSaved();
 }
 
@@ -319,6 +339,13 @@ bool LevelEditor::SaveLevelAs(const std::string& name)
     if (name.empty())
     {
         m_popups.Request(Popup::EmptyFileName);
+        return false;
+    }
+    if (m_levelsDirectory.empty())
+    {
+        LogError(
+            "LevelEditor: there is no folder for the player's files (neither XDG_DATA_HOME nor HOME names "
+            "one); the level is not saved.");
         return false;
     }
     const std::string path = WithXmlExtension(JoinPath(m_levelsDirectory, name));
@@ -346,10 +373,11 @@ bool LevelEditor::SaveArchetypeAs(const std::string& name)
         return false;
     }
     ResourceManager* resources = ResourceManager::Instance();
-    const std::string& directory = resources->Directory(ResourceKind::Archetype);
+    const std::string& directory = resources->UserDirectory(ResourceKind::Archetype);
     if (directory.empty())
     {
-        LogError("LevelEditor: no archetype directory is configured; the archetype is not saved.");
+        LogError("LevelEditor: no archetype directory is configured or no folder for the player's files; the "
+                 "archetype is not saved.");
         return false;
     }
     std::error_code error;
@@ -526,7 +554,13 @@ bool LevelEditor::RemoveResource(ResourceKind kind, const std::string& name)
         path = PathIn(resources->SpriteResources(), name);
     if (path.empty())
         return false;
-    const fs::path trash = fs::path(BasePath() + kTrashFolder);
+    if (IsShippedPath(BasePath(), path))
+    {
+        LogError("LevelEditor: '" + path +
+                 "' is part of the game's data, which is only read; it is not removed.");
+        return false;
+    }
+    const fs::path trash = fs::path(UserDataDir() + kTrashFolder);
     std::error_code error;
     fs::create_directories(trash, error);
     const fs::path target = FreeTrashPath(trash, fs::path(path).filename());

@@ -91,7 +91,7 @@ void ResourceManagerWindow::Draw(LevelEditor& editor)
 void ResourceManagerWindow::OpenLevel(LevelEditor& editor, const std::string& fileName)
 {
     editor.m_resourcesFocusLevels = false;
-    editor.OpenLevel(editor.LevelsDirectory() + "/" + fileName);
+    editor.OpenLevel(ResourceManager::Instance()->LevelPath(fileName));
     GraphicsSys::Instance()->UpdateProjection();
 }
 

@@ -5,11 +5,13 @@
 #include "core/Log.h"
 #include "core/SafeReplace.h"
 #include "core/Serializer.h"
+#include "core/UserPaths.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/EntityFiles.h"
 #include "entities/EntityTags.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace
 {
@@ -143,14 +145,28 @@ void FactorySys::LoadTags()
 {
     if (m_tagFilePath.empty())
         return;
-    RemoveStaleSaveTemporary(WithXmlExtension(m_tagFilePath));
-    ReadTagFile(m_tagFilePath);
+    // What a save cut short left beside the player's copy.
+    if (const std::string writable = WritablePathFor(BasePath(), m_tagFilePath); !writable.empty())
+        RemoveStaleSaveTemporary(WithXmlExtension(writable));
+    // Once the player has changed the tags, their copy is the tag file.
+    ReadTagFile(ReadablePathFor(BasePath(), m_tagFilePath));
 }
 
 bool FactorySys::SaveTags() const
 {
     // Without a configured path there is nowhere sensible to write.
-    return !m_tagFilePath.empty() && WriteTagFile(m_tagFilePath);
+    if (m_tagFilePath.empty())
+        return false;
+    const std::string target = WritablePathFor(BasePath(), m_tagFilePath);
+    if (target.empty())
+    {
+        LogError("Tags not saved: there is no folder for the player's files (neither XDG_DATA_HOME nor HOME "
+                 "names one)");
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(target).parent_path(), error);
+    return WriteTagFile(target);
 }
 
 void FactorySys::SaveChangedTags() const

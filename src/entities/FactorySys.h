@@ -85,6 +85,8 @@ public:
     // linked and appended to the list (root first). Returns the new root.
     Entity* InstantiateArchetype(const Entity& archetype);
 
+    // The configured tag file; a shipped one is read from and written to the player's copy
+    // once there is one (core/UserPaths.h).
     std::string m_tagFilePath;
     std::list<std::unique_ptr<Entity>> m_entities;
 

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/Serializer.h"
+#include "core/UserPaths.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
@@ -12,6 +13,7 @@
 #include "graphics/SpriteComponent.h"
 #include "particles/ParticleSys.h"
 #include "physics/PhysicsSys.h"
+#include "scripts/Progress.h"
 #include "scripts/Script.h"
 
 #include <cmath>
@@ -168,6 +170,7 @@ bool GameLogic::LoadLevel(std::string path)
     m_unloadable.clear(); // another level: what failed may have been mended since
     Log("successfully loaded.");
     m_levelPath = std::move(path);
+    progress::Record(m_levelName);
     if (m_levelLoaded)
         m_levelLoaded(m_levelPath);
     return true;
@@ -188,12 +191,39 @@ void GameLogic::UnloadLevel()
 
 std::string GameLogic::LevelPathOf(const std::string& fileName)
 {
-    return BasePath() + kLevelFolder + fileName;
+    // One the player saved under the same name takes precedence over the shipped one.
+    return PreferUserCopy(BasePath(), kLevelFolder + fileName);
+}
+
+void GameLogic::PlayOwnLevel(const std::string& path)
+{
+    m_ownLevelPath = path;
+    ChangeToPath(path);
+}
+
+void GameLogic::ReturnToOwnLevels()
+{
+    m_returnToOwnLevels = true;
+    ChangeLevel(kMainMenuLevel);
+}
+
+bool GameLogic::TakeReturnToOwnLevels()
+{
+    const bool back = m_returnToOwnLevels;
+    m_returnToOwnLevels = false;
+    return back;
 }
 
 void GameLogic::ChangeLevel(const std::string& fileName)
 {
-    const std::string path = LevelPathOf(fileName);
+    // Any other level ends the play of the player's own.
+    m_ownLevelPath.clear();
+    ChangeToPath(LevelPathOf(fileName));
+}
+
+void GameLogic::ChangeToPath(const std::string& path)
+{
+    const std::string fileName = FileNameOf(path);
     // A request during the fade-in (a level exit or an intro timer in the new level's
     // first second) waits for the fade-in to end instead of being lost.
     if (m_changePending && m_transitionPhase == 1)

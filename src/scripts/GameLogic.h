@@ -59,6 +59,14 @@ public:
     // (missing, a folder, malformed) since the current level was loaded: the exits that
     // lead there close instead of trying again.
     bool CannotLoad(const std::string& fileName) const;
+    // The faded change to a level file of the player's (from My Levels): its exits lead
+    // back to the main menu's list of the player's levels instead of the next level.
+    void PlayOwnLevel(const std::string& path);
+    bool PlayingOwnLevel() const { return !m_ownLevelPath.empty() && m_ownLevelPath == m_levelPath; }
+    // An exit of the player's level: the main menu, opened on My Levels.
+    void ReturnToOwnLevels();
+    // Whether the main menu is to open on My Levels; asking clears it.
+    bool TakeReturnToOwnLevels();
     // Exit on every live script, in registry order (play stops).
     void ExitScripts();
     // Empties the script registry (the factory calls it once all entities are gone).
@@ -117,6 +125,7 @@ private:
 
     static std::string LevelPathOf(const std::string& fileName);
     void RunScripts(double dt);
+    void ChangeToPath(const std::string& path);
     void StepLevelChange(double dt);
     void FinishFadeOut();
 
@@ -127,7 +136,9 @@ private:
     Camera* m_activeCamera = nullptr;
     bool m_changePending = false;
     std::string m_nextLevelPath;
-    std::string m_queuedLevelPath;      // asked for during the fade-in; empty when none
+    std::string m_queuedLevelPath; // asked for during the fade-in; empty when none
+    std::string m_ownLevelPath;    // the player's level chosen in My Levels; empty when none
+    bool m_returnToOwnLevels = false;
     std::set<std::string> m_unloadable; // paths a change failed to load, for this level
     uint8_t m_weather = Weather::Clear;
     uint8_t m_previousWeather = Weather::Clear;

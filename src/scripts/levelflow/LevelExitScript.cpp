@@ -20,10 +20,11 @@ void LevelExitScript::Update(double)
         return;
     for (Entity* other : TouchingEntities())
     {
-        if (other->m_name == "Player")
+        // The player's own hit box and ground sensor reach it first: they count as the player.
+        if (Entity* player = PlayerBehind(*other))
         {
             Show(true);
-            Leave(*other);
+            Leave(*player);
             return;
         }
         Show(false);
@@ -70,9 +71,15 @@ void LevelExitScript::Leave(Entity& player)
             ReportMissing("has no audio component");
     }
     GameLogic& logic = *GameLogic::Instance();
+    // A level of the player's is played on its own: its exit leads back to their list.
+    const bool own = logic.PlayingOwnLevel();
     if (!logic.ChangePending())
-        Log(m_typeName + "::Update::" + player.m_name + " takes the exit to " + m_targetLevel);
-    logic.ChangeLevel(m_targetLevel);
+        Log(m_typeName + "::Update::" + player.m_name + " takes the exit to " +
+            (own ? std::string("My Levels") : std::string(m_targetLevel)));
+    if (own)
+        logic.ReturnToOwnLevels();
+    else
+        logic.ChangeLevel(m_targetLevel);
     if (PutPlayerInCutscene(player))
         m_heldPlayer = true;
     else

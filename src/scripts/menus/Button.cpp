@@ -15,9 +15,9 @@
 #include "core/Log.h"
 
 const std::array<const char*, kButtonTypeCount> kButtonTypeNames = {
-    "Start Game", "Resume Game",  "How To Play", "Quit Game", "Yes",    "No",     "Back",
-    "Credits",    "Options",      "Fullscreen",  "VolOff",    "Level1", "Level2", "Level3",
-    "Level4",     "Level Select", "MainMenu",    "Windowed",  "VolOn"};
+    "Start Game", "Resume Game",  "How To Play", "Quit Game", "Yes",    "No",       "Back",
+    "Credits",    "Options",      "Fullscreen",  "VolOff",    "Level1", "Level2",   "Level3",
+    "Level4",     "Level Select", "MainMenu",    "Windowed",  "VolOn",  "My Levels"};
 
 Button::Button() : ScriptClass(kTypeName, ScriptKind::Button) {}
 

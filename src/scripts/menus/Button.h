@@ -30,8 +30,9 @@ enum class ButtonType : int32_t
     MainMenu = 16,
     Windowed = 17,
     VolOn = 18,
+    MyLevels = 19,
 };
-inline constexpr int32_t kButtonTypeCount = 19;
+inline constexpr int32_t kButtonTypeCount = 20;
 // The editor's names of the types, in value order.
 extern const std::array<const char*, kButtonTypeCount> kButtonTypeNames;
 

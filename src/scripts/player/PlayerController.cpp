@@ -240,6 +240,7 @@ bool PlayerController::ReadFocusedInput()
             m_body->velocity.y = m_jumpForce;
             m_state = JUMP;
             PlaySound(kSoundJump);
+            Log("PlayerController::Update::Jump");
         }
     }
     const bool left = KeyDown(VK_LEFT);

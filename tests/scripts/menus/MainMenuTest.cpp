@@ -3,10 +3,13 @@
 #include "audio/AudioComponent.h"
 #include "core/Globals.h"
 #include "entities/TransformComponent.h"
+#include "graphics/Camera.h"
+#include "graphics/GraphicsSys.h"
 #include "graphics/SpriteComponent.h"
 #include "platform/Keyboard.h"
 #include "platform/VirtualKeys.h"
 #include "scripts/GameLogic.h"
+#include "scripts/Progress.h"
 #include "scripts/menus/Button.h"
 #include "scripts/menus/MainMenuScript.h"
 #include "scripts/menus/MenuWorld.h"
@@ -127,6 +130,29 @@ TEST_F(MainMenu, EachPanelOpensWithItsButtonsAndClosesBackToTheMainButtons)
     EXPECT_FALSE(GameLogic::Instance()->ChangePending());
 }
 
+TEST_F(MainMenu, EveryPanelFitsTheViewAtAnyWindowSize)
+{
+    std::vector<std::string> pieces = {
+        "Logo", "HTP Panel", "Credits Panel", "Confirm Panel", "Level Select Panel", "Options Panel", "Back",
+        "Yes",  "No",        "Level 1",       "Level 4"};
+    pieces.insert(pieces.end(), kMainButtons.begin(), kMainButtons.end());
+    for (const auto& [w, h] :
+         std::vector<std::pair<uint32_t, uint32_t>>{{1280, 720}, {800, 600}, {1600, 500}})
+    {
+        GraphicsSys::Instance()->Resize(w, h);
+        RunFrames(1);
+        const std::string what = std::to_string(w) + " x " + std::to_string(h);
+        ExpectShownInView(pieces, what);
+        for (const char* opener : {"HTP Game", "Level Select"})
+        {
+            Choose(opener); // the buttons shrink with their pictures: the click still lands
+            ExpectShownInView(pieces, what + ", " + opener);
+            Choose("Back");
+        }
+        ExpectMainButtons(true);
+    }
+}
+
 TEST_F(MainMenu, StartGameGoesToTheOpeningAndHidesTheCursor)
 {
     Choose("Start Game");
@@ -148,6 +174,32 @@ TEST_F(MainMenu, LevelSelectThenALevelStartsThatLevelAndEndsTheMenu)
     // The level starts after the fade-out, not in the main menu any more.
     RunUntil([] { return !g_inMainMenu; }, 300);
     EXPECT_EQ(GameLogic::Instance()->GetLevelName(), "Gold_Level2.xml");
+}
+
+// The level select offers the first level and those reached; reaching one opens it.
+TEST_F(MainMenu, LevelSelectOffersOnlyTheLevelsReached)
+{
+    m_assets->Write("user/data/tolvara/progress.xml",
+                    "<Progress><reached level=\"Gold_Level3.xml\"/></Progress>");
+    Choose("Level Select");
+    for (const auto& [name, open] : {std::pair{"Level 1", true}, std::pair{"Level 2", false},
+                                     std::pair{"Level 3", true}, std::pair{"Level 4", false}})
+        EXPECT_EQ(Shown(name) && Offered(name), open) << name;
+    Choose("Back");
+
+    std::filesystem::remove(m_assets->UserData() / "progress.xml");
+    GameLogic::Instance()->LoadLevel("Assets/Data/Levels/Gold_Level2.xml");
+    EXPECT_NE(m_assets->Read("user/data/tolvara/progress.xml").find("Gold_Level2.xml"), std::string::npos);
+    EXPECT_TRUE(progress::IsOpen("Gold_Level2.xml"));
+    EXPECT_FALSE(progress::IsOpen("Gold_Level4.xml"));
+
+    // A broken file opens only the first level and is never written over.
+    m_assets->Write("user/data/tolvara/progress.xml", "<Progress><reached");
+    testing::internal::CaptureStderr();
+    GameLogic::Instance()->LoadLevel("Assets/Data/Levels/Gold_Level4.xml");
+    EXPECT_FALSE(progress::IsOpen("Gold_Level2.xml"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("progress.xml"), std::string::npos);
+    EXPECT_EQ(m_assets->Read("user/data/tolvara/progress.xml"), "<Progress><reached");
 }
 
 TEST_F(MainMenu, ALevelThatDoesNotLoadGivesTheMenuBack)
