@@ -78,7 +78,7 @@ void ParticleSys::Update(double dt)
         if (!Runs(*emitter))
             continue;
         emitter->Emit(dt, m_random);
-        emitter->Simulate(dt);
+        emitter->Simulate(dt, m_fusedSimulation);
     }
 }
 

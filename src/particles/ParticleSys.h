@@ -73,6 +73,10 @@ public:
     uint32_t EmittersDrawn() const { return m_emittersDrawn; }
     uint64_t ParticlesDrawn() const { return m_particlesDrawn; }
 
+    // Emitters sort and age their particles in one merging pass where a frame allows; unset,
+    // in two plain passes (the reference; the same bits).
+    bool m_fusedSimulation = true;
+
 private:
     friend class SingleInstance<ParticleSys>;
     ParticleSys();
