@@ -11,6 +11,8 @@
 // The sides alternate, five samples each, and the medians are compared. The engine works on a
 // temporary copy of the repository's Assets/ so that nothing it writes back at shutdown touches
 // the repository. Without a display it runs headless, which leaves only the simulation.
+#include "AssetsCopy.h"
+#include "FramesPerSecond.h"
 #include "app/Engine.h"
 #include "app/LaunchOptions.h"
 #include "core/Globals.h"
@@ -42,30 +44,6 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t kParticles = EmitterComponent::kMaxParticles;
 constexpr double kFrameSeconds = 1.0 / 60.0;
-
-// A copy of `assets` in a fresh temporary folder, the working directory while it lives.
-class AssetsCopy
-{
-public:
-    explicit AssetsCopy(const fs::path& assets) : m_previous(fs::current_path())
-    {
-        std::random_device seed;
-        m_root = fs::temp_directory_path() / ("ravelin-bench-" + std::to_string(std::mt19937_64(seed())()));
-        fs::create_directories(m_root);
-        fs::copy(assets, m_root / "Assets", fs::copy_options::recursive);
-        fs::current_path(m_root);
-    }
-    ~AssetsCopy()
-    {
-        std::error_code error;
-        fs::current_path(m_previous, error);
-        fs::remove_all(m_root, error);
-    }
-
-private:
-    fs::path m_previous;
-    fs::path m_root;
-};
 
 Entity* SpawnWithTransform(const std::string& name, const std::string& component)
 {
@@ -219,22 +197,12 @@ double SdlSide()
                            indices.data(), static_cast<int>(indices.size()));
         SDL_RenderPresent(renderer);
     };
-    for (int i = 0; i < 3; ++i)
-        frame();
-    const auto start = std::chrono::steady_clock::now();
-    int frames = 0;
-    double elapsed = 0.0;
-    while (elapsed < kSampleSeconds)
-    {
-        frame();
-        ++frames;
-        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    const double fps = FramesPerSecond(frame, kSampleSeconds, 3);
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
-    return frames / elapsed;
+    return fps;
 }
 
 // Runs this program again as the SDL side and reads its figure.
@@ -260,7 +228,7 @@ int main(int argc, char** argv)
         return 0;
     }
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    AssetsCopy assets(fs::path(TOLVARA_SOURCE_DIR) / "Assets");
+    AssetsCopy assets(fs::path(TOLVARA_SOURCE_DIR) / "Assets", "ravelin-bench-");
     const bool headless = std::getenv("DISPLAY") == nullptr;
     g_launchOptions = LaunchOptions{};
     g_launchOptions.headless = headless;

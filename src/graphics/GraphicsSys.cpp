@@ -526,6 +526,8 @@ void GraphicsSys::DrawSprite(SpriteComponent& sprite, const SpriteFrame& frame)
     if (visible && sprite.m_owner->m_active && sprite.m_enabled && !sprite.m_onMask)
     {
         ++m_spritesDrawn;
+        if (m_quadRecorder)
+            RecordSprite(sprite, transform->m_model, frame.projView);
         if (instanced)
         {
             const Colour& c = sprite.m_colour;
@@ -540,6 +542,28 @@ void GraphicsSys::DrawSprite(SpriteComponent& sprite, const SpriteFrame& frame)
         sprite.StepAnimation(static_cast<float>(frame.dt));
     if (m_hasGL && !instanced)
         UnbindAll();
+}
+
+void GraphicsSys::RecordSprite(SpriteComponent& sprite, const Mat4& model, const Mat4& projView)
+{
+    RecordedQuad quad;
+    Mat4 texMat;
+    if (!ResolveSpriteCell(sprite, texMat, quad.texture))
+        return;
+    const Mat4 matrix = mat4::Multiply(projView, model);
+    // The sprite quad's corners and texture coordinates, around it.
+    constexpr float kCorners[4][4] = {{-0.5f, -0.5f, 0.0f, 1.0f},
+                                      {0.5f, -0.5f, 1.0f, 1.0f},
+                                      {0.5f, 0.5f, 1.0f, 0.0f},
+                                      {-0.5f, 0.5f, 0.0f, 0.0f}};
+    for (int i = 0; i < 4; ++i)
+    {
+        quad.corners[i] = quad_recording::Project(matrix, kCorners[i][0], kCorners[i][1]);
+        quad.uvs[i] = quad_recording::Apply(texMat, kCorners[i][2], kCorners[i][3]);
+    }
+    const Colour& c = sprite.m_colour;
+    quad.tint = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+    m_quadRecorder(quad);
 }
 
 void GraphicsSys::DrawSpritePlain(SpriteComponent& sprite, const Shader& shader,
@@ -636,12 +660,19 @@ void GraphicsSys::Composite()
     m_screenShader.SetTint(m_screenTint[0], m_screenTint[1], m_screenTint[2], m_screenTint[3]);
     m_screenShader.SetVec4("grade", m_screenGrade[0], m_screenGrade[1], m_screenGrade[2], 1.0f);
     m_geometry.screenQuad.Bind();
+    // Before the first resize the scene is stretched, and only filtering gives its picture.
+    const GLint filter = m_sampleTargetsNearest && m_targetsSized ? GL_NEAREST : GL_LINEAR;
+    const auto bindTarget = [filter](GLenum unit, uint32_t texture)
+    {
+        glActiveTexture(unit);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    };
     m_screenShader.SetInt("screenTexture", 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_sceneTarget.m_texture);
+    bindTarget(GL_TEXTURE0, m_sceneTarget.m_texture);
     m_screenShader.SetInt("mask", 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, m_maskTarget.m_texture);
+    bindTarget(GL_TEXTURE1, m_maskTarget.m_texture);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);

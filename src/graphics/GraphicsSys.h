@@ -10,6 +10,7 @@
 #include "entities/ComponentTable.h"
 #include "graphics/Geometry.h"
 #include "graphics/GlyphCache.h"
+#include "graphics/QuadRecorder.h"
 #include "graphics/RenderTarget.h"
 #include "graphics/Shader.h"
 #include "graphics/SpriteBatch.h"
@@ -180,6 +181,11 @@ public:
         m_editorSelection = std::move(selection);
     }
 
+    // Hands every sprite and particle quad of the following frames, in drawing order, to
+    // `recorder` (null: none, the default).
+    void SetQuadRecorder(QuadRecorder recorder) { m_quadRecorder = std::move(recorder); }
+    const QuadRecorder& Recorder() const { return m_quadRecorder; }
+
     bool GridEnabled() const { return m_gridEnabled; }
     void SetGridEnabled(bool enabled) { m_gridEnabled = enabled; }
     float Zoom() const { return m_zoom; }
@@ -202,6 +208,10 @@ public:
     // composite passes are skipped. False: always through the scene target and the composite,
     // the reference the direct pictures are checked against.
     bool m_directWhenPlain = true;
+    // True (the default): once the targets have the window's size, the composite reads the scene
+    // and mask targets texel for texel (nearest), which is what filtering them at the pixels'
+    // centres gives, at a fraction of the cost. False: filtered, the reference.
+    bool m_sampleTargetsNearest = true;
     // True (the default): what a sprite's draw finds by name (its owner's transform, its sheet,
     // its programs) is kept and found again only when the name or what was searched changes.
     // False: found again at every draw, the reference the kept lookups are checked against.
@@ -239,6 +249,7 @@ private:
     };
     void DrawLayers(bool overParticles, const Camera* camera, double dt);
     void DrawSprite(SpriteComponent& sprite, const SpriteFrame& frame);
+    void RecordSprite(SpriteComponent& sprite, const Mat4& model, const Mat4& projView);
     // The sprite's lookups by name, kept in sprite.m_lookups (see m_keepLookups).
     const Shader& SpriteShader(SpriteComponent& sprite);
     const Shader* SpriteInstancedShader(SpriteComponent& sprite, const Shader& plain);
@@ -303,4 +314,5 @@ private:
     std::function<void(double)> m_editorDraw;
     std::function<void()> m_debugListDraw;
     std::function<const Entity*()> m_editorSelection;
+    QuadRecorder m_quadRecorder;
 };

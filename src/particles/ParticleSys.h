@@ -3,6 +3,8 @@
 #include "core/SingleInstance.h"
 #include "core/Systems.h"
 #include "entities/ComponentTable.h"
+#include "graphics/ParticleRenderer.h"
+#include "graphics/QuadRecorder.h"
 #include "particles/ParticleBudget.h"
 #include "particles/ParticleRandom.h"
 
@@ -86,6 +88,7 @@ private:
     bool Runs(const EmitterComponent& emitter) const;
     void Draw(EmitterComponent& emitter);
     void UseFallbackAnimation(EmitterComponent& emitter);
+    void Record(const ParticleBatch& batch, const QuadRecorder& recorder) const;
 
     ParticleRandom m_random;
     std::shared_ptr<ParticleBudget> m_budget = std::make_shared<ParticleBudget>(kParticleBudget);

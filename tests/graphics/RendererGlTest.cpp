@@ -481,6 +481,17 @@ TEST_F(FastPathsGl, BatchedAndDirectFramesGiveThePixelsOfThePlainOne)
     EXPECT_EQ(DifferingBytes(graded, Frame(true, false)), 0u) << "graded frame, direct allowed";
     EXPECT_GT(DifferingBytes(graded, plain), 0u);
 
+    // A weighted tint casts the mask's shadow: the composite reads both targets, texel for
+    // texel or filtered at the pixels' centres, to the same picture.
+    Graphics()->SetScreenGrade(0.9f, 1.0f, 0.7f);
+    Graphics()->SetScreenTint(0.05f, 0.1f, 0.0f, 0.8f);
+    const std::vector<uint8_t> nearest = Frame(true, true);
+    Graphics()->m_sampleTargetsNearest = false;
+    const std::vector<uint8_t> filtered = Frame(true, true);
+    Graphics()->m_sampleTargetsNearest = true;
+    EXPECT_EQ(DifferingBytes(nearest, filtered), 0u) << "targets read nearest against filtered";
+    EXPECT_GT(DifferingBytes(nearest, graded), 0u);
+
     size_t lit = 0;
     for (size_t i = 0; i < plain.size(); i += 4)
         lit += plain[i] + plain[i + 1] + plain[i + 2] > 0;
