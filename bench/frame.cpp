@@ -24,6 +24,7 @@
 #include <GL/glew.h>
 #include <SDL.h>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +49,10 @@ constexpr int kSamples = 5;
 constexpr double kSampleSeconds = 1.0;
 constexpr int kSettleFrames = 90;
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// The frame's passes as the engine side prints them (three spare figures after them).
+constexpr size_t kPasses = 11;
+constexpr std::array<const char*, 8> kPassNames = {"clear", "layers<50", "particles", "layers>=50",
+                                                   "mask",  "composite", "text",      "swap"};
 const char* const kLevels[] = {"Gold_Level1.xml", "Gold_Level2.xml", "Gold_Level3.xml", "Gold_Level4.xml"};
 
 // One quad as the SDL side draws it: window pixels, y down.
@@ -238,7 +243,27 @@ int EngineSide(const std::string& level, const std::string& quadFile)
         ++frames;
         elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    // Where the frame's time goes: each pass waited for, over as many frames again.
+    graphics->m_timePasses = true;
+    GraphicsSys::PassTimes passes;
+    for (int f = 0; f < frames; ++f)
+    {
+        g_paused = false;
+        engine.RunFrame();
+        const GraphicsSys::PassTimes& last = graphics->LastPassTimes();
+        passes.clear += last.clear / frames;
+        passes.lowLayers += last.lowLayers / frames;
+        passes.particles += last.particles / frames;
+        passes.highLayers += last.highLayers / frames;
+        passes.mask += last.mask / frames;
+        passes.composite += last.composite / frames;
+        passes.text += last.text / frames;
+        passes.swap += last.swap / frames;
+    }
+    graphics->m_timePasses = false;
     const double blit = BlitMs();
+    std::printf("%f %f %f %f %f %f %f %f %f %f %f ", passes.clear, passes.lowLayers, passes.particles,
+                passes.highLayers, passes.mask, passes.composite, passes.text, passes.swap, 0.0, 0.0, 0.0);
     std::printf("%f %f %f %zu %zu\n", frames / elapsed, drawMs / frames, blit, recorded.size() - skipped,
                 skipped);
     return 0;
@@ -391,18 +416,24 @@ int main(int argc, char** argv)
             std::printf("%-18s not in Assets/Data/Levels\n", level.c_str());
             continue;
         }
-        std::vector<double> ours, theirs, draw, blits, engine, sdl;
+        std::vector<double> ours, theirs, draw, blits, blitMs, engine, sdl;
+        std::vector<double> passes[kPasses];
         double quads = 0.0, skipped = 0.0, sdlRuns = 0.0;
         for (int s = 0; s < kSamples; ++s)
         {
-            if (RunChild(self, "--engine-side '" + level + "' '" + quadFile.string() + "'", engine, 5))
+            if (RunChild(self, "--engine-side '" + level + "' '" + quadFile.string() + "'", engine,
+                         kPasses + 5))
             {
-                ours.push_back(engine[0]);
-                draw.push_back(engine[1]);
+                for (size_t p = 0; p < kPasses; ++p)
+                    passes[p].push_back(engine[p]);
+                const double* figures = engine.data() + kPasses;
+                ours.push_back(figures[0]);
+                draw.push_back(figures[1]);
                 // The frame's wall time over one blit's.
-                blits.push_back((1000.0 / engine[0]) / engine[2]);
-                quads = engine[3];
-                skipped = engine[4];
+                blits.push_back((1000.0 / figures[0]) / figures[2]);
+                blitMs.push_back(figures[2]);
+                quads = figures[3];
+                skipped = figures[4];
             }
             if (RunChild(self, "--sdl-side '" + quadFile.string() + "'", sdl, 2))
             {
@@ -419,6 +450,10 @@ int main(int argc, char** argv)
             std::printf("%-18s %.0f quads of images not from files (text) left out of the SDL side\n", "",
                         skipped);
         std::printf("%-18s SDL side: %.0f geometry calls a frame\n", "", sdlRuns);
+        std::printf("%-18s passes waited for, ms:", "");
+        for (size_t p = 0; p < kPassNames.size(); ++p)
+            std::printf(" %s %.2f", kPassNames[p], SpreadOf(passes[p]).median);
+        std::printf("; a blit %.2f\n", SpreadOf(blitMs).median);
     }
     std::error_code error;
     fs::remove(quadFile, error);

@@ -27,6 +27,7 @@
 
 #include <GL/glew.h>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 // The log lines say "GraphicsSystem::" and "GraphicSys::" as the logs always have: they are
@@ -296,27 +297,49 @@ void GraphicsSys::Update(double dt)
     m_spriteDrawCalls = 0;
     m_batch.ResetCounts();
     const bool direct = m_hasGL && m_directWhenPlain && CompositeChangesNothing();
+    const bool timed = m_timePasses && m_hasGL;
+    auto passStart = std::chrono::steady_clock::now();
+    // The time since the last mark, once the GPU has done what it was given.
+    const auto mark = [&](double& slot)
+    {
+        if (!timed)
+            return;
+        glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        slot = std::chrono::duration<double, std::milli>(now - passStart).count();
+        passStart = now;
+    };
+    if (timed)
+        m_passTimes = PassTimes{};
     if (m_hasGL)
         BeginScene(direct);
+    mark(m_passTimes.clear);
     DrawLayers(false, camera, dt);
+    mark(m_passTimes.lowLayers);
     if (camera && m_particleDraw)
         m_particleDraw(dt);
+    mark(m_passTimes.particles);
     DrawLayers(true, camera, dt);
     if (camera && m_gridEnabled && !g_playing)
         DrawGrid(*camera);
     if (m_debugListDraw)
         m_debugListDraw();
+    mark(m_passTimes.highLayers);
     if (direct)
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     else
     {
         MaskPass();
+        mark(m_passTimes.mask);
         Composite();
+        mark(m_passTimes.composite);
     }
     DrawQueuedText();
     if (g_editorActive && m_editorDraw)
         m_editorDraw(dt);
+    mark(m_passTimes.text);
     SwapBuffers();
+    mark(m_passTimes.swap);
 }
 
 bool GraphicsSys::CompositeChangesNothing() const
@@ -605,7 +628,7 @@ void GraphicsSys::MaskPass()
     if (!m_hasGL || m_maskCurrent)
         return;
     m_maskTarget.Bind();
-    m_maskTarget.Respecify(m_width, m_height, false);
+    m_maskTarget.Respecify(m_width, m_height, m_fastComposite);
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawMaskPicture();
@@ -661,7 +684,7 @@ void GraphicsSys::Composite()
     m_screenShader.SetVec4("grade", m_screenGrade[0], m_screenGrade[1], m_screenGrade[2], 1.0f);
     m_geometry.screenQuad.Bind();
     // Before the first resize the scene is stretched, and only filtering gives its picture.
-    const GLint filter = m_sampleTargetsNearest && m_targetsSized ? GL_NEAREST : GL_LINEAR;
+    const GLint filter = m_fastComposite && m_targetsSized ? GL_NEAREST : GL_LINEAR;
     const auto bindTarget = [filter](GLenum unit, uint32_t texture)
     {
         glActiveTexture(unit);
@@ -673,7 +696,12 @@ void GraphicsSys::Composite()
     bindTarget(GL_TEXTURE0, m_sceneTarget.m_texture);
     m_screenShader.SetInt("mask", 1);
     bindTarget(GL_TEXTURE1, m_maskTarget.m_texture);
+    // The composite writes opaque colours, which blending leaves as they are: without it the
+    // window's old pixels need not be read.
+    if (m_fastComposite)
+        glDisable(GL_BLEND);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glEnable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     UnbindAll();

@@ -208,10 +208,28 @@ public:
     // composite passes are skipped. False: always through the scene target and the composite,
     // the reference the direct pictures are checked against.
     bool m_directWhenPlain = true;
-    // True (the default): once the targets have the window's size, the composite reads the scene
-    // and mask targets texel for texel (nearest), which is what filtering them at the pixels'
-    // centres gives, at a fraction of the cost. False: filtered, the reference.
-    bool m_sampleTargetsNearest = true;
+    // Off (the default): the passes of a frame run back to back. On: the frame waits for the
+    // GPU after each pass and keeps the wall time each took, for the frame benchmark.
+    bool m_timePasses = false;
+    struct PassTimes
+    {
+        double clear = 0.0; // binding and clearing the scene's target
+        double lowLayers = 0.0;
+        double particles = 0.0;
+        double highLayers = 0.0; // with the grid and debug lists
+        double mask = 0.0;
+        double composite = 0.0;
+        double text = 0.0; // with the editor
+        double swap = 0.0;
+    };
+    // Milliseconds of each pass of the last frame drawn with m_timePasses on.
+    const PassTimes& LastPassTimes() const { return m_passTimes; }
+    // True (the default): once the targets have the window's size, the composite reads them texel
+    // for texel (nearest), which is what filtering them at the pixels' centres gives, and the mask
+    // target keeps four channels of which the composite reads three (three-byte texels are a slow
+    // path for a software renderer); its opaque colours are written without blending. False:
+    // filtered reads of a three-channel mask, blended, the reference.
+    bool m_fastComposite = true;
     // True (the default): what a sprite's draw finds by name (its owner's transform, its sheet,
     // its programs) is kept and found again only when the name or what was searched changes.
     // False: found again at every draw, the reference the kept lookups are checked against.
@@ -315,4 +333,5 @@ private:
     std::function<void()> m_debugListDraw;
     std::function<const Entity*()> m_editorSelection;
     QuadRecorder m_quadRecorder;
+    PassTimes m_passTimes;
 };

@@ -482,13 +482,27 @@ TEST_F(FastPathsGl, BatchedAndDirectFramesGiveThePixelsOfThePlainOne)
     EXPECT_GT(DifferingBytes(graded, plain), 0u);
 
     // A weighted tint casts the mask's shadow: the composite reads both targets, texel for
-    // texel or filtered at the pixels' centres, to the same picture.
+    // texel from a four-channel mask or filtered at the pixels' centres from a three-channel one,
+    // to the same picture (the mask is drawn again for each).
+    WriteImage("Ramp", 4, 2,
+               {{255, 255, 255, 255},
+                {180, 160, 140, 255},
+                {90, 100, 120, 200},
+                {10, 20, 30, 255},
+                {40, 200, 90, 255},
+                {250, 10, 60, 128},
+                {0, 0, 0, 255},
+                {128, 128, 128, 255}});
+    WriteAnimation("RampMask", "Ramp", {{0, 0, 1, 1}});
+    LoadResources();
+    Graphics()->SetMask("RampMask");
     Graphics()->SetScreenGrade(0.9f, 1.0f, 0.7f);
     Graphics()->SetScreenTint(0.05f, 0.1f, 0.0f, 0.8f);
     const std::vector<uint8_t> nearest = Frame(true, true);
-    Graphics()->m_sampleTargetsNearest = false;
+    Graphics()->m_fastComposite = false;
+    Graphics()->SetMask("RampMask");
     const std::vector<uint8_t> filtered = Frame(true, true);
-    Graphics()->m_sampleTargetsNearest = true;
+    Graphics()->m_fastComposite = true;
     EXPECT_EQ(DifferingBytes(nearest, filtered), 0u) << "targets read nearest against filtered";
     EXPECT_GT(DifferingBytes(nearest, graded), 0u);
 
