@@ -10,6 +10,8 @@
 #   ./run.sh bench [NAME [args]]  install what is missing, build, run every benchmark
 #                             or only bench_NAME (with its arguments)
 #   ./run.sh build            install what is missing and build only
+#   ./run.sh package          install what is missing, build a release in build-package/
+#                             and make the Debian package tolvara_<version>_<arch>.deb here
 # The package and CMake checks run again only when a build input changed since the last
 # successful build (the stamp in the build folder), so a second launch starts at once.
 set -euo pipefail
@@ -143,6 +145,18 @@ fuzz() {
     [ "$failed" -eq 0 ]
 }
 
+# A release build of the game and its icons only (no tests, tools or benchmarks to wait
+# for), installed into a package by CPack.
+package() {
+    scripts/setup.sh
+    cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+    cmake --build build-package --target tolvara icons -j "$jobs"
+    rm -f build-package/tolvara_*.deb
+    (cd build-package && cpack -G DEB)
+    cp build-package/tolvara_*.deb .
+    ls tolvara_*.deb
+}
+
 command=${1:-game}
 shift || true
 case "$command" in
@@ -182,8 +196,11 @@ case "$command" in
     build)
         build
         ;;
+    package)
+        package
+        ;;
     *)
-        echo "usage: ./run.sh game|tests|sanitize|fuzz|bench|build [arguments]" >&2
+        echo "usage: ./run.sh game|tests|sanitize|fuzz|bench|build|package [arguments]" >&2
         exit 2
         ;;
 esac

@@ -2,6 +2,7 @@
 
 #include "app/Engine.h"
 #include "core/Globals.h"
+#include "game/GameScripts.h"
 #include "platform/Clock.h"
 
 #include <cstdio>
@@ -71,6 +72,7 @@ std::vector<std::pair<std::string, std::string>> ReadSamples()
 
 World::World()
 {
+    InstallGameScripts();
     test::ResetEngineState();
     m_assets = std::make_unique<test::TempAssets>();
     g_headless = true;

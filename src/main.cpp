@@ -2,6 +2,7 @@
 #include "app/LaunchOptions.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "game/GameScripts.h"
 #include "platform/Clock.h"
 
 #include <cstdio>
@@ -20,6 +21,11 @@ int main(int argc, char** argv)
         std::fputs(LaunchOptionsHelp().c_str(), stdout);
         return 0;
     }
+    if (g_launchOptions.version)
+    {
+        std::fputs(VersionLine().c_str(), stdout);
+        return 0;
+    }
     if (!CheckLaunchFiles(g_launchOptions, error))
     {
         LogError("tolvara: " + error);
@@ -29,6 +35,7 @@ int main(int argc, char** argv)
     if (g_launchOptions.fixedDt > 0.0)
         platform::UseVirtualClock(g_launchOptions.fixedDt);
 
+    InstallGameScripts();
     int status = 0;
     {
         Engine engine;

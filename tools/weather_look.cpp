@@ -8,6 +8,7 @@
 #include "app/LaunchOptions.h"
 #include "core/Globals.h"
 #include "entities/FactorySys.h"
+#include "game/GameScripts.h"
 #include "graphics/GraphicsSys.h"
 #include "platform/Clock.h"
 #include "scripts/GameLogic.h"
@@ -150,6 +151,7 @@ int main(int argc, char** argv)
     g_launchOptions.fixedDt = kFrame;
     platform::UseVirtualClock(kFrame);
 
+    InstallGameScripts();
     int status = 0;
     {
         Engine engine;

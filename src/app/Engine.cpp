@@ -1,5 +1,7 @@
 #include "app/Engine.h"
 
+#include "app/AppServices.h"
+#include "app/DataLocation.h"
 #include "app/LaunchOptions.h"
 #include "app/Replay.h"
 #include "app/Settings.h"
@@ -29,7 +31,10 @@
 #include <memory>
 #include <random>
 
-Engine::Engine() = default;
+Engine::Engine()
+{
+    InstallAppServices();
+}
 
 Engine::~Engine()
 {
@@ -87,11 +92,21 @@ void Engine::Initialize()
     g_verbose = g_launchOptions.verbose;
     g_developerMode = g_launchOptions.developer;
 
-    std::error_code error;
-    m_basePath = std::filesystem::current_path(error).string() + "/";
+    const DataSearch data = FindDataFolder(ProcessDataCandidates(g_launchOptions.dataDir));
+    if (data.found.empty())
+    {
+        FailStartup(NoDataMessage(data));
+        return;
+    }
+    m_basePath = data.found;
+    Log("Engine::Initialize::Data in " + m_basePath);
 
     if (!ReadEngineConfig())
         return;
+    // The configured start level lies in the data; a --level path is the caller's, read from
+    // where the game was started.
+    if (!m_startLevel.empty() && m_startLevel.front() != '/')
+        m_startLevel = m_basePath + m_startLevel;
     if (!g_launchOptions.level.empty())
         m_startLevel = g_launchOptions.level;
     if (!StartReplayOrRecording())

@@ -29,6 +29,7 @@ public:
     static constexpr double kTextureUploadMilliseconds = 2.0;
     static constexpr const char* kConfigPath = "Assets/Configurations/EngineConfig.xml";
 
+    // Installs the app's services for the floors below (app/AppServices.h).
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;

@@ -18,6 +18,7 @@
 #include "platform/PlatformReset.h"
 #include "resources/ResourceManager.h"
 #include "scripts/GameLogic.h"
+#include "scripts/creatures/BirdBehaviour.h"
 
 void ResetEngineState()
 {
@@ -35,6 +36,7 @@ void ResetEngineState()
     ResetEntityGlobals();
     ResetTagTable();
     ResetEngineFlags();
+    g_birdSpeed = BirdBehaviour::kDefaultSpeed;
     g_launchOptions = LaunchOptions{};
     platform::UseRealClock();
     ReleaseTimeSeed();

@@ -1,6 +1,7 @@
 #include "app/LaunchOptions.h"
 
 #include "core/ConfigValues.h"
+#include "core/Version.h"
 
 #include <charconv>
 #include <cmath>
@@ -70,6 +71,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
             options.editor = true;
         else if (arg == "--help" || arg == "-h")
             options.help = true;
+        else if (arg == "--version")
+            options.version = true;
         else if (arg == "--frames")
         {
             if (!value(v))
@@ -97,6 +100,12 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
                 return false;
             options.*file = v;
         }
+        else if (arg == "--data")
+        {
+            if (!value(v))
+                return false;
+            options.dataDir = v;
+        }
         else if (arg == "--no-record")
             options.noRecord = true;
         else
@@ -111,7 +120,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
 std::string LaunchOptionsHelp()
 {
     return "Usage: tolvara [options]\n"
-           "Run from the folder that holds Assets/.\n"
+           "The game's data is the Assets/ folder in the working directory, else the folder\n"
+           "$TOLVARA_DATA names, else the one installed with the game (../share/tolvara).\n"
            "\n"
            "  --headless      no window, no GL, null audio output\n"
            "  --frames N      quit through the normal quit path after N frames\n"
@@ -123,12 +133,19 @@ std::string LaunchOptionsHelp()
            "  --editor        start with play stopped and the editor open on the level\n"
            "  --input FILE    scripted input, one event a line stamped with its frame\n"
            "                  (the format is in README.md)\n"
+           "  --data DIR      the game's data is in DIR (the folder that holds Assets/)\n"
+           "  --version       the version\n"
            "  --record FILE   record the play (input and frame times) into FILE\n"
            "  --replay FILE   play a recording back exactly, then quit; the status is 3\n"
            "                  when the world came out other than recorded\n"
            "  --no-record     no recording into the player's replay folder (a windowed\n"
            "                  play records there by itself, the last 10 plays kept)\n"
            "  --help          this text\n";
+}
+
+std::string VersionLine()
+{
+    return std::string("tolvara ") + kTolvaraVersion + "\n";
 }
 
 namespace

@@ -17,10 +17,12 @@ struct LaunchOptions
     bool editor = false;       // start with play stopped, in the editor
     std::string level;         // start level instead of the configured one
     std::string inputFile;     // scripted input
+    std::string dataDir;       // the folder holding Assets/; empty: looked for (app/DataLocation.h)
     std::string recordFile;    // record the play into this file
     std::string replayFile;    // play this recording back
     bool noRecord = false;     // no recording into the player's replay folder
     bool help = false;
+    bool version = false;
 };
 
 extern LaunchOptions g_launchOptions;
@@ -39,3 +41,5 @@ bool CheckLaunchFiles(const LaunchOptions& options, std::string& error);
 
 // The text --help prints.
 std::string LaunchOptionsHelp();
+// The line --version prints.
+std::string VersionLine();

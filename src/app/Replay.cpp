@@ -1,5 +1,8 @@
 #include "app/Replay.h"
 
+#include "platform/KeyBindings.h"
+#include "platform/VirtualKeys.h"
+
 #include "app/StateDigest.h"
 #include "core/BasePath.h"
 #include "core/Log.h"
@@ -56,6 +59,7 @@ bool Recorder::Open(const std::string& path, const std::string& startLevel, int6
     Line("# start-level " + startLevel);
     Line("# frequency " + std::to_string(frequency));
     Line("# seed " + std::to_string(seed));
+    Line("# keys " + KeyBindingsText());
     std::fflush(m_file);
     m_lastFlush = std::chrono::steady_clock::now();
     return true;
@@ -145,6 +149,8 @@ Header ReadHeader(const std::string& text)
             header.frequency = std::strtoll(rest.c_str(), nullptr, 10);
         else if (key == "seed")
             header.seed = static_cast<unsigned>(std::strtoul(rest.c_str(), nullptr, 10));
+        else if (key == "keys")
+            header.keys = rest;
         else if (key == "level")
         {
             const size_t space = rest.find(' ');
@@ -153,6 +159,37 @@ Header ReadHeader(const std::string& text)
         }
     }
     return header;
+}
+
+std::string KeyBindingsText()
+{
+    std::string text;
+    for (size_t i = 0; i < platform::kGameKeyCount; ++i)
+    {
+        const int key = platform::BoundKey(static_cast<platform::GameKey>(i));
+        text += std::string(i ? " " : "") + platform::GameKeys()[i].name + "=" +
+                (key ? platform::VirtualKeyName(key) : std::string("none"));
+    }
+    return text;
+}
+
+void ApplyKeyBindingsText(const std::string& text)
+{
+    // A recording without the line had the keys' defaults.
+    platform::ResetKeyBindings();
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word)
+    {
+        const size_t equals = word.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string name = word.substr(0, equals);
+        const std::string key = word.substr(equals + 1);
+        for (size_t i = 0; i < platform::kGameKeyCount; ++i)
+            if (name == platform::GameKeys()[i].name && key != "none")
+                platform::BindKey(static_cast<platform::GameKey>(i), platform::VirtualKeyFromName(key));
+    }
 }
 
 std::string FileHash(const std::string& path)
@@ -205,6 +242,7 @@ bool Player::Load(const std::string& path)
 
 void Player::Start(WinSys& window)
 {
+    ApplyKeyBindingsText(m_header.keys);
     window.Script().Take(m_path, std::move(m_script));
 }
 

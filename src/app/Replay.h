@@ -54,6 +54,10 @@ private:
     std::chrono::steady_clock::time_point m_lastFlush;
 };
 
+// The keys of the game's actions as a header value, and back (the defaults for an empty one).
+std::string KeyBindingsText();
+void ApplyKeyBindingsText(const std::string& text);
+
 struct Header
 {
     std::string version;
@@ -61,6 +65,9 @@ struct Header
     int64_t frequency = 0;
     unsigned seed = 0;
     std::vector<std::pair<std::string, std::string>> levels; // path, content hash
+    // The keys of the game's actions the play had ("jump=W ..."; platform/KeyBindings.h):
+    // the same physical keys must stand for the same actions again.
+    std::string keys;
 };
 
 // Plays a recording back: its ticks for each frame, its events through the window system's

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/SafeReplace.h"
 #include "core/UserPaths.h"
+#include "platform/VirtualKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,7 +54,33 @@ float ReadVolume(pugi::xml_node root, const char* name, float fallback, const st
     }
     return std::clamp(volume, 0.0f, 1.0f);
 }
+void ReadKeys(pugi::xml_node root, Values& values, const std::string& path)
+{
+    const pugi::xml_node keys = root.child("keys");
+    const auto& actions = platform::GameKeys();
+    for (size_t i = 0; i < platform::kGameKeyCount; ++i)
+    {
+        const pugi::xml_attribute key = keys.child(actions[i].name).attribute("key");
+        if (!key)
+            continue;
+        const std::string text = key.as_string();
+        const int vk = text == "none" ? 0 : platform::VirtualKeyFromName(text);
+        if (vk == 0 && text != "none")
+            Complain(path,
+                     std::string("the key of ") + actions[i].name + " is '" + text + "', not a key name");
+        else
+            values.keys[i] = vk;
+    }
+}
 } // namespace
+
+std::array<int, platform::kGameKeyCount> Values::DefaultKeys()
+{
+    std::array<int, platform::kGameKeyCount> keys{};
+    for (size_t i = 0; i < platform::kGameKeyCount; ++i)
+        keys[i] = platform::GameKeys()[i].key;
+    return keys;
+}
 
 std::string FilePath()
 {
@@ -84,6 +111,7 @@ Values Load(const std::string& path, const Values& defaults)
     values.muted = ReadBool(root, "muted", values.muted, path);
     values.musicVolume = ReadVolume(root, "musicVolume", values.musicVolume, path);
     values.effectsVolume = ReadVolume(root, "effectsVolume", values.effectsVolume, path);
+    ReadKeys(root, values, path);
     return values;
 }
 
@@ -107,6 +135,12 @@ bool Save(const Values& values, const std::string& path)
     root.append_child("muted").append_attribute("value") = values.muted;
     root.append_child("musicVolume").append_attribute("value") = values.musicVolume;
     root.append_child("effectsVolume").append_attribute("value") = values.effectsVolume;
+    pugi::xml_node keys = root.append_child("keys");
+    for (size_t i = 0; i < platform::kGameKeyCount; ++i)
+    {
+        const std::string name = values.keys[i] == 0 ? "none" : platform::VirtualKeyName(values.keys[i]);
+        keys.append_child(platform::GameKeys()[i].name).append_attribute("key") = name.c_str();
+    }
     return SaveDocumentReplacing(document, path);
 }
 
@@ -120,6 +154,8 @@ Values Current()
         values.musicVolume = SoundSys::Instance()->MusicVolume();
         values.effectsVolume = SoundSys::Instance()->EffectsVolume();
     }
+    for (size_t i = 0; i < platform::kGameKeyCount; ++i)
+        values.keys[i] = platform::BoundKey(static_cast<platform::GameKey>(i));
     return values;
 }
 
@@ -130,6 +166,10 @@ void Apply(const Values& values)
     g_muted = values.muted;
     if (SoundSys::HasInstance())
         SoundSys::Instance()->SetVolumes(values.musicVolume, values.effectsVolume);
+    platform::ResetKeyBindings();
+    for (size_t i = 0; i < platform::kGameKeyCount; ++i)
+        if (values.keys[i] != 0)
+            platform::BindKey(static_cast<platform::GameKey>(i), values.keys[i]);
 }
 
 void ApplyStored()
@@ -145,9 +185,14 @@ void ApplyStored()
     }
     const Values values = Load(path, Current());
     Apply(values);
+    std::string keys;
+    for (size_t i = 0; i < platform::kGameKeyCount; ++i)
+        if (values.keys[i] != platform::GameKeys()[i].key)
+            keys += std::string(", ") + platform::GameKeys()[i].name + " " +
+                    (values.keys[i] ? platform::VirtualKeyName(values.keys[i]) : "none");
     Log(std::string("Settings::Load::") + (values.fullscreen ? "fullscreen" : "windowed") +
         (values.muted ? ", muted" : ", sound on") + ", music " + std::to_string(values.musicVolume) +
-        ", effects " + std::to_string(values.effectsVolume));
+        ", effects " + std::to_string(values.effectsVolume) + keys);
 }
 
 void SaveCurrent()

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/KeyBindings.h"
+
+#include <array>
 #include <string>
 
-// The player's settings that last between runs: fullscreen, mute and the two sound
-// volumes, in "tolvara/settings.xml" under $XDG_CONFIG_HOME (or ~/.config). Headless
-// runs neither read nor write the file, so tests and scripted runs stay hermetic.
+// The player's settings that last between runs: fullscreen, mute, the two sound volumes
+// and the keys of the game's actions, in "tolvara/settings.xml" under $XDG_CONFIG_HOME (or ~/.config).
+// Headless runs neither read nor write the file, so tests and scripted runs stay hermetic.
 namespace settings
 {
 struct Values
@@ -13,6 +16,10 @@ struct Values
     bool muted = false;
     float musicVolume = 1.0f;   // music and ambience, 0 to 1
     float effectsVolume = 1.0f; // every other sound, 0 to 1
+    // The physical key of each action (platform/KeyBindings.h); 0: none.
+    std::array<int, platform::kGameKeyCount> keys = DefaultKeys();
+
+    static std::array<int, platform::kGameKeyCount> DefaultKeys();
 };
 
 // The settings file; empty when neither XDG_CONFIG_HOME nor HOME is set to an absolute path.

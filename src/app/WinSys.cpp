@@ -1,4 +1,5 @@
 #include "app/WinSys.h"
+#include "app/AppServices.h"
 
 #include "app/DroppedFiles.h"
 #include "app/Engine.h"
@@ -68,6 +69,7 @@ bool ParseSide(const std::string& text, const char* entry, const std::string& pa
 
 WinSys::WinSys() : Systems("WinSys")
 {
+    InstallAppServices();
     if (!ReadWindowConfig())
         return;
     m_windowRect = PixelRect{0, 0, static_cast<int32_t>(m_width), static_cast<int32_t>(m_height)};

@@ -2,6 +2,7 @@
 
 // Top floor (app): included by main, the app folder and tests, never by the folders below.
 
+#include "core/AppHost.h"
 #include "core/SingleInstance.h"
 #include "core/Systems.h"
 #include "platform/InputScript.h"
@@ -13,22 +14,13 @@
 #include <functional>
 #include <string>
 
-// What the mouse world position needs of the current camera: its scale and the
-// position of its entity. The renderer sets the source; until then scale 1 at (0, 0).
-struct CameraView
-{
-    float scale = 1.0f;
-    float x = 0.0f;
-    float y = 0.0f;
-};
-
 // The window, the message pump and the mouse state. The first system created and the
 // first updated each frame, so a frame's input and quit requests are seen before
 // anything else runs.
 class WinSys : public Systems, public SingleInstance<WinSys>
 {
 public:
-    static constexpr const char* kTitle = "Tolvara by Brassmoor";
+    static constexpr const char* kTitle = AppHost::kWindowTitle;
     // Opened when the window configuration cannot be read.
     static constexpr uint32_t kFallbackWidth = 1280;
     static constexpr uint32_t kFallbackHeight = 720;

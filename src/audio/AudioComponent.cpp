@@ -3,8 +3,8 @@
 #include "audio/SoundSys.h"
 #include "core/Log.h"
 #include "entities/Entity.h"
+#include "entities/FieldList.h"
 #include "entities/SystemLink.h"
-#include "entities/XmlValues.h"
 #include "resources/AudioResource.h"
 #include "resources/ResourceManager.h"
 
@@ -69,10 +69,18 @@ void AudioComponent::Unregister()
     LeaveSystem(this, &SoundSys::m_audioComponents);
 }
 
+const FieldList<AudioComponent>& AudioComponent::Fields()
+{
+    static const FieldList<AudioComponent> list{
+        Saved("curSound", &AudioComponent::m_curSound).In("audio"),
+    };
+    return list;
+}
+
 void AudioComponent::Deserialize(pugi::xml_node component)
 {
     ReadEnabled(component);
-    m_curSound = component.child("audio").attribute("curSound").as_int();
+    ReadFields(Fields(), *this, component);
     StopAndClear();
     for (const pugi::xml_node element : SoundElements(component))
     {
@@ -86,7 +94,7 @@ void AudioComponent::Deserialize(pugi::xml_node component)
 void AudioComponent::Serialize(pugi::xml_node parent) const
 {
     pugi::xml_node component = AppendComponentElement(parent);
-    component.append_child("audio").append_attribute("curSound").set_value(m_curSound);
+    WriteFields(Fields(), *this, component);
     pugi::xml_node container = component.append_child("sound");
     for (size_t i = 0; i < m_channels.size(); ++i)
     {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+template <class T> struct FieldList;
+
 class AudioResource;
 
 namespace sound
@@ -39,6 +41,8 @@ public:
     void Deserialize(pugi::xml_node component) override;
     // Writes "sound0", "sound1", ... under one "sound" element.
     void Serialize(pugi::xml_node parent) const override;
+    // Every saved or edited field, in file order.
+    static const FieldList<AudioComponent>& Fields();
     void Unregister() override;
 
     // Appends the resource `name` (an empty entry when it is not registered) with default settings.

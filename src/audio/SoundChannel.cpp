@@ -1,31 +1,38 @@
 #include "audio/SoundChannel.h"
 
-#include "entities/XmlValues.h"
+#include "entities/FieldList.h"
+
+const FieldList<SoundChannel>& SoundChannel::Fields()
+{
+    using S = SoundChannel;
+    static const FieldList<S> list{
+        Saved("volumeInit", &S::volumeInit),
+        Saved("volume", &S::volume)
+            .DragRow("Volume", "##channelvolume", 1.0f, 0.0f, 0.0f, "%.3f")
+            .OnChange([](S& sound) { sound.SetVolume(sound.volume); }),
+        Saved("volumeMin", &S::volumeMin)
+            .DragRow("Min Volume", "##channelminvolume", 1.0f, 0.0f, 0.0f, "%.3f"),
+        Saved("volumeMax", &S::volumeMax)
+            .DragRow("Max Volume", "##channelmaxvolume", 1.0f, 0.0f, 0.0f, "%.3f"),
+        Saved("rate", &S::rate).DragRow("Rate", "##channelrate", 1.0f, 0.0f, 0.0f, "%.3f"),
+        Saved("loopNum", &S::loopNum).DragRow("Loop Number", "##audioloopnum", 1.0f, 0.0f, 0.0f, "%.0f"),
+        Saved("affectByDistance", &S::affectByDistance).CheckRow("Affected by distance", "##soundaffected"),
+        Saved("distanceMin", &S::distanceMin)
+            .DragRow("Min Distance", "##channelmindistance", 1.0f, 0.0f, 0.0f, "%.3f"),
+        Saved("distanceMax", &S::distanceMax)
+            .DragRow("Max Distance", "##channelmaxdistance", 1.0f, 0.0f, 0.0f, "%.3f"),
+    };
+    return list;
+}
 
 void SoundChannel::Deserialize(pugi::xml_node element)
 {
-    volumeInit = ReadFloat(element.attribute("volumeInit"));
-    volume = ReadFloat(element.attribute("volume"));
-    volumeMin = ReadFloat(element.attribute("volumeMin"));
-    volumeMax = ReadFloat(element.attribute("volumeMax"));
-    rate = ReadFloat(element.attribute("rate"));
-    loopNum = element.attribute("loopNum").as_int();
-    affectByDistance = ReadBool(element.attribute("affectByDistance"));
-    distanceMin = ReadFloat(element.attribute("distanceMin"));
-    distanceMax = ReadFloat(element.attribute("distanceMax"));
+    ReadFields(Fields(), *this, element);
 }
 
 void SoundChannel::Serialize(pugi::xml_node element) const
 {
-    WriteFloat(element.append_attribute("volumeInit"), volumeInit);
-    WriteFloat(element.append_attribute("volume"), volume);
-    WriteFloat(element.append_attribute("volumeMin"), volumeMin);
-    WriteFloat(element.append_attribute("volumeMax"), volumeMax);
-    WriteFloat(element.append_attribute("rate"), rate);
-    element.append_attribute("loopNum").set_value(loopNum);
-    WriteBool(element.append_attribute("affectByDistance"), affectByDistance);
-    WriteFloat(element.append_attribute("distanceMin"), distanceMin);
-    WriteFloat(element.append_attribute("distanceMax"), distanceMax);
+    WriteFields(Fields(), *this, element);
 }
 
 void SoundChannel::StepFade()

@@ -6,6 +6,8 @@
 #include <pugixml.hpp>
 #include <string>
 
+template <class T> struct FieldList;
+
 // The playback settings of one sound of an audio component, and the channel of its last play.
 // A plain copy shares the channel; AudioComponent::Clone gives its copy fresh channels.
 struct SoundChannel
@@ -17,6 +19,8 @@ struct SoundChannel
     void Deserialize(pugi::xml_node element);
     // Writes every setting as attributes of the sound element (after its "soundName").
     void Serialize(pugi::xml_node element) const;
+    // Every saved or edited field, in file order.
+    static const FieldList<SoundChannel>& Fields();
 
     // One frame of the fade: the volume moves by `rate` and the fade ends once it passes its bound,
     // which it then takes.

@@ -1,13 +1,12 @@
 #include "audio/SoundSys.h"
 
 #include "audio/AudioComponent.h"
-#include "audio/AudioPlayer.h"
 #include "audio/SoundBackend.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "entities/Entity.h"
+#include "graphics/GraphicsSys.h"
 #include "resources/AudioResource.h"
-#include "scripts/GameLogic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,7 +92,7 @@ void SoundSys::AttenuateByDistance()
         { return record->affectByDistance; };
         if (std::none_of(audio->m_channels.begin(), audio->m_channels.end(), attenuated))
             continue;
-        const float distance = GameLogic::Instance()->GetDistanceToCamera(audio->m_owner);
+        const float distance = GraphicsSys::DistanceToActiveCamera(audio->m_owner);
         for (const std::unique_ptr<SoundChannel>& record : audio->m_channels)
             if (record->affectByDistance)
                 SetRecordVolume(*audio, *record, record->VolumeAtDistance(distance));
@@ -183,6 +182,6 @@ void SoundSys::SetVolumes(float musicVolume, float effectsVolume)
 
 float SoundSys::GainOf(const AudioComponent& audio) const
 {
-    const bool music = audio.m_owner && audio.m_owner->GetComponent(AudioPlayer::kTypeName);
+    const bool music = audio.m_owner && audio.m_owner->GetComponent(kMusicPlayerTypeName);
     return music ? m_musicVolume : m_effectsVolume;
 }

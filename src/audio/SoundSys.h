@@ -21,6 +21,9 @@ class SoundSys : public Systems, public SingleInstance<SoundSys>
 public:
     static constexpr int32_t kDefaultMaxChannels = 100;
     static constexpr float kDuckFactor = 0.25f; // ScaleVolumes(true) multiplies by it, (false) divides
+    // The sounds of an entity with a component of this type name (the script AudioPlayer)
+    // are music and ambience and take the music volume; all others the effects volume.
+    static constexpr const char* kMusicPlayerTypeName = "audioplayer";
 
     ~SoundSys() override;
 

@@ -1,31 +1,32 @@
 #include "core/BasePath.h"
 
-#include "app/Engine.h"
-#include "core/Globals.h"
+#include "core/AppHost.h"
 
 bool EngineConfigured()
 {
-    return g_engine != nullptr;
+    return TheApp().HasEngine();
 }
 
 std::string BasePath()
 {
-    return g_engine ? g_engine->m_basePath : std::string();
+    return TheApp().BaseFolder();
 }
 
 std::string TagFilePath()
 {
     // No tag file configured means none: not a file named after the base folder.
-    return g_engine && !g_engine->m_tagFile.empty() ? g_engine->m_basePath + g_engine->m_tagFile
-                                                    : std::string();
+    const AppHost& app = TheApp();
+    return app.HasEngine() && !app.TagFile().empty() ? app.BaseFolder() + app.TagFile() : std::string();
 }
 
 std::string ResourceConfigPath()
 {
-    return g_engine ? g_engine->m_basePath + g_engine->m_resourceConfigFile : std::string();
+    const AppHost& app = TheApp();
+    return app.HasEngine() ? app.BaseFolder() + app.ResourceConfigFile() : std::string();
 }
 
 std::string WindowConfigPath()
 {
-    return g_engine ? g_engine->m_basePath + g_engine->m_windowConfigFile : std::string();
+    const AppHost& app = TheApp();
+    return app.HasEngine() ? app.BaseFolder() + app.WindowConfigFile() : std::string();
 }

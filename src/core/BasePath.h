@@ -2,8 +2,8 @@
 
 // Base header: the lower folders may include it (see Globals.h for the others).
 //
-// The paths the running engine was configured with, for the systems below the engine,
-// which do not include Engine.h. Without an engine (systems built alone in tests) every
+// The paths the running engine was configured with (through core/AppHost.h), for the
+// systems below the app. Without an engine (systems built alone in tests) every
 // one is empty and EngineConfigured() is false.
 
 #include <string>

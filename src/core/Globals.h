@@ -8,7 +8,8 @@
 // - g_launchOptions (app/LaunchOptions.h);
 // - g_componentRegistry (entities/ComponentRegistry.h);
 // - g_nextUid, g_nameCounts (entities/Entity.h); g_tags, g_tagList (entities/EntityTags.h);
-// - the platform's own: key states, message queue, message-box hook, cursor count,
+// - g_birdSpeed, the one speed of every bird (scripts/creatures/BirdBehaviour.h);
+// - the platform's own: key states and key bindings, message queue, message-box hook, cursor count,
 //   headless activation and mouse capture, virtual clock (platform/PlatformReset.h,
 //   platform/Clock.h); the headless clipboard is kept across resets;
 // - the fixed time seed of a recorded or replayed play (core/TimeSeed.h);
@@ -16,7 +17,12 @@
 //   the GL objects it counts;
 // - the single instances (core/SingleInstance.h): FactorySys, SoundSys, ParticleSys,
 //   GraphicsSys, PhysicsSys, GameLogic, WinSys, LevelEditor, Serializer, ResourceManager;
-//   the editor's UI context and the state of its rows go with LevelEditor.
+//   the editor's UI context and the state of its rows go with LevelEditor, and so does the
+//   sprites' preview drawing (resources/SpriteResource.h), which it installs; the factory's
+//   table clearers (entities/FactorySys.h) come and go with the systems that hand them in.
+// Kept for the process, because they say what the program is made of rather than what it
+// did: the component sets a program adds (entities/ComponentRegistry.h, the game's scripts)
+// and the app's host (core/AppHost.h), both installed once by the app or the executable.
 
 class Engine;
 

@@ -12,3 +12,22 @@
 
 std::string UserConfigDir();
 std::string UserDataDir();
+
+// The player's copy of the shipped file or folder at `relative` below the data folder: the
+// same place below UserDataDir(), without the leading "Assets/" ("Assets/Data/Levels/A.xml"
+// -> ".../tolvara/Data/Levels/A.xml"). Empty when UserDataDir() is.
+std::string UserCopyOf(const std::string& relative);
+
+// The player's copy of `relative` when it exists, else the shipped file below `base`.
+std::string PreferUserCopy(const std::string& base, const std::string& relative);
+
+// Whether `path` (absolute, or relative to the working directory) lies in the shipped
+// data below `base`, that is in base + "Assets/".
+bool IsShippedPath(const std::string& base, const std::string& path);
+
+// Where a read of `path` goes: the player's copy of a shipped path once it exists, else `path`.
+std::string ReadablePathFor(const std::string& base, const std::string& path);
+
+// Where a write meant for `path` goes: the player's copy of a shipped path, or `path`
+// itself for any other (empty when it is shipped and there is no folder for the copy).
+std::string WritablePathFor(const std::string& base, const std::string& path);

@@ -1,11 +1,13 @@
 #include "editor/AnimationTools.h"
 
-#include "app/Engine.h"
+#include "core/AppHost.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "editor/LevelEditor.h"
 #include "resources/ResourceManager.h"
+
 #include "resources/SpriteResource.h"
+#include <filesystem>
 
 #include <imgui.h>
 #include <string>
@@ -121,8 +123,10 @@ void AnimationTools::PressCell(Animation& animation, int column, int row, int co
 void AnimationTools::SaveAs(const Animation& animation)
 {
     m_toSave = animation;
-    m_saveDialog.OpenSave("Save Animation As",
-                          ResourceManager::Instance()->Directory(ResourceKind::Animation), ".xml");
+    const std::string& folder = ResourceManager::Instance()->UserDirectory(ResourceKind::Animation);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    m_saveDialog.OpenSave("Save Animation As", folder, ".xml");
 }
 
 bool AnimationTools::SaveChosen(const std::string& path)
@@ -273,7 +277,7 @@ void AnimationTools::Preview(const Animation& animation, const char* timeId, flo
         ImGui::TextUnformatted("Time per frame");
         ImGui::SameLine();
         ImGui::InputFloat(timeId, &m_playback.timePerFrame, 0.1f, 0.3f, "%.3f");
-        const float dt = g_engine ? static_cast<float>(g_engine->m_dt) : 0.0f;
+        const float dt = static_cast<float>(TheApp().FrameTime());
         m_playback.Step(animation.m_frames.size(), dt);
         if (!animation.m_frames.empty())
         {

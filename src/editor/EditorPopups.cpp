@@ -20,6 +20,9 @@ const char* Text(Popup popup)
         return "Please specify a filename\n\n";
     case Popup::FileSaved:
         return "File was successfully saved!\n\n";
+    case Popup::UserCopySaved:
+        return "The game's own levels are only read, so this one was saved as your own copy.\n"
+               "Your copy now takes precedence over the game's level.\n\n";
     case Popup::LastCamera:
         return "Unable to delete last remaining camera entity in the level.\n\n";
     case Popup::UnsavedChanges:
@@ -45,6 +48,8 @@ const char* EditorPopups::Title(Popup popup)
         return "Empty File name";
     case Popup::FileSaved:
         return "File successfully saved!";
+    case Popup::UserCopySaved:
+        return "Saved as your own copy";
     case Popup::LastCamera:
         return "Unable to delete last camera entity";
     case Popup::DeleteResource:
@@ -81,6 +86,8 @@ PopupButton EditorPopups::DrawButtons(Popup popup)
         return Button("OK##emptyfilename") ? PopupButton::Ok : PopupButton::None;
     case Popup::FileSaved:
         return Button("OK##filesave") ? PopupButton::Ok : PopupButton::None;
+    case Popup::UserCopySaved:
+        return Button("OK##usercopy") ? PopupButton::Ok : PopupButton::None;
     case Popup::LastCamera:
         return Button("OK") ? PopupButton::Ok : PopupButton::None;
     case Popup::DeleteResource:

@@ -9,6 +9,7 @@ enum class Popup
     SaveAsPrompt,   // "File needs to be saved as a new file!"
     EmptyFileName,  // "Empty File name"
     FileSaved,      // "File successfully saved!"
+    UserCopySaved,  // "Saved as your own copy": a shipped level saved into the player's folder
     LastCamera,     // "Unable to delete last camera entity"
     DeleteResource, // "Delete?"
     UnsavedChanges, // "Unsaved changes": Save / Discard / Cancel

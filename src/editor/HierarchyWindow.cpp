@@ -1,6 +1,6 @@
 #include "editor/HierarchyWindow.h"
 
-#include "app/WinSys.h"
+#include "core/AppHost.h"
 #include "editor/LevelEditor.h"
 #include "entities/Entity.h"
 #include "entities/FactorySys.h"
@@ -70,7 +70,7 @@ bool HierarchyWindow::Drop(LevelEditor& editor, Entity* target)
 void HierarchyWindow::Draw(LevelEditor& editor)
 {
     FactorySys* factory = FactorySys::Instance();
-    const WinSys* win = WinSys::Instance();
+    const AppHost& app = TheApp();
     m_reparented = false;
     m_nodeHovered = false;
     m_dropped = false;
@@ -79,7 +79,7 @@ void HierarchyWindow::Draw(LevelEditor& editor)
     std::erase_if(m_results, [&](Entity* e) { return !factory->Contains(e); });
 
     ImGui::SetNextWindowPos(ImVec2(0.0f, 20.0f));
-    ImGui::SetNextWindowSize(ImVec2(win->m_width * 0.2f, win->m_height - 20.0f));
+    ImGui::SetNextWindowSize(ImVec2(app.WindowWidth() * 0.2f, app.WindowHeight() - 20.0f));
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                                    ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize;
     if (ImGui::Begin("Entities in Scene", &editor.m_showHierarchy, flags))
@@ -104,7 +104,7 @@ void HierarchyWindow::Draw(LevelEditor& editor)
         ImGui::Text("Total Entities : %zu", factory->m_entities.size());
         ImGui::Separator();
 
-        ImGui::BeginChild("hierarchy_display_0", ImVec2(0.0f, win->m_height - 150.0f), false,
+        ImGui::BeginChild("hierarchy_display_0", ImVec2(0.0f, app.WindowHeight() - 150.0f), false,
                           ImGuiWindowFlags_HorizontalScrollbar);
         editor.m_hovered = nullptr;
         if (m_showResults)

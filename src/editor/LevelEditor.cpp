@@ -1,13 +1,13 @@
 #include "editor/LevelEditor.h"
 
-#include "app/Engine.h"
-#include "app/WinSys.h"
 #include "audio/SoundSys.h"
+#include "core/AppHost.h"
 #include "core/BasePath.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/SafeReplace.h"
 #include "core/Serializer.h"
+#include "core/UserPaths.h"
 #include "editor/ImGuiBinding.h"
 #include "editor/PropertyRows.h"
 #include "entities/FactorySys.h"
@@ -80,7 +80,7 @@ template <class Registry> std::string PathIn(const Registry& registry, const std
 LevelEditor::LevelEditor()
 {
     imgui_binding::Init();
-    m_levelsDirectory = BasePath() + "Assets/Data/Levels";
+    m_levelsDirectory = UserCopyOf("Assets/Data/Levels");
 
     m_editorCamera = std::make_unique<Entity>(false, "Editor Cam");
     m_editorCamera->AddComponent(TransformComponent::kTypeName);
@@ -88,10 +88,10 @@ LevelEditor::LevelEditor()
     Camera* camera = EditorCamera();
     if (!camera)
         return; // no component registry: the engine stopped during start-up
-    if (WinSys::HasInstance())
+    if (TheApp().HasWindow())
     {
-        camera->m_width = static_cast<float>(WinSys::Instance()->m_width);
-        camera->m_height = static_cast<float>(WinSys::Instance()->m_height);
+        camera->m_width = static_cast<float>(TheApp().WindowWidth());
+        camera->m_height = static_cast<float>(TheApp().WindowHeight());
     }
     camera->m_Scale = 1.0f;
     if (TransformComponent* transform = TransformOf(m_editorCamera.get()))
@@ -107,8 +107,9 @@ LevelEditor::LevelEditor()
     }
     if (ParticleSys::HasInstance())
         ParticleSys::Instance()->SetEditorSelection([this]() -> const Entity* { return m_selected; });
-    if (WinSys::HasInstance())
-        WinSys::Instance()->SetQuitGuard(
+    SpriteResource::SetPreviewDraw(&DrawSpritePreview);
+    if (TheApp().HasWindow())
+        TheApp().SetQuitGuard(
             [this]
             {
                 if (g_playing || !HasUnsavedChanges())
@@ -136,8 +137,9 @@ LevelEditor::~LevelEditor()
     }
     if (ParticleSys::HasInstance())
         ParticleSys::Instance()->SetEditorSelection(nullptr);
-    if (WinSys::HasInstance())
-        WinSys::Instance()->SetQuitGuard(nullptr);
+    SpriteResource::SetPreviewDraw(nullptr);
+    if (TheApp().HasWindow())
+        TheApp().SetQuitGuard(nullptr);
     m_editorCamera.reset();
     rows::ForgetState();
     imgui_binding::Shutdown();
@@ -306,10 +308,29 @@ void LevelEditor::SaveLevel()
         m_popups.Request(Popup::SaveAsPrompt);
         return;
     }
-    if (!FactorySys::Instance()->SaveLevel(m_levelFile))
+    // The shipped data is only read: a shipped level is saved as the player's copy, which
+    // the game plays from then on.
+    const bool shipped = IsShippedPath(BasePath(), m_levelFile);
+    const std::string target = WritablePathFor(BasePath(), m_levelFile);
+    if (target.empty())
+    {
+        LogError(
+            "LevelEditor: there is no folder for the player's files (neither XDG_DATA_HOME nor HOME names "
+            "one); the level is not saved.");
         return;
+    }
+    std::error_code error;
+    fs::create_directories(fs::path(target).parent_path(), error);
+    if (!FactorySys::Instance()->SaveLevel(target))
+        return;
+    m_levelFile = WithXmlExtension(target);
     m_showLevelSave = false;
-    m_popups.Request(Popup::FileSaved);
+    if (shipped)
+    {
+        Log("LevelEditor::SaveLevel::Saved as the player's copy " + m_levelFile);
+        ResourceManager::Instance()->ReloadLevelList();
+    }
+    m_popups.Request(shipped ? Popup::UserCopySaved : Popup::FileSaved);
     MarkSaved();
 }
 
@@ -318,6 +339,13 @@ bool LevelEditor::SaveLevelAs(const std::string& name)
     if (name.empty())
     {
         m_popups.Request(Popup::EmptyFileName);
+        return false;
+    }
+    if (m_levelsDirectory.empty())
+    {
+        LogError(
+            "LevelEditor: there is no folder for the player's files (neither XDG_DATA_HOME nor HOME names "
+            "one); the level is not saved.");
         return false;
     }
     const std::string path = WithXmlExtension(JoinPath(m_levelsDirectory, name));
@@ -345,10 +373,11 @@ bool LevelEditor::SaveArchetypeAs(const std::string& name)
         return false;
     }
     ResourceManager* resources = ResourceManager::Instance();
-    const std::string& directory = resources->Directory(ResourceKind::Archetype);
+    const std::string& directory = resources->UserDirectory(ResourceKind::Archetype);
     if (directory.empty())
     {
-        LogError("LevelEditor: no archetype directory is configured; the archetype is not saved.");
+        LogError("LevelEditor: no archetype directory is configured or no folder for the player's files; the "
+                 "archetype is not saved.");
         return false;
     }
     std::error_code error;
@@ -379,11 +408,10 @@ void LevelEditor::Quit()
     ConfirmDiscard(
         []
         {
-            if (WinSys::HasInstance())
-                WinSys::Instance()->BroadcastQuit();
+            if (TheApp().HasWindow())
+                TheApp().BroadcastQuit();
             g_running = false;
-            if (g_engine)
-                g_engine->m_running = false;
+            TheApp().StopEngine();
         });
 }
 
@@ -526,7 +554,13 @@ bool LevelEditor::RemoveResource(ResourceKind kind, const std::string& name)
         path = PathIn(resources->SpriteResources(), name);
     if (path.empty())
         return false;
-    const fs::path trash = fs::path(BasePath() + kTrashFolder);
+    if (IsShippedPath(BasePath(), path))
+    {
+        LogError("LevelEditor: '" + path +
+                 "' is part of the game's data, which is only read; it is not removed.");
+        return false;
+    }
+    const fs::path trash = fs::path(UserDataDir() + kTrashFolder);
     std::error_code error;
     fs::create_directories(trash, error);
     const fs::path target = FreeTrashPath(trash, fs::path(path).filename());
@@ -665,12 +699,12 @@ void LevelEditor::Redo()
 
 void LevelEditor::UpdateTitle()
 {
-    if (!WinSys::HasInstance() || !WinSys::Instance()->m_hwnd)
+    if (!TheApp().HasWindow() || !TheApp().NativeWindow())
         return;
-    const std::string title =
-        HasUnsavedChanges() ? std::string(WinSys::kTitle) + " - unsaved changes" : WinSys::kTitle;
+    const std::string title = HasUnsavedChanges() ? std::string(AppHost::kWindowTitle) + " - unsaved changes"
+                                                  : AppHost::kWindowTitle;
     if (title == m_shownTitle)
         return;
     m_shownTitle = title;
-    platform::SetWindowTitle(WinSys::Instance()->m_hwnd, title);
+    platform::SetWindowTitle(TheApp().NativeWindow(), title);
 }

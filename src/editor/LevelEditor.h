@@ -37,7 +37,7 @@ public:
     static constexpr double kToggleCooldown = 0.3;
     static constexpr double kFullscreenCooldown = 0.64;
     static constexpr const char* kTempFileName = "tmpfile";
-    static constexpr const char* kTrashFolder = "Assets/.trash";
+    static constexpr const char* kTrashFolder = ".trash"; // below the player's data folder
 
     ~LevelEditor();
 

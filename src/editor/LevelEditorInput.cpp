@@ -1,6 +1,6 @@
 // The editor's mouse and keyboard handling while play is stopped: picking, the
 // marquee, the editor camera, the key table and dragging.
-#include "app/WinSys.h"
+#include "core/AppHost.h"
 #include "core/Globals.h"
 #include "editor/LevelEditor.h"
 #include "editor/Snap.h"
@@ -70,8 +70,8 @@ void LevelEditor::UpdateMouseWorld()
     const Camera* camera = EditorCamera();
     const float s = camera ? camera->m_Scale : 1.0f;
     const Vec3 c = camera ? camera->Position() : Vec3{};
-    const float w = WinSys::HasInstance() ? static_cast<float>(WinSys::Instance()->m_width) : 0.0f;
-    const float h = WinSys::HasInstance() ? static_cast<float>(WinSys::Instance()->m_height) : 0.0f;
+    const float w = TheApp().HasWindow() ? static_cast<float>(TheApp().WindowWidth()) : 0.0f;
+    const float h = TheApp().HasWindow() ? static_cast<float>(TheApp().WindowHeight()) : 0.0f;
     auto toWorld = [&](ImVec2 m) { return Vec2{(m.x - w / 2) * s + c.x, (h / 2 - m.y) * s + c.y}; };
     const ImGuiIO& io = ImGui::GetIO();
     // The UI's previous position is its position less the move of this frame.
@@ -206,7 +206,7 @@ bool LevelEditor::Toggle(bool& flag, double cooldown)
 
 void LevelEditor::Keys()
 {
-    if (!WinSys::Instance()->m_active || m_uiWantsKeyboard)
+    if (!TheApp().WindowActive() || m_uiWantsKeyboard)
         return;
     Camera* camera = EditorCamera();
     GraphicsSys* graphics = GraphicsSys::Instance();
@@ -341,7 +341,7 @@ void LevelEditor::MoveKeys()
 void LevelEditor::Drag()
 {
     if (!ImGui::IsMouseDown(0) || m_selection.empty() || m_uiWantsMouse || m_keyCooldown != 0.0 ||
-        !WinSys::Instance()->m_active)
+        !TheApp().WindowActive())
         return;
     const ImGuiIO& io = ImGui::GetIO();
     if (io.KeyShift && TransformOf(m_selected))

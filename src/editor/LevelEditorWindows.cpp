@@ -1,6 +1,6 @@
 // The editor frame and what it draws: the main menu bar, the windows in their order,
 // the save windows, the pop-ups and the selection outline.
-#include "app/WinSys.h"
+#include "core/AppHost.h"
 #include "core/BasePath.h"
 #include "core/Globals.h"
 #include "editor/ImGuiBinding.h"
@@ -36,7 +36,7 @@ void DrawColliders(const Entity& entity)
 
 void LevelEditor::Frame(double dt)
 {
-    if (!imgui_binding::Initialized() || !WinSys::HasInstance() || !GraphicsSys::HasInstance())
+    if (!imgui_binding::Initialized() || !TheApp().HasWindow() || !GraphicsSys::HasInstance())
         return;
     if (m_keyCooldown > 0.0)
         m_keyCooldown -= dt;
@@ -47,7 +47,7 @@ void LevelEditor::Frame(double dt)
     {
         // F6 also stops a game that is running, the one started at start-up included.
         const bool f6 = (GetKeyState(FunctionKey(6)) & 0x8000) != 0;
-        if (f6 && !m_f6Down && m_keyCooldown == 0.0 && WinSys::Instance()->m_active)
+        if (f6 && !m_f6Down && m_keyCooldown == 0.0 && TheApp().WindowActive())
         {
             m_keyCooldown = kToggleCooldown;
             StopGame();
@@ -58,10 +58,10 @@ void LevelEditor::Frame(double dt)
     }
     m_f6Down = (GetKeyState(FunctionKey(6)) & 0x8000) != 0;
 
-    WinSys* win = WinSys::Instance();
+    AppHost& app = TheApp();
     GraphicsSys* graphics = GraphicsSys::Instance();
-    imgui_binding::BeginFrame(dt, static_cast<float>(win->m_width), static_cast<float>(win->m_height),
-                              graphics->HasGL());
+    imgui_binding::BeginFrame(dt, static_cast<float>(app.WindowWidth()),
+                              static_cast<float>(app.WindowHeight()), graphics->HasGL());
     UpdateMouseWorld();
     TakePendingBaseline();
     if (ImGui::IsAnyMouseDown() || ImGui::GetIO().MouseWheel != 0.0f)
@@ -110,7 +110,7 @@ void LevelEditor::Frame(double dt)
     if (m_fullscreenWanted != m_fullscreenApplied)
     {
         m_fullscreenApplied = m_fullscreenWanted;
-        win->ToggleFullscreen();
+        app.ToggleFullscreen();
     }
     ImGuiIO& mutableIo = ImGui::GetIO();
     for (ImVec2& clicked : mutableIo.MouseClickedPos)

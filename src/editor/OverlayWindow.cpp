@@ -1,7 +1,6 @@
 #include "editor/OverlayWindow.h"
 
-#include "app/Engine.h"
-#include "app/WinSys.h"
+#include "core/AppHost.h"
 #include "core/Globals.h"
 #include "editor/LevelEditor.h"
 #include "entities/Entity.h"
@@ -15,9 +14,9 @@ void OverlayWindow::Collect()
 {
     m_collected.clear();
     m_names.clear();
-    if (!g_engine)
+    if (!TheApp().HasEngine())
         return;
-    for (const auto& [name, seconds] : g_engine->m_systemTimes)
+    for (const auto& [name, seconds] : TheApp().SystemTimes())
     {
         m_names.push_back(name);
         m_collected.push_back(static_cast<float>(seconds));
@@ -26,9 +25,11 @@ void OverlayWindow::Collect()
 
 void OverlayWindow::Draw(LevelEditor& editor)
 {
-    const WinSys* win = WinSys::Instance();
+    const AppHost& app = TheApp();
+    const Vec2 windowMouse = app.MousePosition();
+    const Vec2 mouseWorld = app.MouseWorldPosition();
     m_plotted = m_collected;
-    ImGui::SetNextWindowPos(ImVec2(X(editor.m_showHierarchy, static_cast<float>(win->m_width)), 30.0f));
+    ImGui::SetNextWindowPos(ImVec2(X(editor.m_showHierarchy, static_cast<float>(app.WindowWidth())), 30.0f));
     ImGui::SetNextWindowBgAlpha(0.3f);
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove |
                                    ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings;
@@ -36,13 +37,12 @@ void OverlayWindow::Draw(LevelEditor& editor)
     {
         const ImVec2 mouse = ImGui::GetIO().MousePos;
         ImGui::Text("Screen Mouse Position: (%.3f,%.3f)", mouse.x, mouse.y);
-        ImGui::Text("WinSys Mouse Position: (%.3f, %.3f)", win->m_mousePos[0], win->m_mousePos[1]);
-        ImGui::Text("WinSys Mouse World Position: (%.3f,%.3f)", win->m_mouseWorldPos[0],
-                    win->m_mouseWorldPos[1]);
+        ImGui::Text("WinSys Mouse Position: (%.3f, %.3f)", windowMouse.x, windowMouse.y);
+        ImGui::Text("WinSys Mouse World Position: (%.3f,%.3f)", mouseWorld.x, mouseWorld.y);
         ImGui::Separator();
         const Vec2 world = editor.MouseWorld();
         ImGui::Text("Level Editor Mouse Position: (%.3f,%.3f)", world.x, world.y);
-        ImGui::Text("FPS: %.2f", g_engine ? g_engine->m_fps : 0.0);
+        ImGui::Text("FPS: %.2f", app.FramesPerSecond());
         ImGui::Separator();
         ImGui::Text("No of UIDs : %d", g_nextUid);
         if (editor.Selection().empty())
@@ -53,8 +53,8 @@ void OverlayWindow::Draw(LevelEditor& editor)
             ImGui::Text("Selected Entities UID: %d", editor.Selection().front()->m_uid);
         }
         ImGui::Separator();
-        ImGui::Text("Editor m_width :  %u", static_cast<unsigned>(win->m_width));
-        ImGui::Text("Editor m_height : %u", static_cast<unsigned>(win->m_height));
+        ImGui::Text("Editor m_width :  %u", static_cast<unsigned>(app.WindowWidth()));
+        ImGui::Text("Editor m_height : %u", static_cast<unsigned>(app.WindowHeight()));
         ImGui::Separator();
         if (const Camera* camera = editor.EditorCamera())
         {

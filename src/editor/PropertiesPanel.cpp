@@ -1,6 +1,6 @@
 #include "editor/PropertiesPanel.h"
 
-#include "app/WinSys.h"
+#include "core/AppHost.h"
 #include "core/NameList.h"
 #include "editor/LevelEditor.h"
 #include "editor/PropertyRows.h"
@@ -77,8 +77,8 @@ int32_t PropertiesPanel::AddToAll(const std::vector<Entity*>& selection, const s
 
 void PropertiesPanel::Draw(LevelEditor& editor)
 {
-    const float w = static_cast<float>(WinSys::Instance()->m_width);
-    const float h = static_cast<float>(WinSys::Instance()->m_height);
+    const float w = static_cast<float>(TheApp().WindowWidth());
+    const float h = static_cast<float>(TheApp().WindowHeight());
     ImGui::SetNextWindowPos(ImVec2(0.8f * w, 20.0f));
     ImGui::SetNextWindowSize(ImVec2(0.2f * w, h - 40.0f));
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |

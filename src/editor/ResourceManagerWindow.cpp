@@ -1,6 +1,6 @@
 #include "editor/ResourceManagerWindow.h"
 
-#include "app/WinSys.h"
+#include "core/AppHost.h"
 #include "core/Log.h"
 #include "editor/LevelEditor.h"
 #include "entities/Entity.h"
@@ -9,6 +9,7 @@
 #include "graphics/GraphicsSys.h"
 #include "resources/Archetype.h"
 #include "resources/ResourceManager.h"
+#include "resources/SpriteResource.h"
 
 #include <imgui.h>
 
@@ -35,6 +36,15 @@ template <class Names> std::string ItemButtons(const Names& names)
 }
 } // namespace
 
+void DrawSpritePreview(const SpriteResource& sprite)
+{
+    if (!ImGui::GetCurrentContext() || !sprite.Texture())
+        return;
+    ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(sprite.Texture())),
+                 ImVec2(500.0f, 500.0f), ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f),
+                 ImVec4(1.0f, 1.0f, 1.0f, 1.0f), ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
+}
+
 void ResourceManagerWindow::Draw(LevelEditor& editor)
 {
     if (editor.m_showResources)
@@ -44,7 +54,7 @@ void ResourceManagerWindow::Draw(LevelEditor& editor)
         // copied in since show up.
         if (!m_wasShown)
             resources->ReloadLevelList();
-        const float width = static_cast<float>(WinSys::Instance()->m_width);
+        const float width = static_cast<float>(TheApp().WindowWidth());
         ImGui::SetNextWindowPos(ImVec2(0.2f * width + 10.0f, 30.0f), ImGuiCond_FirstUseEver);
         ImGui::SetNextWindowSize(ImVec2(320.0f, 480.0f), ImGuiCond_FirstUseEver);
         if (ImGui::Begin("Resource Manager", &editor.m_showResources))
@@ -81,7 +91,7 @@ void ResourceManagerWindow::Draw(LevelEditor& editor)
 void ResourceManagerWindow::OpenLevel(LevelEditor& editor, const std::string& fileName)
 {
     editor.m_resourcesFocusLevels = false;
-    editor.OpenLevel(editor.LevelsDirectory() + "/" + fileName);
+    editor.OpenLevel(ResourceManager::Instance()->LevelPath(fileName));
     GraphicsSys::Instance()->UpdateProjection();
 }
 

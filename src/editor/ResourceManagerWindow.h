@@ -6,6 +6,11 @@
 
 class Entity;
 class LevelEditor;
+class SpriteResource;
+
+// A 500 x 500 image of the whole sprite in the current window; nothing outside an editor
+// frame or for a texture not made. The editor installs it as the sprites' preview.
+void DrawSpritePreview(const SpriteResource& sprite);
 
 // The "Resource Manager" window: the level files (opening one), the archetypes (placing
 // one at the editor camera), and the loaded sounds, sprites, animations and shaders; a

@@ -1,6 +1,35 @@
 #include "entities/ComponentRegistry.h"
 
+#include <algorithm>
+#include <vector>
+
 ComponentRegistry g_componentRegistry;
+
+namespace
+{
+std::vector<ComponentSet>& AddedSets()
+{
+    static std::vector<ComponentSet> sets;
+    return sets;
+}
+} // namespace
+
+void RegisterAllComponents()
+{
+    RegisterEngineComponents();
+    for (ComponentSet registerSet : AddedSets())
+        registerSet();
+}
+
+void AddComponentSet(ComponentSet registerSet)
+{
+    std::vector<ComponentSet>& sets = AddedSets();
+    if (!registerSet || std::find(sets.begin(), sets.end(), registerSet) != sets.end())
+        return;
+    sets.push_back(registerSet);
+    if (!g_componentRegistry.empty())
+        registerSet();
+}
 
 void RegisterComponent(const std::string& typeName, std::shared_ptr<GameComponent> prototype)
 {

@@ -23,10 +23,21 @@ template <class T> void RegisterComponent(const std::string& typeName)
 // The prototype under `typeName`, or null.
 const GameComponent* FindPrototype(const std::string& typeName);
 
-// Fills the registry with the prototype of every component class of the program.
-// Explicit on purpose: a static library drops self-registering objects. Called when
-// the factory is created; calling it again only re-enters the same prototypes.
+// Fills the registry with the engine's own component classes, then with each set a
+// program added (AddComponentSet). Explicit on purpose: a static library drops
+// self-registering objects. Called when the factory is created; calling it again only
+// re-enters the same prototypes.
 void RegisterAllComponents();
+
+// The engine's own component classes (ComponentList.cpp).
+void RegisterEngineComponents();
+
+// A program's own classes, entered by RegisterAllComponents after the engine's each time it
+// fills the registry, and at once when the registry is already filled. The game adds its
+// scripts this way. A set added twice is entered once; the sets last for the process
+// (what a program consists of is not state a reset puts back).
+using ComponentSet = void (*)();
+void AddComponentSet(ComponentSet registerSet);
 
 // Empties the registry (factory destruction, test reset).
 void ClearComponentRegistry();

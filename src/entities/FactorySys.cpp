@@ -5,14 +5,33 @@
 #include "core/Log.h"
 #include "core/SafeReplace.h"
 #include "core/Serializer.h"
+#include "core/UserPaths.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/EntityFiles.h"
 #include "entities/EntityTags.h"
-#include "graphics/GraphicsSys.h"
-#include "physics/PhysicsSys.h"
-#include "scripts/GameLogic.h"
 
 #include <algorithm>
+#include <filesystem>
+
+namespace
+{
+std::vector<std::pair<const void*, std::function<void()>>>& TableClearers()
+{
+    static std::vector<std::pair<const void*, std::function<void()>>> clearers;
+    return clearers;
+}
+} // namespace
+
+void FactorySys::AddTableClearer(const void* owner, std::function<void()> clear)
+{
+    RemoveTableClearer(owner);
+    TableClearers().emplace_back(owner, std::move(clear));
+}
+
+void FactorySys::RemoveTableClearer(const void* owner)
+{
+    std::erase_if(TableClearers(), [owner](const auto& clearer) { return clearer.first == owner; });
+}
 
 FactorySys::FactorySys() : Systems("FactorySys")
 {
@@ -37,12 +56,8 @@ void FactorySys::Clear(bool keepPersistent)
     if (!keepPersistent)
     {
         m_entities.clear();
-        if (GraphicsSys::HasInstance())
-            GraphicsSys::Instance()->ClearComponentTables();
-        if (PhysicsSys::HasInstance())
-            PhysicsSys::Instance()->ClearComponentTables();
-        if (GameLogic::HasInstance())
-            GameLogic::Instance()->ClearComponentTables();
+        for (const auto& [owner, clear] : TableClearers())
+            clear();
         return;
     }
     m_entities.remove_if([](const std::unique_ptr<Entity>& entity) { return !entity->m_persistant; });
@@ -128,14 +143,26 @@ void FactorySys::RemoveTag(const std::string& name)
 
 void FactorySys::LoadTags()
 {
+    // Once the player has changed the tags, their copy is the tag file.
     if (!m_tagFilePath.empty())
-        ReadTagFile(m_tagFilePath);
+        ReadTagFile(ReadablePathFor(BasePath(), m_tagFilePath));
 }
 
 bool FactorySys::SaveTags() const
 {
     // Without a configured path there is nowhere sensible to write.
-    return !m_tagFilePath.empty() && WriteTagFile(m_tagFilePath);
+    if (m_tagFilePath.empty())
+        return false;
+    const std::string target = WritablePathFor(BasePath(), m_tagFilePath);
+    if (target.empty())
+    {
+        LogError("Tags not saved: there is no folder for the player's files (neither XDG_DATA_HOME nor HOME "
+                 "names one)");
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(target).parent_path(), error);
+    return WriteTagFile(target);
 }
 
 void FactorySys::SaveChangedTags() const

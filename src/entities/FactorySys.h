@@ -5,6 +5,7 @@
 #include "entities/Entity.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <pugixml.hpp>
@@ -23,8 +24,14 @@ public:
 
     // With `keepPersistent`: destroys every non-persistent entity and renumbers the kept
     // ones from fresh name counters. Without: destroys every entity and empties the
-    // component tables of the renderer, physics and game logic.
+    // component tables of every system that handed in its clearer (the renderer, physics
+    // and game logic).
     void Clear(bool keepPersistent);
+    // A system above the factory that keeps component tables hands in how to empty them when
+    // it is created, and takes it back (by the same owner) when it goes; they run in the order
+    // they were handed in. Kept apart from the factory's instance, which may come later.
+    static void AddTableClearer(const void* owner, std::function<void()> clear);
+    static void RemoveTableClearer(const void* owner);
 
     // Appends an entity to the list; returns it.
     Entity* AddEntity(std::unique_ptr<Entity> entity);
@@ -78,6 +85,8 @@ public:
     // linked and appended to the list (root first). Returns the new root.
     Entity* InstantiateArchetype(const Entity& archetype);
 
+    // The configured tag file; a shipped one is read from and written to the player's copy
+    // once there is one (core/UserPaths.h).
     std::string m_tagFilePath;
     std::list<std::unique_ptr<Entity>> m_entities;
 

@@ -57,6 +57,8 @@ protected:
     // Appends "component" with "comp_type" = m_typeName and its first child "enabled"
     // with "comp_enabled"; returns the "component" element for the rest of the content.
     pugi::xml_node AppendComponentElement(pugi::xml_node parent) const;
+    // Appends "component" with "comp_type" = m_typeName only, for a frame of another shape.
+    pugi::xml_node AppendTypedElement(pugi::xml_node parent) const;
     // Reads m_enabled from the "enabled" child's "comp_enabled" (false when missing).
     void ReadEnabled(pugi::xml_node component);
 };

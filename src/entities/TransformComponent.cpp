@@ -1,12 +1,15 @@
 #include "entities/TransformComponent.h"
 
 #include "entities/Entity.h"
+#include "entities/FieldList.h"
 #include "entities/SystemLink.h"
 #include "entities/XmlValues.h"
 #include "physics/PhysicsSys.h"
 
 namespace
 {
+constexpr float kFullTurn = 6.283184f;
+
 TransformComponent* TransformOf(const Entity* entity)
 {
     return entity ? entity->GetComponent<TransformComponent>() : nullptr;
@@ -41,26 +44,47 @@ void TransformComponent::Unregister()
     LeaveSystem(this, &PhysicsSys::m_transforms);
 }
 
+// A child's position is saved relative to its parent; the scale's z is not saved.
+const FieldList<TransformComponent>& TransformComponent::Fields()
+{
+    using T = TransformComponent;
+    static const FieldList<T> list{
+        Saved("position", &T::m_position)
+            .ReadWith(
+                [](T& transform, pugi::xml_node component) {
+                    transform.m_position =
+                        ReadVec3(component.child("position")) + ParentPosition(transform.m_owner);
+                })
+            .WriteWith(
+                [](const T& transform, pugi::xml_node component) {
+                    WriteVec3(component.append_child("position"),
+                              transform.m_position - ParentPosition(transform.m_owner));
+                }),
+        Saved("theta", &T::m_theta)
+            .In("rotation")
+            .SliderRow("Rotation", "##rot", -kFullTurn, kFullTurn, "%.4f", 3.0f)
+            .AllSelected(),
+        Saved("scale", &T::m_scale)
+            .Keys("x", "y", nullptr)
+            .VectorRow("Scale", "##scale", 4)
+            .AllSelected()
+            .OnChange([](T& transform) { transform.UpdateMatrix(); }),
+        Saved("is_immovable", &T::m_immovable).In("immovable").CheckRow("Is Immovable", "##isimmovable"),
+    };
+    return list;
+}
+
 void TransformComponent::Deserialize(pugi::xml_node component)
 {
     ReadEnabled(component);
-    m_position = ReadVec3(component.child("position")) + ParentPosition(m_owner);
-    m_theta = ReadFloat(component.child("rotation").attribute("theta"));
-    const pugi::xml_node scale = component.child("scale");
-    m_scale = {ReadFloat(scale.attribute("x")), ReadFloat(scale.attribute("y")), 1.0f};
-    m_immovable = ReadBool(component.child("immovable").attribute("is_immovable"));
+    ReadFields(Fields(), *this, component);
+    m_scale.z = 1.0f;
     UpdateMatrix();
 }
 
 void TransformComponent::Serialize(pugi::xml_node parent) const
 {
-    pugi::xml_node component = AppendComponentElement(parent);
-    WriteVec3(component.append_child("position"), m_position - ParentPosition(m_owner));
-    WriteFloat(component.append_child("rotation").append_attribute("theta"), m_theta);
-    pugi::xml_node scale = component.append_child("scale");
-    WriteFloat(scale.append_attribute("x"), m_scale.x);
-    WriteFloat(scale.append_attribute("y"), m_scale.y);
-    WriteBool(component.append_child("immovable").append_attribute("is_immovable"), m_immovable);
+    WriteFields(Fields(), *this, AppendComponentElement(parent));
 }
 
 void TransformComponent::Translate(const Vec3& delta)

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+template <class T> struct FieldList;
+
 // Position, rotation angle and scale of an entity, with the model matrix the renderer
 // uses directly. Moving a transform moves the transforms of the entity's children by
 // the same amount. Type name "transform"; attached transforms are entered in the
@@ -25,6 +27,8 @@ public:
     void Deserialize(pugi::xml_node component) override;
     // Writes position relative to the parent's transform when the owner has a parent.
     void Serialize(pugi::xml_node parent) const override;
+    // Every saved or edited field, in file order.
+    static const FieldList<TransformComponent>& Fields();
     void Unregister() override;
 
     // Moves this transform and, recursively, every child entity's transform by `delta`.

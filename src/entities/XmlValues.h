@@ -19,6 +19,19 @@ float ReadFloat(const pugi::xml_attribute& attribute);
 // Nine significant digits; a value that is not finite is written as 0, never as "inf" or "nan".
 void WriteFloat(pugi::xml_attribute attribute, float value);
 
+// A float, or `fallback` when the attribute is missing, does not parse as a whole (trailing
+// blanks aside) or is not finite.
+float ReadFloatOr(const pugi::xml_attribute& attribute, float fallback);
+// A boolean, or `fallback` when the attribute is missing or empty.
+bool ReadBoolOr(const pugi::xml_attribute& attribute, bool fallback);
+
+// Values that must not carry an undefined number into a simulation: a missing one reads as 0,
+// as everywhere, but one that is present and not a finite number (text, "nan", "inf", an
+// overflow) reads as `fallback` and leaves a diagnostic naming `context` and the attribute.
+float ReadCheckedFloat(const pugi::xml_attribute& attribute, float fallback, const char* context);
+Vec3 ReadCheckedVec3(const pugi::xml_node& element, const Vec3& fallback, const char* context,
+                     const char* xName = "x", const char* yName = "y", const char* zName = "z");
+
 // A whole number clamped to [0, max]; one that does not parse reads as 0.
 uint32_t ReadUnsigned(const pugi::xml_attribute& attribute, uint32_t max = UINT32_MAX);
 

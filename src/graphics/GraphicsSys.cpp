@@ -10,11 +10,12 @@
 // Elsewhere: debug outlines and lists in DebugDraw.cpp, textures in Spritesheet.cpp.
 #include "graphics/GraphicsSys.h"
 
-#include "app/WinSys.h"
+#include "core/AppHost.h"
 #include "core/BasePath.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "entities/Entity.h"
+#include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/RenderMath.h"
@@ -42,7 +43,7 @@ constexpr const char* kGreyscaleShader = "Greyscale";
 
 platform::NativeWindow* GameWindow()
 {
-    return WinSys::HasInstance() ? WinSys::Instance()->m_hwnd : nullptr;
+    return TheApp().NativeWindow();
 }
 
 // What the mouse's world position follows; read at every mouse move, so it never
@@ -77,18 +78,19 @@ Mat4 WindowPixelProjection(uint32_t width, uint32_t height)
 
 GraphicsSys::GraphicsSys() : Systems("Graphics")
 {
+    FactorySys::AddTableClearer(this, [this] { ClearComponentTables(); });
     m_hasGL = CheckContext();
     InitState();
     InitVertices();
     InitTextRenderer();
     InitFramebuffers();
     Log("GraphicsSys::Ctor::Success");
-    if (WinSys::HasInstance())
-        WinSys::Instance()->SetCameraViewSource(&ActiveCameraView);
+    TheApp().SetCameraViewSource(&ActiveCameraView);
 }
 
 GraphicsSys::~GraphicsSys()
 {
+    FactorySys::RemoveTableClearer(this);
     ReleaseResources();
     // The programs go while the window's context is still current.
     m_defaultShader = Shader();
@@ -251,10 +253,23 @@ const Shader* GraphicsSys::InstancedShader(const Shader& plain) const
     return found == m_instanced.end() ? nullptr : &found->second;
 }
 
+float GraphicsSys::DistanceToActiveCamera(const Entity* entity)
+{
+    const Camera* camera = HasInstance() ? Instance()->ActiveCamera() : nullptr;
+    const Entity* cameraEntity = camera ? camera->m_owner : nullptr;
+    const TransformComponent* from =
+        cameraEntity ? cameraEntity->GetComponent<TransformComponent>() : nullptr;
+    const TransformComponent* to = entity ? entity->GetComponent<TransformComponent>() : nullptr;
+    if (!from || !to)
+        return 0.0f;
+    const Vec3 d = from->GetPosition() - to->GetPosition();
+    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+}
+
 void GraphicsSys::Resize()
 {
-    if (WinSys::HasInstance())
-        Resize(WinSys::Instance()->m_width, WinSys::Instance()->m_height);
+    if (TheApp().HasWindow())
+        Resize(TheApp().WindowWidth(), TheApp().WindowHeight());
     else
         Resize(m_width, m_height);
 }

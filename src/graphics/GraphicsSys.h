@@ -115,6 +115,9 @@ public:
     // matrices; null makes the editor's own camera active (none when it has not set one).
     void SetActiveCamera(Camera* camera);
     Camera* ActiveCamera() const { return m_activeCamera; }
+    // How far `entity` is from the active camera's entity; 0 without a renderer, a camera or
+    // a transform on either.
+    static float DistanceToActiveCamera(const Entity* entity);
     // The camera that SetActiveCamera(nullptr) falls back to.
     void SetEditorCamera(Camera* camera) { m_editorCamera = camera; }
     // The editor's own camera, which stands in while a level has none; game scripts leave it alone.

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "entities/Entity.h"
+#include "entities/FieldList.h"
 #include "entities/SystemLink.h"
 #include "entities/XmlValues.h"
 #include "graphics/GraphicsSys.h"
@@ -38,30 +39,42 @@ void SpriteComponent::Unregister()
     LeaveSystem(this, &GraphicsSys::UnregisterSprite);
 }
 
+// In the "texture" element, followed by one "animN" element per animation.
+const FieldList<SpriteComponent>& SpriteComponent::Fields()
+{
+    using S = SpriteComponent;
+    static const FieldList<S> list{
+        // A registered sprite sits in the layer it was created in; it moves to the one read.
+        Saved("layer", &S::m_layer)
+            .ReadWith(
+                [](S& sprite, pugi::xml_node texture)
+                {
+                    const uint32_t layer = ReadUnsigned(texture.attribute("layer"));
+                    if (sprite.m_owner && sprite.m_owner->m_attached)
+                        GraphicsSys::Instance()->ChangeLayer(&sprite, layer);
+                    else
+                        sprite.m_layer = layer;
+                }),
+        Saved("curr_anim", &S::m_currAnim),
+        Saved("curr_sprite", &S::m_currSprite).IntRow("Curr sprite", "##texVC"),
+        Saved("time_per_frame", &S::m_timePerFrame).FloatRow("Time per frame", "##texMax"),
+        NotSaved(&S::m_timer).FloatRow("Current time", "##texCur"),
+        Saved("animating", &S::m_animating).CheckRow("Animate", "##animating"),
+        Saved("repeat", &S::m_repeat).CheckRow("Repeat", "##repeat"),
+        Saved("flipped", &S::m_flipped).CheckRow("Flipped", "##flipped"),
+        Saved("onMask", &S::m_onMask).CheckRow("OnMask", "##onmask"),
+        Saved("colour", &S::m_colour).ColourRow("Color", "Sprite Color Picker##3b", "SprColPicker##4"),
+        Saved("custom_shade", &S::m_customShade).CheckRow("Custom Shader", "##customshade"),
+        NotSaved(&S::m_shadeName).TextRow("Shader Name", "##customshader", 64),
+    };
+    return list;
+}
+
 void SpriteComponent::Deserialize(pugi::xml_node component)
 {
     ReadEnabled(component);
     const pugi::xml_node texture = component.child("texture");
-    const uint32_t layer = ReadUnsigned(texture.attribute("layer"));
-    m_currAnim = ReadUnsigned(texture.attribute("curr_anim"));
-    m_currSprite = ReadUnsigned(texture.attribute("curr_sprite"));
-    m_timePerFrame = ReadFloat(texture.attribute("time_per_frame"));
-    m_animating = ReadBool(texture.attribute("animating"));
-    m_repeat = ReadBool(texture.attribute("repeat"));
-    m_flipped = ReadBool(texture.attribute("flipped"));
-    m_onMask = ReadBool(texture.attribute("onMask"));
-    m_customShade = ReadBool(texture.attribute("custom_shade"));
-    const pugi::xml_node colour = texture.child("colour");
-    m_colour.r = static_cast<uint8_t>(ReadUnsigned(colour.attribute("red"), 255));
-    m_colour.g = static_cast<uint8_t>(ReadUnsigned(colour.attribute("green"), 255));
-    m_colour.b = static_cast<uint8_t>(ReadUnsigned(colour.attribute("blue"), 255));
-    m_colour.a = static_cast<uint8_t>(ReadUnsigned(colour.attribute("alpha"), 255));
-
-    // A registered sprite sits in the layer it was created in; move it to the one read.
-    if (m_owner && m_owner->m_attached)
-        GraphicsSys::Instance()->ChangeLayer(this, layer);
-    else
-        m_layer = layer;
+    ReadFields(Fields(), *this, texture);
 
     m_animations.clear();
     const ResourceManager* resources = ResourceManager::Instance();
@@ -75,20 +88,7 @@ void SpriteComponent::Deserialize(pugi::xml_node component)
 void SpriteComponent::Serialize(pugi::xml_node parent) const
 {
     pugi::xml_node texture = AppendComponentElement(parent).append_child("texture");
-    texture.append_attribute("layer").set_value(m_layer);
-    texture.append_attribute("curr_anim").set_value(m_currAnim);
-    texture.append_attribute("curr_sprite").set_value(m_currSprite);
-    WriteFloat(texture.append_attribute("time_per_frame"), m_timePerFrame);
-    WriteBool(texture.append_attribute("animating"), m_animating);
-    WriteBool(texture.append_attribute("repeat"), m_repeat);
-    WriteBool(texture.append_attribute("flipped"), m_flipped);
-    WriteBool(texture.append_attribute("onMask"), m_onMask);
-    WriteBool(texture.append_attribute("custom_shade"), m_customShade);
-    pugi::xml_node colour = texture.append_child("colour");
-    colour.append_attribute("red").set_value(m_colour.r);
-    colour.append_attribute("green").set_value(m_colour.g);
-    colour.append_attribute("blue").set_value(m_colour.b);
-    colour.append_attribute("alpha").set_value(m_colour.a);
+    WriteFields(Fields(), *this, texture);
     for (size_t i = 0; i < m_animations.size(); ++i)
         texture.append_child(("anim" + std::to_string(i)).c_str())
             .append_attribute("animationName")

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+template <class T> struct FieldList;
+
 // A textured quad with sprite-sheet animations. Scripts drive it by writing the fields
 // directly (switch animation, restart, flip, stop). Type name "sprite"; registered
 // sprites sit in the renderer's layer map under their layer and owner id.
@@ -32,6 +34,8 @@ public:
     // is moved to the layer read.
     void Deserialize(pugi::xml_node component) override;
     void Serialize(pugi::xml_node parent) const override;
+    // Every saved or edited field, in file order.
+    static const FieldList<SpriteComponent>& Fields();
     // Leaves the renderer's layer map.
     void Unregister() override;
 

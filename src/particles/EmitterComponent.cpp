@@ -2,9 +2,9 @@
 
 #include "core/Log.h"
 #include "entities/Entity.h"
+#include "entities/FieldList.h"
 #include "entities/SystemLink.h"
 #include "entities/TransformComponent.h"
-#include "entities/XmlValues.h"
 #include "particles/ParticleRandom.h"
 #include "particles/ParticleSys.h"
 #include "resources/ResourceManager.h"
@@ -16,41 +16,6 @@ namespace
 {
 constexpr size_t kFloatsPerInstance = 4;
 constexpr size_t kBytesPerColour = 4;
-
-using ChannelNames = const char* [4];
-constexpr ChannelNames kColourNames = {"red", "green", "blue", "alpha"};
-constexpr ChannelNames kSpreadNames = {"modRed", "modGreen", "modBlue", "modAlpha"};
-
-void WriteUnsigned(pugi::xml_node component, const char* name, uint32_t value)
-{
-    component.append_attribute(name).set_value(value);
-}
-
-// Channels are read as unsigned integers keeping the low 8 bits.
-Colour ReadColour(pugi::xml_node component, const ChannelNames& names)
-{
-    auto channel = [&](int i)
-    { return static_cast<uint8_t>(component.attribute(names[i]).as_uint() & 0xFF); };
-    return {channel(0), channel(1), channel(2), channel(3)};
-}
-
-void WriteColour(pugi::xml_node component, const ChannelNames& names, const Colour& colour)
-{
-    const uint8_t channels[] = {colour.r, colour.g, colour.b, colour.a};
-    for (int i = 0; i < 4; ++i)
-        WriteUnsigned(component, names[i], channels[i]);
-}
-
-// Counters are signed in memory but saved unsigned; reading casts back, so -1 survives.
-void WriteCounter(pugi::xml_node component, const char* name, int32_t value)
-{
-    WriteUnsigned(component, name, static_cast<uint32_t>(value));
-}
-
-int32_t ReadCounter(const pugi::xml_attribute& attribute)
-{
-    return static_cast<int32_t>(attribute.as_uint());
-}
 
 int32_t AnimationNameIndex(const std::string& name)
 {
@@ -86,54 +51,72 @@ void EmitterComponent::Unregister()
     LeaveSystem(this, &ParticleSys::UnregisterEmitter);
 }
 
+// Every value is an attribute of the component element but the four vectors, which follow as
+// child elements.
+const FieldList<EmitterComponent>& EmitterComponent::Fields()
+{
+    using E = EmitterComponent;
+    static const FieldList<E> list{
+        Saved("scale", &E::m_scale).FloatRow("Scale", "##psdefscale"),
+        Saved("max_particle", &E::m_max_particle).ReadApart(), // sizes the slots, after the rest
+        // The counters are signed in memory but saved unsigned; reading casts back, so -1 survives.
+        Saved("curr_sprite", &E::m_curr_sprite)
+            .Wraps()
+            .IntRow("Curr sprite", "##psspritecur")
+            .Accept(FieldAccept::NonNegative),
+        Saved("curr_frames", &E::m_curr_frames)
+            .Wraps()
+            .IntRow("Curr frame", "##psframecur")
+            .Accept(FieldAccept::NonNegative),
+        Saved("max_frames", &E::m_max_frames)
+            .Wraps()
+            .IntRow("Max frame", "##psframemax")
+            .Accept(FieldAccept::NonNegative),
+        Saved("emitting", &E::m_emitting).CheckRow("Emite", "##psemitting"),
+        Saved("animating", &E::m_animating).CheckRow("Animate", "##psanimating"),
+        Special<E>(
+            [](E& emitter, pugi::xml_node component)
+            {
+                const std::string name = component.attribute("animation_name").value();
+                emitter.m_animation = ResourceManager::Instance()->CopyAnimationKeepingName(name);
+                emitter.m_animationIndex = AnimationNameIndex(emitter.m_animation.m_name);
+            },
+            [](const E& emitter, pugi::xml_node component)
+            { component.append_attribute("animation_name").set_value(emitter.m_animation.m_name.c_str()); }),
+        Saved("rate", &E::m_rate).FloatRow("Rate", "##psrate"),
+        // Colour channels keep the low 8 bits of the number read.
+        Saved(nullptr, &E::m_colour)
+            .Keys("red", "green", "blue", "alpha")
+            .Wraps()
+            .ColourRow("Color", "Color Picker##3b", "ColPicker##4"),
+        Saved("life", &E::m_life).FloatRow("Life", "##psdeflife"),
+        Saved("modScale", &E::m_modScale).FloatRow("Scale Modifier", "##psmodscale"),
+        Saved(nullptr, &E::m_modColour)
+            .Keys("modRed", "modGreen", "modBlue", "modAlpha")
+            .Wraps()
+            .ColourRow("Color Modifier", "Mod Color Picker##3b", "ColModPicker##4"),
+        Saved("modLife", &E::m_modLife).FloatRow("Life  Modifier", "##psmodlife"),
+        Saved("defVel", &E::m_defVel).VectorRow("Velocity", "##psdefvel", 2),
+        Saved("modPos", &E::m_modPos).VectorRow("Position Modifier", "##psmodpos", 2),
+        Saved("modVel", &E::m_modVel).VectorRow("Velocity Modifier", "##psmodvel", 2),
+        Saved("offset", &E::m_offset)
+            .Keys("offset_x", "offset_y", "offset_z")
+            .VectorRow("Offset", "##particleoffset", 2),
+    };
+    return list;
+}
+
 void EmitterComponent::Deserialize(pugi::xml_node component)
 {
     ReadEnabled(component);
-    m_scale = ReadFloat(component.attribute("scale"));
-    const uint32_t maxParticles = component.attribute("max_particle").as_uint();
-    m_curr_sprite = ReadCounter(component.attribute("curr_sprite"));
-    m_curr_frames = ReadCounter(component.attribute("curr_frames"));
-    m_max_frames = ReadCounter(component.attribute("max_frames"));
-    m_emitting = ReadBool(component.attribute("emitting"));
-    m_animating = ReadBool(component.attribute("animating"));
-    const std::string animationName = component.attribute("animation_name").value();
-    m_animation = ResourceManager::Instance()->CopyAnimationKeepingName(animationName);
-    m_animationIndex = AnimationNameIndex(m_animation.m_name);
-    m_rate = ReadFloat(component.attribute("rate"));
-    m_colour = ReadColour(component, kColourNames);
-    m_life = ReadFloat(component.attribute("life"));
-    m_modScale = ReadFloat(component.attribute("modScale"));
-    m_modColour = ReadColour(component, kSpreadNames);
-    m_modLife = ReadFloat(component.attribute("modLife"));
-    m_defVel = ReadVec3(component.child("defVel"));
-    m_modPos = ReadVec3(component.child("modPos"));
-    m_modVel = ReadVec3(component.child("modVel"));
-    m_offset = ReadVec3(component.child("offset"), "offset_x", "offset_y", "offset_z");
+    ReadFields(Fields(), *this, component);
     m_emitAccumulator = 0.0f;
-    SetMaxParticles(maxParticles);
+    SetMaxParticles(component.attribute("max_particle").as_uint());
 }
 
 void EmitterComponent::Serialize(pugi::xml_node parent) const
 {
-    pugi::xml_node component = AppendComponentElement(parent);
-    WriteFloat(component.append_attribute("scale"), m_scale);
-    WriteUnsigned(component, "max_particle", m_max_particle);
-    WriteCounter(component, "curr_sprite", m_curr_sprite);
-    WriteCounter(component, "curr_frames", m_curr_frames);
-    WriteCounter(component, "max_frames", m_max_frames);
-    WriteBool(component.append_attribute("emitting"), m_emitting);
-    WriteBool(component.append_attribute("animating"), m_animating);
-    component.append_attribute("animation_name").set_value(m_animation.m_name.c_str());
-    WriteFloat(component.append_attribute("rate"), m_rate);
-    WriteColour(component, kColourNames, m_colour);
-    WriteFloat(component.append_attribute("life"), m_life);
-    WriteFloat(component.append_attribute("modScale"), m_modScale);
-    WriteColour(component, kSpreadNames, m_modColour);
-    WriteFloat(component.append_attribute("modLife"), m_modLife);
-    WriteVec3(component.append_child("defVel"), m_defVel);
-    WriteVec3(component.append_child("modPos"), m_modPos);
-    WriteVec3(component.append_child("modVel"), m_modVel);
-    WriteVec3(component.append_child("offset"), m_offset, "offset_x", "offset_y", "offset_z");
+    WriteFields(Fields(), *this, AppendComponentElement(parent));
 }
 
 void EmitterComponent::SetMaxParticles(uint32_t n)

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+template <class T> struct FieldList;
+
 class ParticleRandom;
 
 // Turns its entity into a fountain of textured quads: spawns particles at `m_rate` per
@@ -38,6 +40,8 @@ public:
     // the slots are rebuilt for "max_particle".
     void Deserialize(pugi::xml_node component) override;
     void Serialize(pugi::xml_node parent) const override;
+    // Every saved or edited field, in file order.
+    static const FieldList<EmitterComponent>& Fields();
     // Leaves the particle system's table.
     void Unregister() override;
 

@@ -2,11 +2,11 @@
 
 #include "core/Log.h"
 #include "entities/Entity.h"
+#include "entities/FieldList.h"
 #include "entities/TransformComponent.h"
 #include "entities/XmlValues.h"
 #include "physics/Contact.h"
 #include "physics/PhysicsSys.h"
-#include "physics/PhysicsXml.h"
 #include "physics/RigidBody.h"
 
 #include <algorithm>
@@ -93,35 +93,47 @@ bool CollideBoxes(const BoxView& a, const BoxView& b, ContactTable& contacts)
 
 AABB::AABB() : ComponentClass(ComponentKind::AABB, kTypeName, kBox), corners(CornersOfBounds()) {}
 
+const FieldList<AABB>& AABB::Fields()
+{
+    // The collider type comes before the "Active" flag in this component's frame.
+    static const FieldList<AABB> list{
+        {
+            Saved("collider_type", static_cast<int32_t AABB::*>(&AABB::colliderType)).In("collision_mask"),
+            Saved("comp_enabled", static_cast<bool AABB::*>(&AABB::m_enabled)).In("enabled"),
+            Saved("minPos", &AABB::minPos).Checked(),
+            Saved("maxPos", &AABB::maxPos).Checked(),
+            Saved("is_rotated", &AABB::rotated).In("rotated"),
+            Saved("theta", &AABB::theta).In("rotation").Checked(),
+            Special<AABB>(
+                [](AABB& box, pugi::xml_node component)
+                {
+                    const AABB defaults;
+                    for (size_t i = 0; i < box.corners.size(); ++i)
+                    {
+                        const std::string name = "corners" + std::to_string(i);
+                        box.corners[i] =
+                            ReadCheckedVec3(component.child(name.c_str()), defaults.corners[i], kReadContext);
+                    }
+                },
+                [](const AABB& box, pugi::xml_node component)
+                {
+                    for (size_t i = 0; i < box.corners.size(); ++i)
+                        WriteVec3(component.append_child(("corners" + std::to_string(i)).c_str()),
+                                  box.corners[i]);
+                }),
+        },
+        kReadContext};
+    return list;
+}
+
 void AABB::Deserialize(pugi::xml_node component)
 {
-    const AABB defaults;
-    const pugi::xml_attribute type = component.child("collision_mask").attribute("collider_type");
-    colliderType = type.as_int(0);
-    ReadEnabled(component);
-    minPos = ReadPhysicsVec3(component.child("minPos"), defaults.minPos, kReadContext);
-    maxPos = ReadPhysicsVec3(component.child("maxPos"), defaults.maxPos, kReadContext);
-    rotated = ReadBool(component.child("rotated").attribute("is_rotated"));
-    theta = ReadPhysicsFloat(component.child("rotation").attribute("theta"), defaults.theta, kReadContext);
-    for (size_t i = 0; i < corners.size(); ++i)
-    {
-        const std::string name = "corners" + std::to_string(i);
-        corners[i] = ReadPhysicsVec3(component.child(name.c_str()), defaults.corners[i], kReadContext);
-    }
+    ReadFields(Fields(), *this, component);
 }
 
 void AABB::Serialize(pugi::xml_node parent) const
 {
-    pugi::xml_node component = parent.append_child("component");
-    component.append_attribute("comp_type").set_value(m_typeName.c_str());
-    component.append_child("collision_mask").append_attribute("collider_type").set_value(colliderType);
-    WriteBool(component.append_child("enabled").append_attribute("comp_enabled"), m_enabled);
-    WriteVec3(component.append_child("minPos"), minPos);
-    WriteVec3(component.append_child("maxPos"), maxPos);
-    WriteBool(component.append_child("rotated").append_attribute("is_rotated"), rotated);
-    WriteFloat(component.append_child("rotation").append_attribute("theta"), theta);
-    for (size_t i = 0; i < corners.size(); ++i)
-        WriteVec3(component.append_child(("corners" + std::to_string(i)).c_str()), corners[i]);
+    WriteFields(Fields(), *this, AppendTypedElement(parent));
 }
 
 BoxView AABB::View() const

@@ -5,6 +5,8 @@
 
 #include <array>
 
+template <class T> struct FieldList;
+
 class AABB;
 class RigidBody;
 class TransformComponent;
@@ -35,6 +37,8 @@ public:
     // Missing values read as 0 or false; values that are not finite numbers take the defaults.
     void Deserialize(pugi::xml_node component) override;
     void Serialize(pugi::xml_node parent) const override;
+    // Every saved or edited field, in file order.
+    static const FieldList<AABB>& Fields();
 
     // Outline at the owner's position plus the body offset, and two half-axis lines
     // turned by `theta`. Needs the owner's transform and rigid body; draws nothing without.

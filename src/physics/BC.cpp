@@ -2,10 +2,9 @@
 
 #include "core/Log.h"
 #include "entities/Entity.h"
+#include "entities/FieldList.h"
 #include "entities/TransformComponent.h"
-#include "entities/XmlValues.h"
 #include "physics/PhysicsSys.h"
-#include "physics/PhysicsXml.h"
 
 namespace
 {
@@ -15,16 +14,27 @@ const Colour kRadiusColour{255, 255, 0, 255};
 // Its type is the circle's, so that a box never mistakes it for another box.
 BC::BC() : ComponentClass(ComponentKind::BC, kTypeName, kCircle) {}
 
+const FieldList<BC>& BC::Fields()
+{
+    static const FieldList<BC> list{{
+                                        Saved("theta", &BC::radius)
+                                            .In("radius")
+                                            .Checked()
+                                            .FloatRow("Radius : ", "##Collider Radius: ")
+                                            .Accept(FieldAccept::NonNegative),
+                                    },
+                                    "BC::Deserialize"};
+    return list;
+}
+
 void BC::Deserialize(pugi::xml_node component)
 {
-    radius = ReadPhysicsFloat(component.child("radius").attribute("theta"), 0.0f, "BC::Deserialize");
+    ReadFields(Fields(), *this, component);
 }
 
 void BC::Serialize(pugi::xml_node parent) const
 {
-    pugi::xml_node component = parent.append_child("component");
-    component.append_attribute("comp_type").set_value(m_typeName.c_str());
-    WriteFloat(component.append_child("radius").append_attribute("theta"), radius);
+    WriteFields(Fields(), *this, AppendTypedElement(parent));
 }
 
 void BC::DrawDebug() const

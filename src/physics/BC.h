@@ -3,6 +3,8 @@
 #include "entities/ComponentClass.h"
 #include "physics/Collider.h"
 
+template <class T> struct FieldList;
+
 // The circle collider: an inert component with a radius. It loads, saves and draws its
 // outline, but takes part in no collision test (the pair loop only looks for boxes).
 // Type name "BC collider".
@@ -17,6 +19,8 @@ public:
     // enabled state is not saved.
     void Deserialize(pugi::xml_node component) override;
     void Serialize(pugi::xml_node parent) const override;
+    // Every saved or edited field, in file order.
+    static const FieldList<BC>& Fields();
 
     // Circle outline at the owner's position and two radius lines.
     void DrawDebug() const override;

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "entities/Entity.h"
+#include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "graphics/GraphicsSys.h"
 #include "physics/Collider.h"
@@ -65,12 +66,14 @@ std::string LevelText(const std::string& level)
 
 PhysicsSys::PhysicsSys() : Systems("PhysicsSys"), m_drawVelocities(kDrawVelocities)
 {
+    FactorySys::AddTableClearer(this, [this] { ClearComponentTables(); });
     if (GraphicsSys::HasInstance())
         ConnectRenderer();
 }
 
 PhysicsSys::~PhysicsSys()
 {
+    FactorySys::RemoveTableClearer(this);
     if (GraphicsSys::HasInstance())
         GraphicsSys::Instance()->SetDebugListDraw(nullptr);
 }

@@ -3,12 +3,11 @@
 #include "core/ConfigValues.h"
 #include "core/Log.h"
 #include "entities/Entity.h"
+#include "entities/FieldList.h"
 #include "entities/SystemLink.h"
 #include "entities/TransformComponent.h"
-#include "entities/XmlValues.h"
 #include "physics/Finite.h"
 #include "physics/PhysicsSys.h"
-#include "physics/PhysicsXml.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -86,17 +85,45 @@ void RigidBody::Unregister()
     LeaveSystem(this, &PhysicsSys::ForgetBody);
 }
 
+const FieldList<RigidBody>& RigidBody::Fields()
+{
+    using R = RigidBody;
+    static const FieldList<R> list{
+        {
+            Saved("ghost", &R::ghost).In("ghost").CheckRow("Ghost", "##triggered"),
+            Saved("rigidbody_state", &R::state)
+                .In("states")
+                .ReadWith([](R& body, pugi::xml_node component)
+                          { body.state = ReadState(component.child("states").attribute("rigidbody_state")); })
+                .ComboRow("RigidBody State", "##body", "Static\0Dynamic\0Kinematic\0"),
+            Saved("curr_velocity", &R::velocity).Checked().VectorRow("Velocity", "##vel", 3),
+            Saved("offset", &R::offset)
+                .Keys("off_x", "off_y", "off_z")
+                .Checked()
+                .VectorRow("Offset", "##offset", 3),
+            // The resolution divides by the mass: a dragged 0 is kept off it.
+            Saved("mass", &R::mass)
+                .In("additional")
+                .Checked()
+                .DragRow("Object Mass", "##mass", 0.1f, 0.0f, 5000.0f, "%.3f")
+                .Accept(FieldAccept::Positive),
+            Saved("restitution", &R::restitution)
+                .In("additional")
+                .Checked()
+                .DragRow("Restitution", "##rest", 0.01f, 0.0f, 1.0f, "%.3f"),
+            Saved("friction", &R::friction)
+                .In("additional")
+                .Checked()
+                .DragRow("Friction", "##frict", 0.01f, 0.0f, 1.0f, "%.3f"),
+        },
+        kReadContext};
+    return list;
+}
+
 void RigidBody::Deserialize(pugi::xml_node component)
 {
     ReadEnabled(component);
-    ghost = ReadBool(component.child("ghost").attribute("ghost"));
-    state = ReadState(component.child("states").attribute("rigidbody_state"));
-    velocity = ReadPhysicsVec3(component.child("curr_velocity"), {}, kReadContext);
-    offset = ReadPhysicsVec3(component.child("offset"), {}, kReadContext, "off_x", "off_y", "off_z");
-    const pugi::xml_node additional = component.child("additional");
-    mass = ReadPhysicsFloat(additional.attribute("mass"), 1.0f, kReadContext);
-    restitution = ReadPhysicsFloat(additional.attribute("restitution"), 0.0f, kReadContext);
-    friction = ReadPhysicsFloat(additional.attribute("friction"), 1.0f, kReadContext);
+    ReadFields(Fields(), *this, component);
     if (!IsUsableMass(mass))
     {
         Log(std::string(kReadContext) + "::Mass " + std::to_string(mass) + " of " + OwnerName(*this) +
@@ -107,15 +134,7 @@ void RigidBody::Deserialize(pugi::xml_node component)
 
 void RigidBody::Serialize(pugi::xml_node parent) const
 {
-    pugi::xml_node component = AppendComponentElement(parent);
-    WriteBool(component.append_child("ghost").append_attribute("ghost"), ghost);
-    component.append_child("states").append_attribute("rigidbody_state").set_value(state);
-    WriteVec3(component.append_child("curr_velocity"), velocity);
-    WriteVec3(component.append_child("offset"), offset, "off_x", "off_y", "off_z");
-    pugi::xml_node additional = component.append_child("additional");
-    WriteFloat(additional.append_attribute("mass"), mass);
-    WriteFloat(additional.append_attribute("restitution"), restitution);
-    WriteFloat(additional.append_attribute("friction"), friction);
+    WriteFields(Fields(), *this, AppendComponentElement(parent));
 }
 
 bool RigidBody::IsIntegrated() const

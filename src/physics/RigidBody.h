@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+template <class T> struct FieldList;
+
 class TransformComponent;
 
 // A point mass moved by the physics step: no rotation, no friction response. Scripts
@@ -38,6 +40,8 @@ public:
     // unknown state Static, each with a diagnostic.
     void Deserialize(pugi::xml_node component) override;
     void Serialize(pugi::xml_node parent) const override;
+    // Every saved or edited field, in file order.
+    static const FieldList<RigidBody>& Fields();
     void Unregister() override;
 
     // Whether the step integrates this body: owner active, enabled, not Static, not a ghost.

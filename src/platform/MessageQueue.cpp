@@ -1,6 +1,7 @@
 #include "platform/MessageQueue.h"
 
 #include "platform/Gamepad.h"
+#include "platform/KeyBindings.h"
 #include "platform/Keyboard.h"
 #include "platform/Window.h"
 
@@ -18,16 +19,19 @@ int s_postDepth = 0;
 
 void NoteInput(const WindowMessage& message)
 {
+    // The key table holds what the key stands for (platform/KeyBindings.h); the message keeps
+    // the physical key, for the editor and the text fields.
     const int physicalKey = message.sideKey != 0 ? message.sideKey : message.key;
     switch (message.kind)
     {
     case MessageKind::KeyDown:
     case MessageKind::SysKeyDown:
-        SetKeyDown(physicalKey, true);
+        NotePhysicalKeyDown(message.key);
+        SetKeyDown(TranslateKey(physicalKey), true);
         break;
     case MessageKind::KeyUp:
     case MessageKind::SysKeyUp:
-        SetKeyDown(physicalKey, false);
+        SetKeyDown(TranslateKey(physicalKey), false);
         break;
     case MessageKind::Activate:
         SetHeadlessActivation(message.active);

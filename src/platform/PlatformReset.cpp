@@ -2,6 +2,7 @@
 
 #include "platform/Cursor.h"
 #include "platform/Gamepad.h"
+#include "platform/KeyBindings.h"
 #include "platform/Keyboard.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
@@ -11,6 +12,7 @@ namespace platform
 {
 void ResetPlatformState()
 {
+    ResetKeyBindings();
     ResetKeyboard();
     PadKeys().Reset();
     ClearMessageQueue();

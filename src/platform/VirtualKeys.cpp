@@ -125,6 +125,20 @@ int VirtualKeyFromName(std::string_view name)
     return NumberedKey(upper);
 }
 
+std::string VirtualKeyName(int vk)
+{
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
+        return std::string(1, static_cast<char>(vk));
+    if (vk >= VK_F1 && vk < VK_F1 + 24)
+        return "F" + std::to_string(vk - VK_F1 + 1);
+    if (vk >= VK_NUMPAD0 && vk < VK_NUMPAD0 + 10)
+        return "NUMPAD" + std::to_string(vk - VK_NUMPAD0);
+    for (const NamedKey& key : kNamedKeys)
+        if (key.vk == vk)
+            return key.name;
+    return {};
+}
+
 int SidelessKey(int vk)
 {
     switch (vk)

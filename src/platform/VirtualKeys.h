@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // Virtual-key codes, the numbers scripts ask the keyboard state for. Letters and
@@ -84,6 +85,10 @@ namespace platform
 // The code a name stands for: a single letter or digit, or a name from the list above
 // with or without its "VK_" prefix ("SPACE", "vk_left", "F5"), any case. 0 when unknown.
 int VirtualKeyFromName(std::string_view name);
+
+// The name VirtualKeyFromName reads back as `vk` ("A", "7", "SPACE", "F5", "NUMPAD3");
+// empty for a code without one.
+std::string VirtualKeyName(int vk);
 
 // The side-less code of a left or right modifier (VK_LSHIFT gives VK_SHIFT); any other
 // code is returned unchanged.

@@ -46,6 +46,12 @@ bool SameBytes(const fs::path& a, const fs::path& b)
 }
 } // namespace
 
+bool SameContents(const std::string& a, const std::string& b)
+{
+    std::error_code status;
+    return fs::equivalent(a, b, status) || SameBytes(a, b);
+}
+
 CopyOutcome CopyWithoutOverwrite(const std::string& source, const std::string& destination,
                                  std::string& error)
 {
@@ -57,7 +63,7 @@ CopyOutcome CopyWithoutOverwrite(const std::string& source, const std::string& d
     }
     if (fs::exists(destination, status))
     {
-        if (fs::equivalent(source, destination, status) || SameBytes(source, destination))
+        if (SameContents(source, destination))
             return CopyOutcome::AlreadyThere;
         error = "a different file already exists at [" + destination + "]";
         return CopyOutcome::Failed;

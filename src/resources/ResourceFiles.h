@@ -17,6 +17,9 @@ std::string ExtensionOf(const std::string& fileName);
 // is seen by the scan: not empty, not hidden (so neither "." nor ".."), no separator, no NUL.
 bool IsPlainFileName(const std::string& fileName);
 
+// Whether the two paths name one file or files of the same bytes.
+bool SameContents(const std::string& a, const std::string& b);
+
 enum class CopyOutcome
 {
     Copied,

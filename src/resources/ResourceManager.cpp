@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/SafeReplace.h"
 #include "core/Serializer.h"
+#include "core/UserPaths.h"
 #include "core/WorkerQueue.h"
 #include "resources/AnimationFile.h"
 #include "resources/AnimationResource.h"
@@ -74,6 +75,13 @@ ResourceManager::ResourceManager()
         &m_reservedDirectory,  &m_shaderDirectory, &m_levelDirectory};
     for (size_t i = 0; i < kConfiguredDirectories; ++i)
         *directories[i] = base + WithForwardSlashes(values[i]);
+    // The reserved directory (no kind, 0) gets no user folder: nothing reads it.
+    const ResourceKind kinds[kConfiguredDirectories] = {
+        ResourceKind::Archetype, ResourceKind::Audio,  ResourceKind::Sprite,   ResourceKind::Animation,
+        ResourceKind{},          ResourceKind::Shader, ResourceKind::LevelFile};
+    for (size_t i = 0; i < kConfiguredDirectories; ++i)
+        if (kinds[i] != ResourceKind{} && !values[i].empty())
+            m_userDirectories[kinds[i]] = UserCopyOf(WithForwardSlashes(values[i]));
     serializer->Document().reset();
 }
 
@@ -130,7 +138,14 @@ void ResourceManager::LoadResources()
 {
     for (ResourceKind kind : {ResourceKind::Audio, ResourceKind::Shader, ResourceKind::Sprite,
                               ResourceKind::Animation, ResourceKind::Archetype})
-        LoadDirectory(kind, Directory(kind));
+        LoadKind(kind);
+}
+
+void ResourceManager::LoadKind(ResourceKind kind)
+{
+    std::set<fs::path> visited;
+    LoadTree(kind, UserDirectory(kind), visited);
+    LoadTree(kind, Directory(kind), visited);
 }
 
 void ResourceManager::LoadDirectory(ResourceKind kind, const std::string& directory)
@@ -194,7 +209,9 @@ void ResourceManager::LoadFile(ResourceKind kind, const fs::path& file)
         LoadArchetypeFile(stem, path);
         break;
     case ResourceKind::LevelFile:
-        m_levels.push_back(fileName);
+        // The player's copy, scanned first, stands for the shipped level of its name.
+        if (std::find(m_levels.begin(), m_levels.end(), fileName) == m_levels.end())
+            m_levels.push_back(fileName);
         break;
     }
 }
@@ -236,7 +253,7 @@ void ResourceManager::Reload(ResourceKind kind)
         m_levels.clear();
         break;
     }
-    LoadDirectory(kind, Directory(kind));
+    LoadKind(kind);
 }
 
 namespace
@@ -333,6 +350,38 @@ const NameList& ResourceManager::AudioNames() const
     return m_audioNames;
 }
 
+const std::string& ResourceManager::UserDirectory(ResourceKind kind) const
+{
+    static const std::string none;
+    const auto found = m_userDirectories.find(kind);
+    return found == m_userDirectories.end() ? none : found->second;
+}
+
+std::string ResourceManager::LevelPath(const std::string& fileName) const
+{
+    const std::string& user = UserDirectory(ResourceKind::LevelFile);
+    std::error_code error;
+    if (!user.empty() && fs::is_regular_file(fs::path(user) / fileName, error))
+        return (fs::path(user) / fileName).string();
+    return (fs::path(m_levelDirectory) / fileName).string();
+}
+
+std::vector<std::string> ResourceManager::UserLevels() const
+{
+    std::vector<std::string> names;
+    const std::string& user = UserDirectory(ResourceKind::LevelFile);
+    if (user.empty())
+        return names;
+    std::error_code error;
+    for (const fs::path& entry : EntriesInNameOrder(user))
+    {
+        const std::string name = entry.filename().string();
+        if (!name.starts_with('.') && ExtensionOf(name) == ".xml" && fs::is_regular_file(entry, error))
+            names.push_back(name);
+    }
+    return names;
+}
+
 const std::string& ResourceManager::Directory(ResourceKind kind) const
 {
     switch (kind)
@@ -393,12 +442,25 @@ std::string ResourceManager::FreeImportName(ResourceKind kind, const std::string
 bool ResourceManager::CopyIntoDirectory(ResourceKind kind, const std::string& source,
                                         const std::string& targetName)
 {
-    const std::string& directory = Directory(kind);
+    const std::string& directory = UserDirectory(kind);
     std::string error;
-    if (directory.empty())
+    std::error_code madeError;
+    if (Directory(kind).empty())
         error = "no resource directory is configured for it";
+    else if (directory.empty())
+        error = "there is no folder for the player's files (neither XDG_DATA_HOME nor HOME names one)";
     else if (!IsPlainFileName(targetName))
         error = "'" + targetName + "' is not a plain file name";
+    else if (const std::string shipped = Directory(kind) + "/" + targetName;
+             fs::exists(shipped, madeError) && !SameContents(source, shipped))
+        error = "a different file already exists at [" + shipped + "]";
+    else if (fs::exists(shipped, madeError))
+    {
+        Reload(kind); // the game's own file: nothing to copy
+        return true;
+    }
+    else if (fs::create_directories(directory, madeError); madeError)
+        error = "'" + directory + "' cannot be made: " + madeError.message();
     else if (CopyWithoutOverwrite(source, directory + "/" + targetName, error) != CopyOutcome::Failed)
     {
         Reload(kind);
@@ -445,7 +507,17 @@ bool ResourceManager::AddArchetypeFile(const std::string& chosenPath)
 
 bool ResourceManager::SaveAnimationAs(const Animation& animation, const std::string& path)
 {
-    const bool saved = SaveAnimation(animation, WithXmlExtension(path));
+    // The shipped data is only read: a path into it saves the player's copy instead.
+    const std::string target = WritablePathFor(BasePath(), WithXmlExtension(path));
+    if (target.empty())
+    {
+        LogError("Animation not saved: there is no folder for the player's files (neither XDG_DATA_HOME nor "
+                 "HOME names one)");
+        return false;
+    }
+    std::error_code error;
+    fs::create_directories(fs::path(target).parent_path(), error);
+    const bool saved = SaveAnimation(animation, target);
     ReloadAnimations();
     return saved;
 }

@@ -102,12 +102,21 @@ public:
     void AppendName(ResourceKind kind, const std::string& name);
     void RebuildAudioNames();
 
-    // The configured directory of a kind (LevelFile included); empty without a configuration.
+    // The configured directory of a kind (LevelFile included), in the shipped data, which is
+    // only read; empty without a configuration.
     const std::string& Directory(ResourceKind kind) const;
+    // The player's folder of a kind (core/UserPaths.h), scanned before the shipped one, so
+    // that a file of the player's takes precedence; every copy, import and save of the
+    // editor goes there. Empty without a configuration or a folder for the player's files.
+    const std::string& UserDirectory(ResourceKind kind) const;
+    // The file of a level by its file name: the player's copy when there is one.
+    std::string LevelPath(const std::string& fileName) const;
+    // The file names of the player's own levels, in name order (scanned on each call).
+    std::vector<std::string> UserLevels() const;
     // The fifth configured directory: read and kept, used by nothing.
     const std::string& ReservedDirectory() const { return m_reservedDirectory; }
 
-    // Dropped files: copies `path` into the kind's directory under a free numbered name
+    // Dropped files: copies `path` into the kind's user directory under a free numbered name
     // (x.png, x(1).png, ...) unless it is already that file, then reloads the kind.
     // False (with a diagnostic, registries unchanged) when the copy fails.
     bool ImportSpriteFile(const std::string& path);
@@ -115,7 +124,7 @@ public:
     bool ImportShaderFile(const std::string& path);
 
     // The file-system side of the editor's add dialogs: copies the chosen file into the
-    // kind's directory under its own name, never overwriting a different file, then
+    // kind's user directory under its own name, never overwriting a different file, then
     // reloads the kind. False (with a diagnostic, registries unchanged) when the copy fails.
     bool AddSpriteFile(const std::string& chosenPath);
     bool AddAudioFile(const std::string& chosenPath);
@@ -134,6 +143,8 @@ private:
     // Registers the file only when its document has a top-level "archetype".
     void LoadArchetypeFile(const std::string& stem, const std::string& path);
     void Reload(ResourceKind kind);
+    // The kind's user directory, then its shipped one.
+    void LoadKind(ResourceKind kind);
     bool IsRegistered(ResourceKind kind, const std::string& key) const;
     // `fileName` itself when its key is free, else the first free "base(N).ext".
     std::string FreeImportName(ResourceKind kind, const std::string& fileName) const;
@@ -157,6 +168,7 @@ private:
     std::string m_animationDirectory;
     std::string m_reservedDirectory;
     std::string m_levelDirectory;
+    std::map<ResourceKind, std::string> m_userDirectories;
 
     std::unique_ptr<WorkerQueue<TextureLoad>> m_textureQueue; // made with the first queued decode
     bool m_textureDecodesHeld = false;

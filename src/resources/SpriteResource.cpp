@@ -7,7 +7,6 @@
 #include "resources/TextureLoad.h"
 
 #include <cstdint>
-#include <imgui.h>
 
 SpriteTexture::~SpriteTexture()
 {
@@ -52,11 +51,22 @@ std::unique_ptr<Resource> SpriteResource::Clone() const
     return std::unique_ptr<Resource>(new SpriteResource(*this));
 }
 
+namespace
+{
+std::function<void(const SpriteResource&)>& PreviewDraw()
+{
+    static std::function<void(const SpriteResource&)> draw;
+    return draw;
+}
+} // namespace
+
 void SpriteResource::ShowPreview() const
 {
-    if (!ImGui::GetCurrentContext() || !Texture())
-        return;
-    ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(Texture())), ImVec2(500.0f, 500.0f),
-                 ImVec2(0.0f, 0.0f), ImVec2(1.0f, 1.0f), ImVec4(1.0f, 1.0f, 1.0f, 1.0f),
-                 ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
+    if (PreviewDraw())
+        PreviewDraw()(*this);
+}
+
+void SpriteResource::SetPreviewDraw(std::function<void(const SpriteResource&)> draw)
+{
+    PreviewDraw() = std::move(draw);
 }

@@ -3,6 +3,7 @@
 #include "resources/Resource.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class TextureLoad;
@@ -39,8 +40,12 @@ public:
     SpriteResource(std::string name, std::string path, ResourceKind kind = ResourceKind::Sprite);
 
     std::unique_ptr<Resource> Clone() const override;
-    // A 500 x 500 image of the whole texture; nothing without an editor frame.
+    // A 500 x 500 image of the whole texture, drawn by the preview the editor installs;
+    // nothing without one.
     void ShowPreview() const override;
+    // The editor's drawing of a sprite preview (its UI toolkit stays in the editor); null
+    // removes it.
+    static void SetPreviewDraw(std::function<void(const SpriteResource&)> draw);
 
     // The GL texture name, its image uploaded (0 headless, where nothing is decoded for it).
     uint32_t Texture() const

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/Serializer.h"
+#include "core/UserPaths.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
@@ -12,6 +13,7 @@
 #include "graphics/SpriteComponent.h"
 #include "particles/ParticleSys.h"
 #include "physics/PhysicsSys.h"
+#include "scripts/Progress.h"
 #include "scripts/Script.h"
 
 #include <cmath>
@@ -49,9 +51,15 @@ TransformComponent* TransformOf(const Entity* entity)
 }
 } // namespace
 
-GameLogic::GameLogic() : Systems("GameLogic") {}
+GameLogic::GameLogic() : Systems("GameLogic")
+{
+    FactorySys::AddTableClearer(this, [this] { ClearComponentTables(); });
+}
 
-GameLogic::~GameLogic() = default;
+GameLogic::~GameLogic()
+{
+    FactorySys::RemoveTableClearer(this);
+}
 
 void GameLogic::Update(double dt)
 {
@@ -157,6 +165,7 @@ bool GameLogic::LoadLevel(std::string path)
     FactorySys::Instance()->ReadScene(scene);
     Log("successfully loaded.");
     m_levelPath = std::move(path);
+    progress::Record(m_levelName);
     if (m_levelLoaded)
         m_levelLoaded(m_levelPath);
     return true;
@@ -175,9 +184,36 @@ void GameLogic::UnloadLevel()
     m_activeCamera = nullptr;
 }
 
+void GameLogic::PlayOwnLevel(const std::string& path)
+{
+    m_ownLevelPath = path;
+    ChangeToPath(path);
+}
+
+void GameLogic::ReturnToOwnLevels()
+{
+    m_returnToOwnLevels = true;
+    ChangeLevel(kMainMenuLevel);
+}
+
+bool GameLogic::TakeReturnToOwnLevels()
+{
+    const bool back = m_returnToOwnLevels;
+    m_returnToOwnLevels = false;
+    return back;
+}
+
 void GameLogic::ChangeLevel(const std::string& fileName)
 {
-    const std::string path = BasePath() + kLevelFolder + fileName;
+    // Any other level ends the play of the player's own; one they saved under the same name
+    // takes precedence over the shipped one.
+    m_ownLevelPath.clear();
+    ChangeToPath(PreferUserCopy(BasePath(), kLevelFolder + fileName));
+}
+
+void GameLogic::ChangeToPath(const std::string& path)
+{
+    const std::string fileName = FileNameOf(path);
     // A request during the fade-in (a level exit or an intro timer in the new level's
     // first second) waits for the fade-in to end instead of being lost.
     if (m_changePending && m_transitionPhase == 1)
@@ -222,13 +258,7 @@ void GameLogic::TakeLevelWeatherAsHandled(uint8_t& handled, bool& firstUpdate) c
 
 float GameLogic::GetDistanceToCamera(const Entity* entity) const
 {
-    const Camera* camera = GraphicsSys::HasInstance() ? GraphicsSys::Instance()->ActiveCamera() : nullptr;
-    const TransformComponent* from = TransformOf(camera ? camera->m_owner : nullptr);
-    const TransformComponent* to = TransformOf(entity);
-    if (!from || !to)
-        return 0.0f;
-    const Vec3 d = from->GetPosition() - to->GetPosition();
-    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    return GraphicsSys::DistanceToActiveCamera(entity);
 }
 
 Camera* GameLogic::FindCameraComponent() const

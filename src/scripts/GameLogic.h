@@ -54,6 +54,14 @@ public:
     // cleared. A second request during the fade-out only changes the target; one during
     // the fade-in is kept and starts its fade-out once the fade-in ends.
     void ChangeLevel(const std::string& fileName);
+    // The faded change to a level file of the player's (from My Levels): its exits lead
+    // back to the main menu's list of the player's levels instead of the next level.
+    void PlayOwnLevel(const std::string& path);
+    bool PlayingOwnLevel() const { return !m_ownLevelPath.empty() && m_ownLevelPath == m_levelPath; }
+    // An exit of the player's level: the main menu, opened on My Levels.
+    void ReturnToOwnLevels();
+    // Whether the main menu is to open on My Levels; asking clears it.
+    bool TakeReturnToOwnLevels();
     // Exit on every live script, in registry order (play stops).
     void ExitScripts();
     // Empties the script registry (the factory calls it once all entities are gone).
@@ -111,6 +119,7 @@ private:
     GameLogic();
 
     void RunScripts(double dt);
+    void ChangeToPath(const std::string& path);
     void StepLevelChange(double dt);
     void FinishFadeOut();
 
@@ -122,6 +131,8 @@ private:
     bool m_changePending = false;
     std::string m_nextLevelPath;
     std::string m_queuedLevelPath; // asked for during the fade-in; empty when none
+    std::string m_ownLevelPath;    // the player's level chosen in My Levels; empty when none
+    bool m_returnToOwnLevels = false;
     uint8_t m_weather = Weather::Clear;
     uint8_t m_previousWeather = Weather::Clear;
     double m_menuClickCooldown = 0.0;

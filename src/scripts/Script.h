@@ -2,6 +2,7 @@
 
 #include "core/Vec.h"
 #include "entities/Entity.h"
+#include "entities/FieldList.h"
 #include "entities/GameComponent.h"
 #include "scripts/ScriptKind.h"
 
@@ -23,7 +24,7 @@ class TransformComponent;
 //
 // File frame: "component" with "comp_type" = the type name, "enabled"/"comp_enabled",
 // then the script's own element. The defaults below read and write that frame only;
-// scripts with settings override Deserialize and Serialize and add their element.
+// ScriptClass adds the element and the settings in it (see there).
 class Script : public GameComponent
 {
 public:
@@ -101,13 +102,48 @@ protected:
                                                 bool registerWithLogic);
 };
 
+// A script's own element after the frame, and its settings, read and written from its field list.
+template <class T>
+concept HasFileElement = requires
+{
+    T::kFileElement;
+};
+template <class T>
+concept HasFieldList = requires
+{
+    T::Fields();
+};
+
 // Gives a script class its Create (a default-constructed Derived) and Clone (a copy of
-// every field), both owned by the given entity and registered on request.
+// every field), both owned by the given entity and registered on request, and its reading
+// and writing: the frame, then the element `Derived::kFileElement` when the class names one
+// (a null name puts the settings in the frame), holding the fields of `Derived::Fields()`.
 // Use: class Foo : public ScriptClass<Foo> { ... }, or ScriptClass<Bar, AI_Behaviour>.
 template <class Derived, class Base = Script> class ScriptClass : public Base
 {
 public:
     using Base::Base;
+
+    void Deserialize(pugi::xml_node component) override
+    {
+        Base::Deserialize(component);
+        if constexpr (HasFileElement<Derived> && HasFieldList<Derived>)
+            ReadFields(Derived::Fields(), static_cast<Derived&>(*this),
+                       Derived::kFileElement ? component.child(Derived::kFileElement) : component);
+    }
+    void Serialize(pugi::xml_node parent) const override
+    {
+        if constexpr (HasFileElement<Derived>)
+        {
+            pugi::xml_node element = this->AppendComponentElement(parent);
+            if (Derived::kFileElement)
+                element = element.append_child(Derived::kFileElement);
+            if constexpr (HasFieldList<Derived>)
+                WriteFields(Derived::Fields(), static_cast<const Derived&>(*this), element);
+        }
+        else
+            Base::Serialize(parent);
+    }
 
     std::unique_ptr<GameComponent> Create(Entity* owner, bool registerWithLogic) const override
     {

@@ -76,7 +76,8 @@ TEST_F(EngineTest, CreatesSevenSystemsInOrderWithTheirNames)
                                                "PhysicsSys", "SoundSys", "WinSys"}));
     EXPECT_TRUE(g_playing);
     EXPECT_EQ(m_engine->m_windowConfigFile, "Assets/Configurations/WinConfig.xml");
-    EXPECT_EQ(m_engine->m_startLevel, "Assets/Data/Levels/Empty.xml");
+    // The configured start level lies in the data folder, wherever the game was started.
+    EXPECT_EQ(m_engine->m_startLevel, m_engine->m_basePath + "Assets/Data/Levels/Empty.xml");
     EXPECT_EQ(m_engine->m_basePath.back(), '/');
 }
 

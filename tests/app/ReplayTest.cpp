@@ -1,4 +1,6 @@
 #include "app/Replay.h"
+#include "platform/KeyBindings.h"
+#include "support/TempAssets.h"
 
 #include <filesystem>
 #include <fstream>
@@ -71,5 +73,27 @@ TEST(ReplayHeader, ReadsWhatARecordingWrites)
     ASSERT_EQ(header.levels.size(), 1u);
     EXPECT_EQ(header.levels[0].first, "Assets/Data/Levels/Main Menu.xml"); // a name with a space
     EXPECT_EQ(header.levels[0].second, "0123456789abcdef");
+    EXPECT_EQ(header.keys, "");
+}
+
+// A play with changed keys plays back with them, whatever the keys are at the replay; one
+// recorded without the line had the defaults.
+TEST(ReplayHeader, TheKeysOfThePlayComeBackWithIt)
+{
+    test::ResetEngineState();
+    platform::BindKey(platform::GameKey::Jump, 'W');
+    platform::BindKey(platform::GameKey::Attack, 'J');
+    const std::string recorded = replay::KeyBindingsText();
+    EXPECT_EQ(replay::ReadHeader("# keys " + recorded + "\n").keys, recorded);
+
+    platform::ResetKeyBindings();
+    platform::BindKey(platform::GameKey::Jump, 'K');
+    replay::ApplyKeyBindingsText(recorded);
+    EXPECT_EQ(platform::BoundKey(platform::GameKey::Jump), 'W');
+    EXPECT_EQ(platform::BoundKey(platform::GameKey::Attack), 'J');
+    EXPECT_EQ(platform::TranslateKey('K'), 'K');
+    replay::ApplyKeyBindingsText("");
+    EXPECT_TRUE(platform::KeyBindingsAreDefault());
+    test::ResetEngineState();
 }
 } // namespace

@@ -1,6 +1,7 @@
 // The settings file: where it lives, what a broken one gives, and that headless runs leave it alone.
 #include "app/Settings.h"
 #include "core/Globals.h"
+#include "platform/VirtualKeys.h"
 #include "support/TempAssets.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,31 @@ TEST_F(SettingsTest, SavedValuesReadBackAndTheFolderIsMade)
     EXPECT_EQ(read.musicVolume, 0.25f);
     EXPECT_EQ(read.effectsVolume, 0.75f);
     EXPECT_FALSE(fs::exists(Path() + "1")) << "the temporary file is gone";
+}
+
+// Keys are saved by name; one that is not a key name keeps its default and is reported.
+TEST_F(SettingsTest, KeyBindingsReadBackByNameAndApply)
+{
+    settings::Values saved;
+    saved.keys[static_cast<size_t>(platform::GameKey::Jump)] = 'W';
+    saved.keys[static_cast<size_t>(platform::GameKey::Attack)] = 0;
+    ASSERT_TRUE(settings::Save(saved, Path()));
+    const std::string text = m_dir.Read("config/tolvara/settings.xml");
+    EXPECT_NE(text.find("<jump key=\"W\""), std::string::npos) << text;
+    EXPECT_NE(text.find("<attack key=\"none\""), std::string::npos) << text;
+    settings::Values read = settings::Load(Path());
+    EXPECT_EQ(read.keys, saved.keys);
+    settings::Apply(read);
+    EXPECT_EQ(platform::BoundKey(platform::GameKey::Jump), 'W');
+    EXPECT_EQ(platform::TranslateKey('W'), VK_SPACE);
+
+    m_dir.Write("config/tolvara/settings.xml",
+                R"(<Settings><keys><jump key="SPAC"/><pause key="P"/></keys></Settings>)");
+    testing::internal::CaptureStderr();
+    read = settings::Load(Path());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("jump"), std::string::npos);
+    EXPECT_EQ(read.keys[static_cast<size_t>(platform::GameKey::Jump)], VK_SPACE);
+    EXPECT_EQ(read.keys[static_cast<size_t>(platform::GameKey::Pause)], 'P');
 }
 
 TEST_F(SettingsTest, MissingOrBrokenFilesGiveTheDefaultsWithADiagnostic)

@@ -1,9 +1,9 @@
 // The pause menu's hold on every sound, and the music and effects volumes.
 #include "audio/AudioComponent.h"
-#include "audio/AudioPlayer.h"
 #include "audio/AudioWorld.h"
 #include "audio/SoundSys.h"
 #include "audio/TestSounds.h"
+#include "scripts/AudioPlayer.h"
 
 #include <gtest/gtest.h>
 

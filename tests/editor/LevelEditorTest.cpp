@@ -302,11 +302,25 @@ TEST_F(LevelEditorTest, CtrlSSavesTheLevelToItsFile)
     ResourceManager::Instance()->ReloadArchetypes();
     ASSERT_TRUE(ResourceManager::Instance()->Archetypes().count("Rock"));
 
+    // The level came with the game's data, which is only read: it is saved as the player's
+    // copy, which says so, and later saves go to that copy.
+    const std::string shipped = ReadFile(kLevel);
     Chord({VK_CONTROL, 'S'});
-    EXPECT_TRUE(Shown(Popup::FileSaved));
+    EXPECT_TRUE(Shown(Popup::UserCopySaved));
     EXPECT_FALSE(m_editor->HasUnsavedChanges());
     EXPECT_EQ(platform::WindowTitle(WinSys::Instance()->m_hwnd), WinSys::kTitle);
-    EXPECT_NE(ReadFile(kLevel).find("<position x=\"301\" y=\"0\" z=\"0\" />"), std::string::npos);
+    EXPECT_EQ(ReadFile(kLevel), shipped);
+    const fs::path copy = m_assets->UserData() / "Data/Levels/EditorTest.xml";
+    EXPECT_EQ(fs::path(m_editor->LevelFile()), copy);
+    EXPECT_NE(ReadFile(copy.string()).find("<position x=\"301\" y=\"0\" z=\"0\" />"), std::string::npos);
+    EXPECT_EQ(ResourceManager::Instance()->LevelPath("EditorTest.xml"), copy.string());
+
+    m_editor->InsertEntity();
+    Frames(1);
+    m_editor->SaveLevel();
+    EXPECT_EQ(fs::path(m_editor->LevelFile()), copy);
+    EXPECT_NE(ReadFile(copy.string()).find("name=\"Entity\""), std::string::npos);
+    EXPECT_EQ(ReadFile(kLevel), shipped);
 }
 
 TEST_F(LevelEditorTest, SaveAsNeedsANameAndThenSavesThere)
@@ -315,7 +329,8 @@ TEST_F(LevelEditorTest, SaveAsNeedsANameAndThenSavesThere)
     EXPECT_TRUE(Shown(Popup::EmptyFileName));
 
     EXPECT_TRUE(m_editor->SaveLevelAs("Renamed"));
-    EXPECT_TRUE(fs::exists(m_assets->Root() / "Assets/Data/Levels/Renamed.xml"));
+    EXPECT_TRUE(fs::exists(m_assets->UserData() / "Data/Levels/Renamed.xml"));
+    EXPECT_FALSE(fs::exists(m_assets->Root() / "Assets/Data/Levels/Renamed.xml"));
     EXPECT_EQ(fs::path(m_editor->LevelFile()).filename(), "Renamed.xml");
     EXPECT_TRUE(Shown(Popup::FileSaved));
 }
@@ -521,7 +536,9 @@ TEST_F(LevelEditorTest, SaveInTheUnsavedChangesQuestionSavesThenGoesOn)
     m_editor->NewLevel();
     m_editor->AnswerUnsavedChanges(PopupButton::Save);
     EXPECT_EQ(Named("Box"), nullptr);
-    EXPECT_NE(ReadFile(kLevel).find("name=\"Entity\""), std::string::npos);
+    EXPECT_NE(
+        ReadFile((m_assets->UserData() / "Data/Levels/EditorTest.xml").string()).find("name=\"Entity\""),
+        std::string::npos);
 }
 
 TEST_F(LevelEditorTest, ClosingTheWindowWithUnsavedChangesAsksFirst)
@@ -546,23 +563,32 @@ TEST_F(LevelEditorTest, RemovingAnArchetypeMovesItsFileToTheTrash)
 	<archetype_ID name="Rock" player="false" tag="None" persistant="false" />
 </archetype>
 )";
+    const fs::path user = m_assets->UserData();
     for (int i = 0; i < 2; ++i)
     {
-        m_assets->Write("Assets/Archetypes/Rock.xml", archetype);
+        m_assets->Write("user/data/tolvara/Archetypes/Rock.xml", archetype);
         ResourceManager::Instance()->ReloadArchetypes();
         ASSERT_TRUE(ResourceManager::Instance()->Archetypes().count("Rock"));
         EXPECT_TRUE(m_editor->RemoveResource(ResourceKind::Archetype, "Rock"));
         EXPECT_FALSE(ResourceManager::Instance()->Archetypes().count("Rock"));
-        EXPECT_FALSE(fs::exists(m_assets->Root() / "Assets/Archetypes/Rock.xml"));
+        EXPECT_FALSE(fs::exists(user / "Archetypes/Rock.xml"));
     }
-    EXPECT_EQ(ReadFile("Assets/.trash/Rock.xml"), archetype);
-    EXPECT_EQ(ReadFile("Assets/.trash/Rock(1).xml"), archetype);
+    EXPECT_EQ(ReadFile((user / ".trash/Rock.xml").string()), archetype);
+    EXPECT_EQ(ReadFile((user / ".trash/Rock(1).xml").string()), archetype);
     EXPECT_FALSE(m_editor->RemoveResource(ResourceKind::Archetype, "Rock"));
+
+    // One that came with the game stays where it is.
+    m_assets->Write("Assets/Archetypes/Rock.xml", archetype);
+    ResourceManager::Instance()->ReloadArchetypes();
+    EXPECT_FALSE(m_editor->RemoveResource(ResourceKind::Archetype, "Rock"));
+    EXPECT_TRUE(ResourceManager::Instance()->Archetypes().count("Rock"));
+    EXPECT_TRUE(fs::exists(m_assets->Root() / "Assets/Archetypes/Rock.xml"));
 }
 
 TEST_F(LevelEditorTest, DontAskAgainSkipsTheDeleteQuestion)
 {
-    m_assets->Write("Assets/Archetypes/Rock.xml", "<archetype><archetype_ID name=\"Rock\"/></archetype>");
+    m_assets->Write("user/data/tolvara/Archetypes/Rock.xml",
+                    "<archetype><archetype_ID name=\"Rock\"/></archetype>");
     ResourceManager::Instance()->ReloadArchetypes();
     m_editor->SetHighlightedResource(ResourceKind::Archetype, "Rock");
     m_editor->RequestRemoveResource(ResourceKind::Archetype);
@@ -572,5 +598,5 @@ TEST_F(LevelEditorTest, DontAskAgainSkipsTheDeleteQuestion)
     m_editor->Popups().m_dontAskDelete = true;
     m_editor->RequestRemoveResource(ResourceKind::Archetype);
     EXPECT_FALSE(ResourceManager::Instance()->Archetypes().count("Rock"));
-    EXPECT_TRUE(fs::exists(m_assets->Root() / "Assets/.trash/Rock.xml"));
+    EXPECT_TRUE(fs::exists(m_assets->UserData() / ".trash/Rock.xml"));
 }

@@ -316,7 +316,7 @@ TEST_F(PanelsTest, ALevelBuiltFromNothingPlaysSavesAndReloadsIdentically)
 
     ASSERT_TRUE(m_editor->SaveLevelAs("Built"));
     Frames(1);
-    const std::string saved = ReadFile("Assets/Data/Levels/Built.xml");
+    const std::string saved = ReadFile((m_assets->UserData() / "Data/Levels/Built.xml").string());
     ASSERT_NE(saved.find("playercontroller"), std::string::npos);
     ASSERT_NE(saved.find("loadlevel1script"), std::string::npos);
 
@@ -326,7 +326,7 @@ TEST_F(PanelsTest, ALevelBuiltFromNothingPlaysSavesAndReloadsIdentically)
     Frames(1);
     EXPECT_EQ(LevelFile(), saved) << "play changed the level";
 
-    m_editor->OpenLevel("Assets/Data/Levels/Built.xml", false);
+    m_editor->OpenLevel(ResourceManager::Instance()->LevelPath("Built.xml"), false);
     Frames(1);
     EXPECT_EQ(LevelFile(), saved);
 }

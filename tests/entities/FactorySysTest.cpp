@@ -1,3 +1,4 @@
+#include "core/Globals.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/EntityTags.h"
 #include "entities/EntityWorld.h"
@@ -250,18 +251,28 @@ protected:
     }
 };
 
-TEST_F(FactoryInEngineTest, TagFileIsReadAtStartAndWrittenBackAtShutdown)
+// The shipped tag file is only read: the changed tags go to the player's copy, which the
+// next start reads instead.
+TEST_F(FactoryInEngineTest, TagFileIsReadAtStartAndWrittenBackAtShutdownToThePlayersCopy)
 {
+    const std::string shipped = m_assets->Read("Assets/Configurations/EntityTags.xml");
     ASSERT_TRUE(StartEngine());
     ASSERT_EQ(g_tags.count("Spike"), 1u);
     FactorySys::Instance()->AddTag("Water", 0, 0, 255, 128);
     EXPECT_NE(FindPrototype("transform"), nullptr);
     m_engine.reset();
     EXPECT_TRUE(g_componentRegistry.empty());
-    const std::string text = m_assets->Read("Assets/Configurations/EntityTags.xml");
+    EXPECT_EQ(m_assets->Read("Assets/Configurations/EntityTags.xml"), shipped);
+    const std::string text =
+        m_assets->Read((m_assets->UserData() / "Configurations/EntityTags.xml").string());
     EXPECT_NE(text.find("<Tag_ID id=\"Spike\" red=\"1\" green=\"2\" blue=\"3\" alpha=\"4\" />"),
               std::string::npos);
     EXPECT_NE(text.find("<Tag_ID id=\"Water\" red=\"0\" green=\"0\" blue=\"255\" alpha=\"128\" />"),
               std::string::npos);
+
+    test::ResetEngineState();
+    g_headless = true;
+    ASSERT_TRUE(StartEngine());
+    EXPECT_EQ(g_tags.count("Water"), 1u);
 }
 } // namespace

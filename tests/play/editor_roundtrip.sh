@@ -12,22 +12,26 @@ cp -r "$source_dir/Assets" "$dir/Assets"
 cd "$dir"
 level=Assets/Data/Levels/Showcase.xml
 cp "$level" original.xml
+# The shipped level is only read: each save is the player's copy.
+export XDG_DATA_HOME="$dir/data"
+copy="$XDG_DATA_HOME/tolvara/Data/Levels/Showcase.xml"
 
 run() { # name, extra options...; the input is in $dir/$name.txt
     local name=$1
     shift
-    cp original.xml "$level"
+    rm -f "$copy"
     "$tolvara" --headless --fixed-dt 0.1 --verbose --input "$name.txt" --level "$level" "$@" >"$name.out" 2>&1 || {
         echo "$name: tolvara exited with status $?"
         cat "$name.out"
         exit 1
     }
-    grep -q "LevelEditor::Popup::File successfully saved!" "$name.out" || {
-        echo "$name: the level was not saved"
+    grep -q "LevelEditor::Popup::Saved as your own copy" "$name.out" || {
+        echo "$name: the level was not saved as the player's copy"
         grep LevelEditor "$name.out" || true
         exit 1
     }
-    cp "$level" "$name.xml"
+    cmp -s "$level" original.xml || { echo "$name: the shipped level was written"; exit 1; }
+    cp "$copy" "$name.xml"
 }
 
 save='

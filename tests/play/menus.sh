@@ -16,6 +16,11 @@ for playable in Gold_Cutscene_Beginning Gold_Level1 Gold_Level2 Gold_Level3 Gold
     cp "$levels/Paused.xml" "$dir/Assets/Data/Levels/$playable.xml"
 done
 cd "$dir"
+# Every level reached before, so the level select offers all four.
+export XDG_DATA_HOME="$dir/data"
+mkdir -p "$XDG_DATA_HOME/tolvara"
+printf '<Progress>%s</Progress>\n' "$(for n in 1 2 3 4; do printf '<reached level="Gold_Level%d.xml"/>' "$n"; done)" \
+    >"$XDG_DATA_HOME/tolvara/progress.xml"
 
 # play NAME LEVEL FRAMES: runs with input NAME.in, output in NAME.out; fails on a bad status.
 play() {

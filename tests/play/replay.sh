@@ -8,12 +8,22 @@ if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
     echo "no xvfb-run or no xdotool: skipped"
     exit 77
 fi
-# A display of its own: the keys go to the focused window, and other tests open theirs.
+# A display of its own: the keys go to the focused window, and other tests open theirs. On a
+# loaded machine a fresh virtual display is now and then lost to a race between parallel
+# xvfb-runs; the run is tried again then, never for a failure of the game.
 if [ -z "${TOLVARA_REPLAY_DISPLAY:-}" ]; then
-    # Display numbers from one that depends on the process, so that parallel runs of xvfb-run
-    # do not race for the same free number.
-    exec env TOLVARA_REPLAY_DISPLAY=1 xvfb-run -a -n $((200 + $$ % 700)) -s "-screen 0 1280x720x24" \
-        bash "$0" "$@"
+    for attempt in 1 2 3; do
+        status=0
+        # Display numbers from one that depends on the process, so that parallel runs of
+        # xvfb-run seldom start at the same free number.
+        out=$(env TOLVARA_REPLAY_DISPLAY=1 xvfb-run -a -n $((200 + ($$ + attempt * 97) % 700)) \
+            -s "-screen 0 1280x720x24" bash "$0" "$@" 2>&1) || status=$?
+        echo "$out"
+        [ "$status" -eq 0 ] && exit 0
+        grep -qE "Can't open display|Window creation failed: GLEW" <<<"$out" || exit "$status"
+        echo "the virtual display was lost (attempt $attempt); trying again"
+    done
+    exit 1
 fi
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT

@@ -336,7 +336,9 @@ TEST_F(ResourceManagerTest, DroppedSoundTakesTheFirstFreeNumber)
     WriteSound("Outside/x.ogg");
     ASSERT_TRUE(StartEngine());
     ASSERT_TRUE(Resources()->ImportAudioFile(Path("Outside/x.ogg")));
-    EXPECT_TRUE(fs::exists(Path("Assets/Audio/x(2).ogg")));
+    // Imports are the player's files: the shipped data is only read.
+    EXPECT_TRUE(fs::exists(m_assets->UserData() / "Audio/x(2).ogg"));
+    EXPECT_FALSE(fs::exists(Path("Assets/Audio/x(2).ogg")));
     EXPECT_NE(Resources()->GetAudioResource("x(2)"), nullptr);
     EXPECT_EQ(Resources()->AudioResources().size(), 3u);
 }
@@ -377,8 +379,13 @@ TEST_F(ResourceManagerTest, AddedFileNeverOverwritesADifferentOne)
     EXPECT_FALSE(Resources()->AddSpriteFile(Path("Outside/Missing.png")));
 
     EXPECT_TRUE(Resources()->AddSpriteFile(Path("Outside/Same/Tile.png")));
+    EXPECT_FALSE(fs::exists(m_assets->UserData() / "Sprites/Tile.png"));
     EXPECT_TRUE(Resources()->AddSpriteFile(Path("Outside/Rock.png")));
     EXPECT_EQ(Resources()->GetSpriteResource("Rock")->Width(), 1);
+    EXPECT_TRUE(fs::exists(m_assets->UserData() / "Sprites/Rock.png"));
+    // A second one of the name, now in the player's folder, is refused there as well.
+    m_assets->Write("Outside/Other/Rock.png", test::PngBytes(3, 3));
+    EXPECT_FALSE(Resources()->AddSpriteFile(Path("Outside/Other/Rock.png")));
 }
 
 TEST_F(ResourceManagerTest, CopiedNamesCannotLeaveTheDirectory)
@@ -394,7 +401,7 @@ TEST_F(ResourceManagerTest, CopiedNamesCannotLeaveTheDirectory)
     // lands inside the directory as Tricky.png.
     m_assets->Write("Outside/..\\Tricky.png", test::PngBytes(1, 1));
     EXPECT_TRUE(Resources()->ImportSpriteFile(Path("Outside/..\\Tricky.png")));
-    EXPECT_TRUE(fs::exists(Path("Assets/Sprites/Tricky.png")));
+    EXPECT_TRUE(fs::exists(m_assets->UserData() / "Sprites/Tricky.png"));
 }
 
 TEST_F(ResourceManagerTest, LevelListHoldsFileNamesInScanOrder)
@@ -409,5 +416,21 @@ TEST_F(ResourceManagerTest, LevelListHoldsFileNamesInScanOrder)
     // Empty.xml is the test tree's start level.
     EXPECT_EQ(Resources()->LevelList(),
               (std::vector<std::string>{"B.xml", "Empty.xml", "Main Menu.xml", "A.xml"}));
+}
+
+// The player's levels come first and stand for shipped ones of the same name.
+TEST_F(ResourceManagerTest, PlayersLevelsComeFirstAndTakePrecedence)
+{
+    m_assets->Write("Assets/Data/Levels/B.xml", "<scene/>");
+    m_assets->Write("user/data/tolvara/Data/Levels/B.xml", "<scene/>");
+    m_assets->Write("user/data/tolvara/Data/Levels/Mine.xml", "<scene/>");
+    m_assets->Write("user/data/tolvara/Data/Levels/notes.txt", "");
+    ASSERT_TRUE(StartEngine());
+    Resources()->ReloadLevelList();
+    EXPECT_EQ(Resources()->LevelList(),
+              (std::vector<std::string>{"B.xml", "Mine.xml", "notes.txt", "Empty.xml"}));
+    EXPECT_EQ(Resources()->UserLevels(), (std::vector<std::string>{"B.xml", "Mine.xml"}));
+    EXPECT_EQ(Resources()->LevelPath("B.xml"), (m_assets->UserData() / "Data/Levels/B.xml").string());
+    EXPECT_EQ(Resources()->LevelPath("Empty.xml"), Path("Assets/Data/Levels/Empty.xml"));
 }
 } // namespace

@@ -190,6 +190,50 @@ TEST_F(GameLogicTest, AChangeToAMissingLevelFadesBackIntoTheCurrentOne)
         << "the old level is not started again";
 }
 
+// A level the player saved under a shipped name is the one the game goes to.
+TEST_F(GameLogicTest, ThePlayersCopyOfALevelTakesPrecedence)
+{
+    ASSERT_TRUE(Logic()->LoadLevel(WriteLevel("Gold_Level1.xml", "")));
+    WriteLevel("Gold_Level2.xml", EntityXml("Shipped", {"recorder"}));
+    m_assets->Write("user/data/tolvara/Data/Levels/Gold_Level2.xml",
+                    test::SceneXml(EntityXml("Mine", {"recorder"})));
+    Logic()->ChangeLevel("Gold_Level2.xml");
+    FramesUntilChangeIsOver(0.25);
+    EXPECT_EQ(LiveNames(), std::vector<std::string>{"Mine"});
+    EXPECT_EQ(Logic()->GetLevelName(), "Gold_Level2.xml");
+}
+
+// A level played from My Levels leads back to the list; any other level ends that.
+TEST_F(GameLogicTest, APlayersOwnLevelLeadsBackToTheirList)
+{
+    WriteLevel("Main Menu.xml", "");
+    const std::string own = (m_assets->UserData() / "Data/Levels/Mine.xml").string();
+    m_assets->Write(own, test::SceneXml(EntityXml("Mine", {"recorder"})));
+    ASSERT_TRUE(Logic()->LoadLevel(WriteLevel("Gold_Level1.xml", "")));
+    EXPECT_FALSE(Logic()->PlayingOwnLevel());
+
+    Logic()->PlayOwnLevel(own);
+    EXPECT_EQ(Logic()->GetLevelName(), "Mine.xml");
+    FramesUntilChangeIsOver(0.25);
+    EXPECT_TRUE(Logic()->PlayingOwnLevel());
+    EXPECT_FALSE(Logic()->TakeReturnToOwnLevels());
+
+    Logic()->ReturnToOwnLevels();
+    FramesUntilChangeIsOver(0.25);
+    EXPECT_EQ(Logic()->GetLevelName(), "Main Menu.xml");
+    EXPECT_FALSE(Logic()->PlayingOwnLevel());
+    EXPECT_TRUE(Logic()->TakeReturnToOwnLevels());
+    EXPECT_FALSE(Logic()->TakeReturnToOwnLevels()) << "asking clears it";
+
+    // The same file reached through the game's chain is not played as the player's own.
+    Logic()->PlayOwnLevel(own);
+    FramesUntilChangeIsOver(0.25);
+    Logic()->ChangeLevel("Mine.xml");
+    FramesUntilChangeIsOver(0.25);
+    EXPECT_EQ(Logic()->GetLevelPath(), own);
+    EXPECT_FALSE(Logic()->PlayingOwnLevel());
+}
+
 TEST_F(GameLogicTest, TheFirstCameraBecomesActiveAndDistancesAreMeasuredFromIt)
 {
     Entity* far = Spawn("Far");

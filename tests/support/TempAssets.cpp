@@ -1,5 +1,6 @@
 #include "support/TempAssets.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -51,10 +52,24 @@ TempAssets::TempAssets() : m_root(MakeUniqueDirectory()), m_previous(std::filesy
     Write("Assets/Configurations/WinConfig.xml", kWinConfig);
     Write("Assets/Data/Levels/Empty.xml", "<?xml version=\"1.0\"?>\n<scene />\n");
     std::filesystem::current_path(m_root);
+    auto redirect = [this](const char* name, const char* folder, std::string& previous, bool& had)
+    {
+        if (const char* value = std::getenv(name))
+        {
+            previous = value;
+            had = true;
+        }
+        setenv(name, (m_root / folder).c_str(), 1);
+    };
+    redirect("XDG_DATA_HOME", "user/data", m_previousDataHome, m_hadDataHome);
+    redirect("XDG_CONFIG_HOME", "user/config", m_previousConfigHome, m_hadConfigHome);
 }
 
 TempAssets::~TempAssets()
 {
+    m_hadDataHome ? setenv("XDG_DATA_HOME", m_previousDataHome.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    m_hadConfigHome ? setenv("XDG_CONFIG_HOME", m_previousConfigHome.c_str(), 1)
+                    : unsetenv("XDG_CONFIG_HOME");
     std::error_code error;
     std::filesystem::current_path(m_previous, error);
     std::filesystem::remove_all(m_root, error);

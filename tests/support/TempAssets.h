@@ -9,7 +9,8 @@ namespace test
 {
 // A temporary working directory with a minimal Assets tree (engine, window and
 // resource configurations, tag file, empty start level). The process works in it
-// while the object lives.
+// while the object lives, and the player's folders are "user/data" and "user/config"
+// inside it, so that nothing a test saves reaches the real home folder.
 class TempAssets
 {
 public:
@@ -19,6 +20,8 @@ public:
     TempAssets& operator=(const TempAssets&) = delete;
 
     const std::filesystem::path& Root() const { return m_root; }
+    // The player's data folder (what UserDataDir() gives while the object lives).
+    std::filesystem::path UserData() const { return m_root / "user/data/tolvara"; }
     // Writes `text` to the file at `relative` below the root, creating folders.
     void Write(const std::string& relative, const std::string& text) const;
     std::string Read(const std::string& relative) const;
@@ -26,6 +29,10 @@ public:
 private:
     std::filesystem::path m_root;
     std::filesystem::path m_previous;
+    std::string m_previousDataHome;
+    std::string m_previousConfigHome;
+    bool m_hadDataHome = false;
+    bool m_hadConfigHome = false;
 };
 
 // The game's resource configuration with its folders below Assets/ (archetypes and extras

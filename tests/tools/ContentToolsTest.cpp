@@ -1,5 +1,6 @@
 #include "ContentWriter.h"
 #include "OggFile.h"
+#include "audio/Music.h"
 #include "audio/Sounds.h"
 #include "images/Images.h"
 #include "levels/Levels.h"
@@ -325,5 +326,50 @@ TEST(OggFile, EncodingIsReproducibleAndStillDecodes)
     EXPECT_FALSE(content::SetOggSerial(truncated, 1));
     std::vector<std::uint8_t> notOgg(64, 'x');
     EXPECT_FALSE(content::SetOggSerial(notOgg, 1));
+}
+
+TEST(OggFile, ALongSoundIsEncodedWhole)
+{
+    // Many pieces for the encoder, which crashes on a hundred seconds given at once.
+    std::vector<float> tone(size_t(48000) * 110);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.3f * std::sin(float(i % 4800) * 0.0131f);
+    std::string error;
+    const auto ogg = content::EncodeOgg(tone, 48000, 0.0, 99, error);
+    ASSERT_FALSE(ogg.empty()) << error;
+    ScratchDirectory scratch;
+    EXPECT_EQ(DecodedFrames(ogg, scratch.Path() / "long.ogg"), sf_count_t(tone.size()));
+}
+
+TEST(Music, OctavesAndArpeggiosMoveEveryNote)
+{
+    EXPECT_EQ(synth::Octave("A4 - C#5+E5 . Bb3", 1), "A5 - C#6+E6 . Bb4");
+    EXPECT_EQ(synth::Octave("C1 G9", -2), "C0 G7"); // kept within the octaves there are
+    const struct
+    {
+        std::vector<std::string> chords;
+        const char* pattern;
+        const char* voice;
+    } cases[] = {
+        {{"C4+E4+G4"}, "0, - 2 1'", "C3 - G4 E5"},
+        {{"C4+E4+G4", "A3+C4+E4"}, "0 2,, .", "C4 G2 . A3 E2 ."},
+        {{"F#3+A3"}, "2 0'' 1,", "A3 F#5 A2"}, // an index past the chord takes its top note
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(synth::Arpeggio(c.chords, c.pattern), c.voice) << c.pattern;
+}
+
+TEST(Music, ASongOfSectionsLoopsAfterThemAll)
+{
+    synth::Song song;
+    song.bpm = 120; // a step of 0.25 s
+    synth::Section a, b;
+    a.steps = 8;
+    a.parts.push_back({synth::Instrument{}, "A4 - - -"});
+    b.steps = 4;
+    b.parts.push_back({synth::Instrument{}, "E5 ."});
+    song.sections = {a, b, a};
+    EXPECT_FLOAT_EQ(synth::Length(song), 5.0f);
+    EXPECT_EQ(synth::Render(song, 1, 0.1f).size(), size_t(synth::Frames(5.0f)));
 }
 } // namespace

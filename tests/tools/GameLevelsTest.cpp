@@ -2,6 +2,7 @@
 // for (names, tags, children, components, sound entries and animation rows in the order the
 // scripts index them), and the chain starts with the splash.
 #include "audio/AudioComponent.h"
+#include "core/Serializer.h"
 #include "entities/FactorySys.h"
 #include "graphics/SpriteComponent.h"
 #include "levels/Levels.h"
@@ -235,6 +236,42 @@ TEST_F(GameLevels, ArchetypesPlaceTheirWholePiece)
     ASSERT_TRUE(plate->LoadArchetype("Assets/Data/Archetypes/PressurePlateGate.xml"));
     ASSERT_EQ(plate->m_children.size(), 1u);
     EXPECT_EQ(plate->m_children.front()->m_name, "Gate");
+}
+
+// The level writer gives back every committed file as it stands, so that opening and saving
+// a level in the editor changes nothing.
+TEST_F(GameLevels, EveryCommittedLevelAndArchetypeSavesBackByteForByte)
+{
+    ASSERT_TRUE(StartEngine());
+    auto text = [](const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        return content.str();
+    };
+    const fs::path saved = m_assets->Root() / "saved.xml";
+    for (const char* folder : {"Levels", "Archetypes"})
+        for (const auto& entry : fs::directory_iterator(kSourceAssets / "Data" / folder))
+        {
+            SCOPED_TRACE(entry.path().filename().string());
+            if (std::string(folder) == "Levels")
+            {
+                FactorySys::Instance()->Clear(false);
+                g_nameCounts.clear();
+                ASSERT_TRUE(Serializer::Instance()->Load(entry.path().string()));
+                ASSERT_TRUE(
+                    FactorySys::Instance()->ReadScene(Serializer::Instance()->Document().child("scene")));
+                ASSERT_TRUE(FactorySys::Instance()->SaveLevel(saved.string()));
+            }
+            else
+            {
+                EntityFamily archetype(new Entity(false, ""));
+                ASSERT_TRUE(archetype->LoadArchetype(entry.path().string()));
+                ASSERT_TRUE(archetype->SaveArchetype(saved.string()));
+            }
+            EXPECT_EQ(text(saved), text(entry.path()));
+        }
 }
 } // namespace
 } // namespace test

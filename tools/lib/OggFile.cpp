@@ -122,8 +122,14 @@ std::vector<std::uint8_t> EncodeOgg(const std::vector<float>& samples, int sampl
         return {};
     }
     sf_command(sound, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
-    const sf_count_t frames = sf_count_t(samples.size());
-    const bool written = sf_writef_float(sound, samples.data(), frames) == frames;
+    // In pieces: the encoder crashes on a song of a hundred seconds handed over at once.
+    constexpr size_t kPiece = size_t(1) << 20;
+    bool written = true;
+    for (size_t at = 0; at < samples.size() && written; at += kPiece)
+    {
+        const sf_count_t frames = sf_count_t(std::min(kPiece, samples.size() - at));
+        written = sf_writef_float(sound, samples.data() + at, frames) == frames;
+    }
     if (!written)
         error = sf_strerror(sound);
     sf_close(sound);

@@ -2,6 +2,7 @@
 #include "audio/SoundSys.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "editor/FieldRows.h"
 #include "editor/PropertyRows.h"
 #include "editor/properties/SectionHelpers.h"
 #include "editor/properties/Sections.h"
@@ -22,18 +23,7 @@ void ChannelRows(AudioComponent& audio)
         channel->channel.setPaused(paused);
     if (ImGui::Button("Stop"))
         channel->Stop();
-    float loops = static_cast<float>(channel->loopNum);
-    if (rows::Drag("Loop Number", "##audioloopnum", loops, 1.0f, 0.0f, 0.0f, "%.0f"))
-        channel->loopNum = static_cast<int32_t>(loops);
-    float volume = channel->volume;
-    if (rows::Drag("Volume", "##channelvolume", volume, 1.0f, 0.0f, 0.0f, "%.3f"))
-        channel->SetVolume(volume);
-    rows::Drag("Min Volume", "##channelminvolume", channel->volumeMin, 1.0f, 0.0f, 0.0f, "%.3f");
-    rows::Drag("Max Volume", "##channelmaxvolume", channel->volumeMax, 1.0f, 0.0f, 0.0f, "%.3f");
-    rows::Drag("Rate", "##channelrate", channel->rate, 1.0f, 0.0f, 0.0f, "%.3f");
-    rows::Checkbox("Affected by distance", "##soundaffected", channel->affectByDistance);
-    rows::Drag("Min Distance", "##channelmindistance", channel->distanceMin, 1.0f, 0.0f, 0.0f, "%.3f");
-    rows::Drag("Max Distance", "##channelmaxdistance", channel->distanceMax, 1.0f, 0.0f, 0.0f, "%.3f");
+    field_rows::Draw(SoundChannel::Fields(), *channel);
 }
 } // namespace
 

@@ -1,7 +1,6 @@
 #include "editor/PropertyRows.h"
 #include "editor/properties/Sections.h"
 #include "physics/AABB.h"
-#include "physics/BC.h"
 
 #include <numbers>
 
@@ -30,12 +29,4 @@ void AabbSection(Entity&, GameComponent& component, const SectionContext&)
     float degrees = box.theta * kDegrees;
     if (rows::Slider("Angle  : ", "##Collider Angle : ", degrees, 0.0f, 359.9f, "%.0f deg", 1.0f))
         box.theta = degrees / kDegrees;
-}
-
-void BcSection(Entity&, GameComponent& component, const SectionContext&)
-{
-    auto& circle = static_cast<BC&>(component);
-    float radius = circle.radius;
-    if (rows::FloatField("Radius : ", "##Collider Radius: ", radius) && radius >= 0.0f)
-        circle.radius = radius;
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-// Small pieces shared by the sections: combo rows over an unsigned or enum-like field,
+// Small pieces shared by the sections: a combo row over an unsigned or enum-like field,
 // and the chosen entry of a combo that picks an item for a button (kept between frames).
 namespace sections
 {
@@ -30,26 +30,5 @@ inline std::string NameAt(const NameList& names, int index)
 {
     return index >= 0 && static_cast<size_t>(index) < names.m_names.size() ? names.m_names[index]
                                                                            : std::string();
-}
-
-// A vector field row bound to a Vec3.
-template <class Vec3T> bool Vector3Field(const char* label, const char* id, Vec3T& v, int decimals)
-{
-    float values[3] = {v.x, v.y, v.z};
-    if (!rows::VectorField(label, id, values, 3, decimals))
-        return false;
-    v = {values[0], values[1], values[2]};
-    return true;
-}
-
-// A colour button row bound to a Colour.
-template <class ColourT>
-bool ColourField(const char* label, const char* buttonId, const char* popupId, ColourT& colour)
-{
-    uint8_t rgba[4] = {colour.r, colour.g, colour.b, colour.a};
-    if (!rows::Colour(label, buttonId, popupId, rgba))
-        return false;
-    colour = {rgba[0], rgba[1], rgba[2], rgba[3]};
-    return true;
 }
 } // namespace sections

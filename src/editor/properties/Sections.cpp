@@ -1,8 +1,8 @@
 #include "editor/properties/Sections.h"
 
 #include "audio/AudioComponent.h"
-#include "audio/AudioPlayer.h"
 #include "editor/PropertyRows.h"
+#include "editor/properties/FieldSection.h"
 #include "entities/Entity.h"
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
@@ -11,6 +11,7 @@
 #include "physics/AABB.h"
 #include "physics/BC.h"
 #include "physics/RigidBody.h"
+#include "scripts/AudioPlayer.h"
 #include "scripts/camera/Background.h"
 #include "scripts/camera/CameraBehaviour.h"
 #include "scripts/creatures/BirdBehaviour.h"
@@ -56,8 +57,8 @@ const std::vector<SectionEntry>& Sections()
         {AudioComponent::kTypeName, "Audio", "##activeaudiocomp", &AudioSection},
         // Physics.
         {AABB::kTypeName, "AABB Collider", "##activeaabbmesh", &AabbSection},
-        {BC::kTypeName, "BC Collider", "##activebcmesh", &BcSection},
-        {RigidBody::kTypeName, "Rigidbody", "##activerigidbody", &RigidBodySection},
+        {BC::kTypeName, "BC Collider", "##activebcmesh", &FieldSection<BC>},
+        {RigidBody::kTypeName, "Rigidbody", "##activerigidbody", &FieldSection<RigidBody>},
         // Player.
         {PlayerController::kTypeName, "PlayerController", "##activeplayercontrollercomp",
          &PlayerControllerSection},
@@ -65,14 +66,14 @@ const std::vector<SectionEntry>& Sections()
         {JumpCheckBehaviour::kTypeName, "JumpCheckBehaviour", "##activejumpcheckbehaviourcomp", nullptr},
         // Camera and backgrounds.
         {CameraBehaviour::kTypeName, "CameraBehaviour", "##activecamerabehaviourcomp",
-         &CameraBehaviourSection},
-        {Background::kTypeName, "Background", "##activebackgroundcomp", &BackgroundSection},
+         &FieldSection<CameraBehaviour>},
+        {Background::kTypeName, "Background", "##activebackgroundcomp", &FieldSection<Background>},
         // Creatures.
         {WildBoarBehaviour::kTypeName, "WildBoarBehaviour", "##activewildboarbehaviourcomp",
          &WildBoarSection},
         {BirdBehaviour::kTypeName, "BirdBehaviour", "##activebirdbehaviourcomp", &BirdSection},
         // Menus.
-        {Button::kTypeName, "Button", "##activebuttoncomp", &ButtonSection},
+        {Button::kTypeName, "Button", "##activebuttoncomp", &FieldSection<Button>},
         {MainMenuScript::kTypeName, "MainMenuScript", "##activemainmenuscriptcomp", nullptr},
         {PauseMenuScript::kTypeName, "PauseMenuScript", "##activepausemenuscriptcomp", nullptr},
         {SplashScreen::kTypeName, "SplashScreen", "##activesplashscreencomp", nullptr},
@@ -86,7 +87,7 @@ const std::vector<SectionEntry>& Sections()
         {LoadLevelEnd::kTypeName, "LoadLevelEnd", "##activeloadlevelendcomp", nullptr},
         {CheckpointBehaviour::kTypeName, "CheckpointBehaviour", "##activecheckpointbehaviourcomp", nullptr},
         // Cutscenes.
-        {CutScene::kTypeName, "Cinematic", "##activecinematiccomp", &CutSceneSection},
+        {CutScene::kTypeName, "Cinematic", "##activecinematiccomp", &FieldSection<CutScene>},
         {PlayerCutScene::kTypeName, "PlayerCutScene", "##activeplayercutscenecomp", nullptr},
         {Cinematic_Ending::kTypeName, "Cinematic_Ending", "##activecinematicendingcomp", nullptr},
         {ChaseBossBehaviour::kTypeName, "ChaseBossBehaviour", "##activechasebossbehaviourcomp", nullptr},
@@ -96,10 +97,11 @@ const std::vector<SectionEntry>& Sections()
         {UIBehaviour::kTypeName, "UIBehaviour", "##activeuibehaviourcomp", nullptr},
         {CaveTilesBehaviour::kTypeName, "cavetilebehaviour", "##activecavetilebehaviourcomp", nullptr},
         // Mechanisms.
-        {WaterBehaviour::kTypeName, "WaterBehaviour", "##activewaterbehaviourcomp", &WaterSection},
+        {WaterBehaviour::kTypeName, "WaterBehaviour", "##activewaterbehaviourcomp",
+         &FieldSection<WaterBehaviour>},
         {FrozenWaterBehaviour::kTypeName, "FrozenWaterBehaviour", "##activefrozenwaterbehaviourcomp",
          nullptr},
-        {VineBridgeBehaviour::kTypeName, "VineBridgeBehaviour", nullptr, &VineBridgeSection},
+        {VineBridgeBehaviour::kTypeName, "VineBridgeBehaviour", nullptr, &FieldSection<VineBridgeBehaviour>},
         {PlantBehaviour::kTypeName, "PlantBehaviour", "##activeplantbehaviourcomp", nullptr},
         {MovingSpikes::kTypeName, "MovingSpikes", "##activemovingspikescomp", nullptr},
         {PressurePlateBehaviour::kTypeName, "PressurePlateBehaviour", "##activepressureplatebehaviourcomp",

@@ -6,7 +6,7 @@ class Entity;
 class GameComponent;
 
 // What a section needs besides its own component: the entities the editor has
-// selected and whether transform rows act on all of them ("Modify All trans").
+// selected and whether the rows marked for it act on all of them ("Modify All trans").
 struct SectionContext
 {
     const std::vector<Entity*>& selection;
@@ -18,13 +18,14 @@ using SectionFunction = void (*)(Entity& entity, GameComponent& component, const
 
 struct SectionEntry
 {
-    const char* typeName; // the registered type name, as in ComponentList.cpp
+    const char* typeName; // the registered type name (ComponentList.cpp, game/GameScripts.cpp)
     const char* title;    // the header
     const char* activeId; // id of the "Active" check box; null: the section has none
     SectionFunction rows; // the rows after "Active"; null until the section is written
 };
 
-// The table of every section, in the order and groups of ComponentList.cpp.
+// The table of every section, grouped as the registration lists are (ComponentList.cpp,
+// game/GameScripts.cpp).
 const std::vector<SectionEntry>& Sections();
 // The table entry for `typeName`; null when there is none.
 const SectionEntry* FindSection(const char* typeName);
@@ -32,21 +33,14 @@ const SectionEntry* FindSection(const char* typeName);
 // The section of every component and script `entity` holds, in table order.
 void DrawSections(Entity& entity, const SectionContext& context);
 
-// Section functions, one file each (<Name>Section.cpp).
+// Sections with rows of their own besides their field list (<Name>Section.cpp); a section that is
+// only its class's field list is FieldSection<Class> (FieldSection.h).
 void TransformSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void SpriteSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void CameraSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void EmitterSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void AudioSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void AabbSection(Entity& entity, GameComponent& component, const SectionContext& context);
-void BcSection(Entity& entity, GameComponent& component, const SectionContext& context);
-void RigidBodySection(Entity& entity, GameComponent& component, const SectionContext& context);
 void PlayerControllerSection(Entity& entity, GameComponent& component, const SectionContext& context);
-void CameraBehaviourSection(Entity& entity, GameComponent& component, const SectionContext& context);
-void BackgroundSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void WildBoarSection(Entity& entity, GameComponent& component, const SectionContext& context);
 void BirdSection(Entity& entity, GameComponent& component, const SectionContext& context);
-void WaterSection(Entity& entity, GameComponent& component, const SectionContext& context);
-void CutSceneSection(Entity& entity, GameComponent& component, const SectionContext& context);
-void ButtonSection(Entity& entity, GameComponent& component, const SectionContext& context);
-void VineBridgeSection(Entity& entity, GameComponent& component, const SectionContext& context);

@@ -1,3 +1,4 @@
+#include "editor/FieldRows.h"
 #include "editor/properties/SectionHelpers.h"
 #include "editor/properties/Sections.h"
 #include "graphics/GraphicsSys.h"
@@ -38,16 +39,5 @@ void SpriteSection(Entity&, GameComponent& component, const SectionContext&)
 
     sections::ComboField("Curr animation", "##animselect", sprite.m_currAnim,
                          sprite.m_animationNameList.ComboItems());
-    int32_t frame = static_cast<int32_t>(sprite.m_currSprite);
-    if (rows::IntField("Curr sprite", "##texVC", frame) && frame >= 0)
-        sprite.m_currSprite = static_cast<uint32_t>(frame);
-    rows::FloatField("Time per frame", "##texMax", sprite.m_timePerFrame);
-    rows::FloatField("Current time", "##texCur", sprite.m_timer);
-    rows::Checkbox("Animate", "##animating", sprite.m_animating);
-    rows::Checkbox("Repeat", "##repeat", sprite.m_repeat);
-    rows::Checkbox("Flipped", "##flipped", sprite.m_flipped);
-    rows::Checkbox("OnMask", "##onmask", sprite.m_onMask);
-    sections::ColourField("Color", "Sprite Color Picker##3b", "SprColPicker##4", sprite.m_colour);
-    rows::Checkbox("Custom Shader", "##customshade", sprite.m_customShade);
-    rows::Text("Shader Name", "##customshader", sprite.m_shadeName, 64);
+    field_rows::Draw(SpriteComponent::Fields(), sprite);
 }

@@ -1,7 +1,7 @@
 #include "scripts/camera/Background.h"
 
+#include "entities/FieldList.h"
 #include "entities/TransformComponent.h"
-#include "entities/XmlValues.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsSys.h"
 
@@ -51,31 +51,19 @@ void Background::Update(double)
     m_prevCamPos = c;
 }
 
-void Background::Deserialize(pugi::xml_node component)
+const FieldList<Background>& Background::Fields()
 {
-    Script::Deserialize(component);
-    const pugi::xml_node element = component.child("Background");
-    m_rate = ReadFloat(element.attribute("rate"));
-    m_capx = ReadFloat(element.attribute("capx"));
-    m_capy = ReadFloat(element.attribute("capy"));
-    m_cap0 = ReadFloat(element.attribute("cap0"));
-    m_cap1 = ReadFloat(element.attribute("cap1"));
-    m_cap2 = ReadFloat(element.attribute("cap2"));
-    m_cap3 = ReadFloat(element.attribute("cap3"));
-    m_prevCamPos = ReadVec3(element.child("prevCamPos"));
-    m_pivot = ReadVec3(element.child("pivot"));
-}
-
-void Background::Serialize(pugi::xml_node parent) const
-{
-    pugi::xml_node element = AppendComponentElement(parent).append_child("Background");
-    WriteFloat(element.append_attribute("rate"), m_rate);
-    WriteFloat(element.append_attribute("capx"), m_capx);
-    WriteFloat(element.append_attribute("capy"), m_capy);
-    WriteFloat(element.append_attribute("cap0"), m_cap0);
-    WriteFloat(element.append_attribute("cap1"), m_cap1);
-    WriteFloat(element.append_attribute("cap2"), m_cap2);
-    WriteFloat(element.append_attribute("cap3"), m_cap3);
-    WriteVec3(element.append_child("prevCamPos"), m_prevCamPos);
-    WriteVec3(element.append_child("pivot"), m_pivot);
+    using B = Background;
+    static const FieldList<B> list{
+        Saved("prevCamPos", &B::m_prevCamPos).VectorRow("Previous Camera Position", "##backgroundprevcam", 2),
+        Saved("pivot", &B::m_pivot).VectorRow("Pivot Position", "##backgroundpivot", 2),
+        Saved("rate", &B::m_rate).FloatRow("Rate", "##backgroundrate"),
+        Saved("capx", &B::m_capx).FloatRow("CapX", "##backgroundcapx"),
+        Saved("capy", &B::m_capy).FloatRow("CapY", "##backgroundcapy"),
+        Saved("cap0", &B::m_cap0).VectorRow("Cap Array", "##backgroundcap", 2, 4),
+        Saved("cap1", &B::m_cap1),
+        Saved("cap2", &B::m_cap2),
+        Saved("cap3", &B::m_cap3),
+    };
+    return list;
 }

@@ -18,8 +18,9 @@ public:
 
     void Init() override;
     void Update(double dt) override;
-    void Deserialize(pugi::xml_node component) override;
-    void Serialize(pugi::xml_node parent) const override;
+    // Its settings, read and written by ScriptClass after the frame, in its own element.
+    static constexpr const char* kFileElement = "Background";
+    static const FieldList<Background>& Fields();
 
     TransformComponent* m_transform = nullptr;       // the owner's, cached by Init
     TransformComponent* m_cameraTransform = nullptr; // the active camera's, cached by Init

@@ -1,8 +1,8 @@
 #include "scripts/camera/CameraBehaviour.h"
 
 #include "entities/FactorySys.h"
+#include "entities/FieldList.h"
 #include "entities/TransformComponent.h"
-#include "entities/XmlValues.h"
 #include "graphics/GraphicsSys.h"
 
 #include <cmath>
@@ -164,27 +164,19 @@ void CameraBehaviour::ComputeSmartLimits()
     SetLimits(left, bottom, right, top);
 }
 
-void CameraBehaviour::Deserialize(pugi::xml_node component)
+const FieldList<CameraBehaviour>& CameraBehaviour::Fields()
 {
-    Script::Deserialize(component);
-    const pugi::xml_node element = component.child("cameraBehaviour");
-    m_follow = ReadBool(element.attribute("follow"));
-    m_enablelimits = ReadBool(element.attribute("enablelimits"));
-    m_smartcap = ReadBool(element.attribute("smartcap"));
-    m_clamp_0 = ReadFloat(element.attribute("clamp_0"));
-    m_clamp_1 = ReadFloat(element.attribute("clamp_1"));
-    m_clamp_2 = ReadFloat(element.attribute("clamp_2"));
-    m_clamp_3 = ReadFloat(element.attribute("clamp_3"));
-}
-
-void CameraBehaviour::Serialize(pugi::xml_node parent) const
-{
-    pugi::xml_node element = AppendComponentElement(parent).append_child("cameraBehaviour");
-    WriteBool(element.append_attribute("follow"), m_follow);
-    WriteBool(element.append_attribute("enablelimits"), m_enablelimits);
-    WriteBool(element.append_attribute("smartcap"), m_smartcap);
-    WriteFloat(element.append_attribute("clamp_0"), m_clamp_0);
-    WriteFloat(element.append_attribute("clamp_1"), m_clamp_1);
-    WriteFloat(element.append_attribute("clamp_2"), m_clamp_2);
-    WriteFloat(element.append_attribute("clamp_3"), m_clamp_3);
+    using C = CameraBehaviour;
+    static const FieldList<C> list{
+        NotSaved(&C::m_maxSpeed).FloatRow("Max Speed", "##maxspeed"),
+        NotSaved(&C::m_zoom).FloatRow("Zoom", "##cambehaviourzoom"),
+        Saved("follow", &C::m_follow).CheckRow("Player Follow", "##playerfollow"),
+        Saved("enablelimits", &C::m_enablelimits).CheckRow("Enable Limits", "##enablelimits"),
+        Saved("smartcap", &C::m_smartcap).CheckRow("Enable Smartcap", "##smartcap"),
+        Saved("clamp_0", &C::m_clamp_0).VectorRow("Edges", "##edges", 3, 4),
+        Saved("clamp_1", &C::m_clamp_1),
+        Saved("clamp_2", &C::m_clamp_2),
+        Saved("clamp_3", &C::m_clamp_3),
+    };
+    return list;
 }

@@ -9,7 +9,7 @@
 #include "physics/AABB.h"
 #include "physics/RigidBody.h"
 #include "scripts/GameLogic.h"
-#include "scripts/PlayerLink.h"
+#include "scripts/player/PlayerLink.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "scripts/cutscenes/CutScene.h"
 
+#include "entities/FieldList.h"
 #include "entities/TransformComponent.h"
-#include "entities/XmlValues.h"
 #include "graphics/SpriteComponent.h"
 #include "platform/Cursor.h"
 
@@ -20,10 +20,6 @@ bool Reached(float value, float start, float end)
     return false;
 }
 
-Vec3 ReadScale(const pugi::xml_node& element, const Vec3& fallback)
-{
-    return element ? ReadVec3(element) : fallback;
-}
 } // namespace
 
 CutScene::CutScene() : ScriptClass(kTypeName, ScriptKind::CutScene) {}
@@ -121,26 +117,19 @@ void CutScene::ApplyAlpha()
         sprite->m_colour.a = static_cast<uint8_t>(std::clamp(m_alpha, 0.0f, 255.0f));
 }
 
-void CutScene::Deserialize(pugi::xml_node component)
+// The image's two sizes carry the editor's old labels: "Start Position" is the size it grows from.
+const FieldList<CutScene>& CutScene::Fields()
 {
-    Script::Deserialize(component);
-    const CutScene defaults;
-    const pugi::xml_node element = component.child("CutScene");
-    m_delayTime = ReadFloat(element.attribute("delayTime"));
-    m_inTime = ReadFloat(element.attribute("inTime"));
-    m_stayTime = ReadFloat(element.attribute("stayTime"));
-    m_outTime = ReadFloat(element.attribute("outTime"));
-    m_startScale = ReadScale(element.child("startScale"), defaults.m_startScale);
-    m_endScale = ReadScale(element.child("endScale"), defaults.m_endScale);
-}
-
-void CutScene::Serialize(pugi::xml_node parent) const
-{
-    pugi::xml_node element = AppendComponentElement(parent).append_child("CutScene");
-    WriteFloat(element.append_attribute("delayTime"), m_delayTime);
-    WriteFloat(element.append_attribute("inTime"), m_inTime);
-    WriteFloat(element.append_attribute("stayTime"), m_stayTime);
-    WriteFloat(element.append_attribute("outTime"), m_outTime);
-    WriteVec3(element.append_child("startScale"), m_startScale);
-    WriteVec3(element.append_child("endScale"), m_endScale);
+    using C = CutScene;
+    static const FieldList<C> list{
+        Saved("delayTime", &C::m_delayTime),
+        Saved("startScale", &C::m_startScale)
+            .OrDefaultElement()
+            .VectorRow("Start Position", "##cinstartpos", 3),
+        Saved("endScale", &C::m_endScale).OrDefaultElement().VectorRow("End Position", "##cinendpos", 3),
+        Saved("inTime", &C::m_inTime).FloatRow("inTime", "##cinintime"),
+        Saved("stayTime", &C::m_stayTime).FloatRow("stayTime", "##cinstaytime"),
+        Saved("outTime", &C::m_outTime).FloatRow("outTime", "##cinouttime"),
+    };
+    return list;
 }

@@ -27,8 +27,9 @@ public:
 
     void Init() override;
     void Update(double dt) override;
-    void Deserialize(pugi::xml_node component) override;
-    void Serialize(pugi::xml_node parent) const override;
+    // Its settings, read and written by ScriptClass after the frame, in its own element.
+    static constexpr const char* kFileElement = "CutScene";
+    static const FieldList<CutScene>& Fields();
 
     int32_t m_phase = Delay;
     Vec3 m_startScale{128.0f, 128.0f, 0.0f};

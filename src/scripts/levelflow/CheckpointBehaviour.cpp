@@ -1,8 +1,8 @@
 #include "scripts/levelflow/CheckpointBehaviour.h"
 
 #include "core/Log.h"
+#include "entities/FieldList.h"
 #include "entities/TransformComponent.h"
-#include "entities/XmlValues.h"
 #include "graphics/SpriteComponent.h"
 #include "particles/EmitterComponent.h"
 
@@ -48,16 +48,23 @@ void CheckpointBehaviour::Reach(Entity& player)
     PlaySound(kSoundBurning, -1);
 }
 
+const FieldList<CheckpointBehaviour>& CheckpointBehaviour::Fields()
+{
+    static const FieldList<CheckpointBehaviour> list{
+        Saved("comp_enabled", &CheckpointBehaviour::m_armed).In("enabled"),
+    };
+    return list;
+}
+
 void CheckpointBehaviour::Deserialize(pugi::xml_node component)
 {
-    m_armed = ReadBool(component.child("enabled").attribute("comp_enabled"));
+    ReadFields(Fields(), *this, component);
     m_enabled = true;
 }
 
 void CheckpointBehaviour::Serialize(pugi::xml_node parent) const
 {
-    pugi::xml_node component = parent.append_child("component");
-    component.append_attribute("comp_type").set_value(m_typeName.c_str());
-    WriteBool(component.append_child("enabled").append_attribute("comp_enabled"), m_armed);
+    pugi::xml_node component = AppendTypedElement(parent);
+    WriteFields(Fields(), *this, component);
     component.append_child("CheckPoint");
 }

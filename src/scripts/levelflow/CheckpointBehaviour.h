@@ -21,6 +21,8 @@ public:
     void Update(double dt) override;
     void Deserialize(pugi::xml_node component) override;
     void Serialize(pugi::xml_node parent) const override;
+    // Every saved or edited field, in file order.
+    static const FieldList<CheckpointBehaviour>& Fields();
 
     bool m_armed = true; // not reached yet
 

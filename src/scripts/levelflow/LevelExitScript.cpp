@@ -6,7 +6,7 @@
 #include "graphics/SpriteComponent.h"
 #include "particles/EmitterComponent.h"
 #include "scripts/GameLogic.h"
-#include "scripts/PlayerLink.h"
+#include "scripts/player/PlayerLink.h"
 
 LevelExitScript::LevelExitScript(std::string typeName, int32_t scriptKind, const char* targetLevel,
                                  bool playsSound)
@@ -50,9 +50,15 @@ void LevelExitScript::Leave(Entity& player) const
             ReportMissing("has no audio component");
     }
     GameLogic& logic = *GameLogic::Instance();
+    // A level of the player's is played on its own: its exit leads back to their list.
+    const bool own = logic.PlayingOwnLevel();
     if (!logic.ChangePending())
-        Log(m_typeName + "::Update::" + player.m_name + " takes the exit to " + m_targetLevel);
-    logic.ChangeLevel(m_targetLevel);
+        Log(m_typeName + "::Update::" + player.m_name + " takes the exit to " +
+            (own ? std::string("My Levels") : std::string(m_targetLevel)));
+    if (own)
+        logic.ReturnToOwnLevels();
+    else
+        logic.ChangeLevel(m_targetLevel);
     if (!PutPlayerInCutscene(player))
         ReportMissing("is touched by a \"Player\" without a playercontroller");
 }

@@ -5,7 +5,7 @@
 #include "physics/AABB.h"
 #include "physics/RigidBody.h"
 #include "scripts/GameLogic.h"
-#include "scripts/PlayerLink.h"
+#include "scripts/player/PlayerLink.h"
 
 PlantBehaviour::PlantBehaviour() : ScriptClass(kTypeName, ScriptKind::PlantBehaviour) {}
 
@@ -118,9 +118,4 @@ void PlantBehaviour::SetPresent(bool present) const
     }
     else
         ReportMissing("has no rigidbody");
-}
-
-void PlantBehaviour::Serialize(pugi::xml_node parent) const
-{
-    AppendComponentElement(parent).append_child("PlantBehaviour");
 }

@@ -32,7 +32,7 @@ public:
 
     void Init() override;
     void Update(double dt) override;
-    void Serialize(pugi::xml_node parent) const override;
+    static constexpr const char* kFileElement = "PlantBehaviour"; // empty, after the frame
 
     // Starts the fall: the cut animation, the cut sound, and the timer towards removal.
     void Cut();

@@ -3,8 +3,8 @@
 #include "audio/AudioComponent.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "entities/FieldList.h"
 #include "entities/TransformComponent.h"
-#include "entities/XmlValues.h"
 #include "graphics/SpriteComponent.h"
 #include "scripts/GameLogic.h"
 
@@ -154,25 +154,16 @@ void VineBridgeBehaviour::Exit()
             StopSound(i);
 }
 
-void VineBridgeBehaviour::Deserialize(pugi::xml_node component)
+const FieldList<VineBridgeBehaviour>& VineBridgeBehaviour::Fields()
 {
-    Script::Deserialize(component);
-    const pugi::xml_node vars = component.child("vine_bridge_variables");
-    m_isvertical = ReadBool(vars.attribute("isvertical"));
-    m_verticalDirection = vars.attribute("verticalDirection").as_int();
-    m_horizontalDirection = vars.attribute("horizontalDirection").as_int();
-    m_x_move_distance = ReadFloat(vars.attribute("x_move_distance"));
-    m_y_move_distance = ReadFloat(vars.attribute("y_move_distance"));
-    m_movespeed = ReadFloat(vars.attribute("movespeed"));
-}
-
-void VineBridgeBehaviour::Serialize(pugi::xml_node parent) const
-{
-    pugi::xml_node vars = AppendComponentElement(parent).append_child("vine_bridge_variables");
-    WriteBool(vars.append_attribute("isvertical"), m_isvertical);
-    vars.append_attribute("verticalDirection").set_value(m_verticalDirection);
-    vars.append_attribute("horizontalDirection").set_value(m_horizontalDirection);
-    WriteFloat(vars.append_attribute("x_move_distance"), m_x_move_distance);
-    WriteFloat(vars.append_attribute("y_move_distance"), m_y_move_distance);
-    WriteFloat(vars.append_attribute("movespeed"), m_movespeed);
+    using V = VineBridgeBehaviour;
+    static const FieldList<V> list{
+        Saved("isvertical", &V::m_isvertical).CheckRow("Vertical?", "##vorh"),
+        Saved("verticalDirection", &V::m_verticalDirection).IntRow("Up(0) or Down(1):", "##Updown"),
+        Saved("horizontalDirection", &V::m_horizontalDirection).IntRow("Right(0) or Left(1):", "##LeftRight"),
+        Saved("x_move_distance", &V::m_x_move_distance).FloatRow("Move X by:", "##xdistance"),
+        Saved("y_move_distance", &V::m_y_move_distance).FloatRow("Move Y by:", "##ydistance"),
+        Saved("movespeed", &V::m_movespeed).FloatRow("Move Speed:", "##movespeed"),
+    };
+    return list;
 }

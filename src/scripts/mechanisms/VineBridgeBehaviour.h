@@ -29,8 +29,9 @@ public:
     void Init() override;
     void Update(double dt) override;
     void Exit() override;
-    void Deserialize(pugi::xml_node component) override;
-    void Serialize(pugi::xml_node parent) const override;
+    // Its settings, read and written by ScriptClass after the frame, in its own element.
+    static constexpr const char* kFileElement = "vine_bridge_variables";
+    static const FieldList<VineBridgeBehaviour>& Fields();
 
     bool m_isvertical = false;         // stored and saved only
     bool m_activated = false;          // a weather key was held since the level started

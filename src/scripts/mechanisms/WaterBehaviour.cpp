@@ -1,8 +1,8 @@
 #include "scripts/mechanisms/WaterBehaviour.h"
 
 #include "core/Log.h"
+#include "entities/FieldList.h"
 #include "entities/TransformComponent.h"
-#include "entities/XmlValues.h"
 #include "scripts/GameLogic.h"
 
 WaterBehaviour::WaterBehaviour() : ScriptClass(kTypeName, ScriptKind::WaterBehaviour) {}
@@ -40,14 +40,13 @@ void WaterBehaviour::Update(double dt)
     }
 }
 
-void WaterBehaviour::Deserialize(pugi::xml_node component)
+const FieldList<WaterBehaviour>& WaterBehaviour::Fields()
 {
-    Script::Deserialize(component);
-    m_displacement = ReadFloat(component.child("enabled").attribute("displacement"));
-}
-
-void WaterBehaviour::Serialize(pugi::xml_node parent) const
-{
-    pugi::xml_node component = AppendComponentElement(parent);
-    WriteFloat(component.child("enabled").append_attribute("displacement"), m_displacement);
+    // The depth sits beside the "Active" flag, on the frame's "enabled" element.
+    static const FieldList<WaterBehaviour> list{
+        Saved("displacement", &WaterBehaviour::m_displacement)
+            .In("enabled")
+            .FloatRow("Displacement", "##displacement"),
+    };
+    return list;
 }

@@ -15,8 +15,9 @@ public:
 
     void Init() override;
     void Update(double dt) override;
-    void Deserialize(pugi::xml_node component) override;
-    void Serialize(pugi::xml_node parent) const override;
+    // Its settings, read and written by ScriptClass after the frame, in its own element (null: in the frame).
+    static constexpr const char* kFileElement = nullptr;
+    static const FieldList<WaterBehaviour>& Fields();
 
     float m_topY = 0.0f; // the owner's y at Init
     float m_lowY = 0.0f; // m_topY - m_displacement

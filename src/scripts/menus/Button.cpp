@@ -1,9 +1,9 @@
 #include "scripts/menus/Button.h"
 
-#include "app/WinSys.h"
 #include "audio/AudioComponent.h"
+#include "core/AppHost.h"
+#include "entities/FieldList.h"
 #include "entities/TransformComponent.h"
-#include "entities/XmlValues.h"
 #include "graphics/SpriteComponent.h"
 #include "physics/AABB.h"
 #include "physics/RigidBody.h"
@@ -15,9 +15,9 @@
 #include "core/Log.h"
 
 const std::array<const char*, kButtonTypeCount> kButtonTypeNames = {
-    "Start Game", "Resume Game",  "How To Play", "Quit Game", "Yes",    "No",     "Back",
-    "Credits",    "Options",      "Fullscreen",  "VolOff",    "Level1", "Level2", "Level3",
-    "Level4",     "Level Select", "MainMenu",    "Windowed",  "VolOn"};
+    "Start Game", "Resume Game",  "How To Play", "Quit Game", "Yes",    "No",       "Back",
+    "Credits",    "Options",      "Fullscreen",  "VolOff",    "Level1", "Level2",   "Level3",
+    "Level4",     "Level Select", "MainMenu",    "Windowed",  "VolOn",  "My Levels"};
 
 Button::Button() : ScriptClass(kTypeName, ScriptKind::Button) {}
 
@@ -62,16 +62,14 @@ void Button::ShowHover(bool hovered)
 
 void Button::Update(double)
 {
-    WinSys* window = WinSys::Instance();
-    const bool mouseOver = Hovers(window->m_mouseWorldPos[0], window->m_mouseWorldPos[1]);
+    AppHost& app = TheApp();
+    const Vec2 mouse = app.MouseWorldPosition();
+    const bool mouseOver = Hovers(mouse.x, mouse.y);
     bool clicked = m_padPressed;
     m_padPressed = false;
     ShowHover(mouseOver || m_padHighlighted);
-    if (mouseOver && window->m_mouseReleased[0])
-    {
-        window->m_mouseReleased[0] = false;
+    if (mouseOver && app.TakeMouseRelease(0))
         clicked = true;
-    }
     GameLogic* logic = GameLogic::Instance();
     if (!clicked || !logic->MenuClickReady())
         return;
@@ -99,19 +97,28 @@ bool Button::PostToMenu() const
     return ReportMissing("has a parent without a pausemenuscript");
 }
 
-void Button::Deserialize(pugi::xml_node component)
+namespace
 {
-    Script::Deserialize(component);
-    const pugi::xml_node element = component.child("Button");
-    m_type = element.attribute("type").as_int(0);
-    m_minPos = ReadVec3(element.child("minPos"));
-    m_maxPos = ReadVec3(element.child("maxPos"));
+// The type names as one NUL-separated list, in value order.
+const char* TypeItems()
+{
+    static const std::string items = []
+    {
+        std::string joined;
+        for (const char* name : kButtonTypeNames)
+            joined.append(name).push_back('\0');
+        return joined;
+    }();
+    return items.c_str();
 }
+} // namespace
 
-void Button::Serialize(pugi::xml_node parent) const
+const FieldList<Button>& Button::Fields()
 {
-    pugi::xml_node element = AppendComponentElement(parent).append_child("Button");
-    element.append_attribute("type") = m_type;
-    WriteVec3(element.append_child("minPos"), m_minPos);
-    WriteVec3(element.append_child("maxPos"), m_maxPos);
+    static const FieldList<Button> list{
+        Saved("type", &Button::m_type).ComboRow("Button Type", "##buttontype", TypeItems()),
+        Saved("minPos", &Button::m_minPos).VectorRow("Min Position", "##buttonminpos", 2),
+        Saved("maxPos", &Button::m_maxPos).VectorRow("Max Position", "##buttonmaxpos", 2),
+    };
+    return list;
 }

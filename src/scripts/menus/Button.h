@@ -30,8 +30,9 @@ enum class ButtonType : int32_t
     MainMenu = 16,
     Windowed = 17,
     VolOn = 18,
+    MyLevels = 19,
 };
-inline constexpr int32_t kButtonTypeCount = 19;
+inline constexpr int32_t kButtonTypeCount = 20;
 // The editor's names of the types, in value order.
 extern const std::array<const char*, kButtonTypeCount> kButtonTypeNames;
 
@@ -57,8 +58,9 @@ public:
 
     void Init() override;
     void Update(double dt) override;
-    void Deserialize(pugi::xml_node component) override;
-    void Serialize(pugi::xml_node parent) const override;
+    // Its settings, read and written by ScriptClass after the frame, in its own element.
+    static constexpr const char* kFileElement = "Button";
+    static const FieldList<Button>& Fields();
 
     // Whether the world point lies on the owner's collider (edges included).
     bool Hovers(float x, float y) const;

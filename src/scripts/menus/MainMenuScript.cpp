@@ -1,33 +1,73 @@
 #include "scripts/menus/MainMenuScript.h"
 
-#include "app/Engine.h"
-#include "app/Settings.h"
-#include "app/WinSys.h"
+#include "audio/SoundSys.h"
+#include "core/AppHost.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "platform/KeyBindings.h"
+#include "platform/VirtualKeys.h"
+#include "resources/ResourceFiles.h"
+#include "resources/ResourceManager.h"
 #include "scripts/GameLogic.h"
+#include "scripts/Progress.h"
 #include "scripts/menus/Button.h"
 #include "scripts/menus/MenuEntities.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
 using Request = MainMenuScript::Request;
 
 constexpr const char* kPanelTags[MainMenuScript::PanelCount] = {
-    "HTP Menu", "Confirmation Menu", "Credit Menu", "Level Select Menu", "Options Menu"};
+    "HTP Menu", "Confirmation Menu", "Credit Menu", "Level Select Menu", "Options Menu", "My Levels Menu"};
 
 constexpr const char* kButtonTags[MainMenuScript::ButtonCount] = {
     "Start Game Button", "HTP Game Button", "Level Select Button", "Quit Game Button", "Credits Button",
     "Options Button",    "Yes Button",      "No Button",           "Back Button",      "lvl1 Button",
     "lvl2 Button",       "lvl3 Button",     "lvl4 Button",         "VolOn Button",     "VolOff Button",
-    "Fullscreen Button", "Windowed Button"};
+    "Fullscreen Button", "Windowed Button", "My Levels Button"};
 
 constexpr const char* kLogoTag = "Tolvara Logo";
 constexpr float kPanelRise = 100.0f;
 
 constexpr MainMenuScript::ButtonSlot kMainButtons[] = {
-    MainMenuScript::StartGameButton, MainMenuScript::HtpButton,  MainMenuScript::LevelSelectButton,
-    MainMenuScript::OptionsButton,   MainMenuScript::QuitButton, MainMenuScript::CreditsButton};
+    MainMenuScript::StartGameButton, MainMenuScript::HtpButton,     MainMenuScript::LevelSelectButton,
+    MainMenuScript::MyLevelsButton,  MainMenuScript::OptionsButton, MainMenuScript::QuitButton,
+    MainMenuScript::CreditsButton};
+
+// Pieces a menu may go without: older main menus have neither.
+bool Optional(size_t slot)
+{
+    return slot == MainMenuScript::OptionsButton || slot == MainMenuScript::MyLevelsButton;
+}
+
+// The options panel's rows, in design pixels (1280 x 720, y down): the keys in two columns
+// beside the sound and fullscreen buttons, the volumes under them.
+constexpr float kKeyColumns[2] = {225.0f, 805.0f};
+constexpr float kKeyTop = 200.0f;
+constexpr float kKeyStep = 48.0f;
+constexpr size_t kKeysInFirstColumn = 5;
+constexpr float kVolumeX = 500.0f;
+constexpr float kVolumeTop = 480.0f;
+constexpr float kVolumeRowStep = 44.0f;
+// My Levels: one column of names.
+constexpr float kLevelsX = 500.0f;
+constexpr float kLevelsTop = 190.0f;
+constexpr float kLevelsStep = 40.0f;
+constexpr size_t kLevelsShown = 8;
+
+std::string Percent(float volume)
+{
+    return std::to_string(static_cast<int>(std::lround(volume * 100.0f))) + "%";
+}
+
+std::string KeyLabel(int vk)
+{
+    const std::string name = vk == 0 ? std::string() : platform::VirtualKeyName(vk);
+    return name.empty() ? "NONE" : name;
+}
 
 // The buttons of the sub-panels, hidden until their panel opens.
 constexpr MainMenuScript::ButtonSlot kSubPanelButtons[] = {
@@ -38,13 +78,16 @@ constexpr MainMenuScript::ButtonSlot kSubPanelButtons[] = {
 
 // The main menu's request for each button type (Count: none).
 constexpr Request kRequestOfType[kButtonTypeCount] = {
-    Request::StartGame,   Request::Count,  Request::HowToPlay, Request::Quit,    Request::Yes,
-    Request::No,          Request::Back,   Request::Credits,   Request::Options, Request::Fullscreen,
-    Request::VolumeOff,   Request::Level1, Request::Level2,    Request::Level3,  Request::Level4,
-    Request::LevelSelect, Request::Count,  Request::Windowed,  Request::VolumeOn};
+    Request::StartGame,   Request::Count,  Request::HowToPlay, Request::Quit,     Request::Yes,
+    Request::No,          Request::Back,   Request::Credits,   Request::Options,  Request::Fullscreen,
+    Request::VolumeOff,   Request::Level1, Request::Level2,    Request::Level3,   Request::Level4,
+    Request::LevelSelect, Request::Count,  Request::Windowed,  Request::VolumeOn, Request::MyLevels};
 } // namespace
 
-MainMenuScript::MainMenuScript() : ScriptClass(kTypeName, ScriptKind::MainMenuScript) {}
+MainMenuScript::MainMenuScript()
+    : ScriptClass(kTypeName, ScriptKind::MainMenuScript), m_capturing(platform::kGameKeyCount)
+{
+}
 
 bool MainMenuScript::Post(ButtonType type)
 {
@@ -68,13 +111,13 @@ void MainMenuScript::Init()
     for (size_t i = 0; i < PanelCount; ++i)
     {
         m_panels[i] = menu::LastChildTagged(m_owner, kPanelTags[i]);
-        if (!m_panels[i])
+        if (!m_panels[i] && i != MyLevelsPanel)
             ReportMissing(std::string("has no child tagged \"") + kPanelTags[i] + "\"");
     }
     for (size_t i = 0; i < ButtonCount; ++i)
     {
         m_buttons[i] = menu::LastChildTagged(m_owner, kButtonTags[i]);
-        if (!m_buttons[i] && i != OptionsButton)
+        if (!m_buttons[i] && !Optional(i))
             ReportMissing(std::string("has no child tagged \"") + kButtonTags[i] + "\"");
     }
     m_logo = menu::LastChildTagged(m_owner, kLogoTag);
@@ -93,6 +136,9 @@ void MainMenuScript::Init()
     }
     menu::ShowCursor();
     Log("MainMenuScript::Init::Ready");
+    // Back from a level of the player's: their list again.
+    if (GameLogic::Instance()->TakeReturnToOwnLevels())
+        OpenMyLevels();
 }
 
 void MainMenuScript::Exit()
@@ -101,6 +147,8 @@ void MainMenuScript::Exit()
     m_buttons.fill(nullptr);
     m_logo = nullptr;
     m_pad.Forget();
+    m_list.Forget();
+    m_capturing = platform::kGameKeyCount;
     const bool start = Pending(Request::StartGame);
     const bool levelSelect = Pending(Request::LevelSelect);
     m_requests.fill(false);
@@ -136,8 +184,7 @@ void MainMenuScript::Update(double)
         {
             Log("MainMenuScript::Update::Quit");
             m_menuActive = false;
-            if (g_engine)
-                g_engine->m_running = false;
+            TheApp().StopEngine();
             g_running = false;
         }
         else if (Take(Request::No))
@@ -155,6 +202,9 @@ void MainMenuScript::Update(double)
         break;
     case Options:
         HandleOptions();
+        break;
+    case MyLevels:
+        HandleMyLevels();
         break;
     }
 }
@@ -189,7 +239,93 @@ void MainMenuScript::HandleMain()
     else if (Take(Request::LevelSelect))
     {
         OpenSubPanel(LevelSelectPanel, {BackButton, Lvl1Button, Lvl2Button, Lvl3Button, Lvl4Button});
+        // Only the levels reached so far are offered.
+        constexpr ButtonSlot kLevelButtons[4] = {Lvl1Button, Lvl2Button, Lvl3Button, Lvl4Button};
+        for (size_t i = 0; i < 4; ++i)
+            if (!progress::IsOpen(kLevelFiles[i]))
+                menu::HideAndDisable(m_buttons[kLevelButtons[i]]);
         m_menuState = LevelSelect;
+    }
+    else if (Take(Request::MyLevels))
+        OpenMyLevels();
+}
+
+void MainMenuScript::OpenMyLevels()
+{
+    m_ownLevels = ResourceManager::HasInstance() ? ResourceManager::Instance()->UserLevels()
+                                                 : std::vector<std::string>();
+    m_firstShownLevel = 0;
+    m_list.Forget();
+    OpenSubPanel(MyLevelsPanel, {BackButton});
+    m_menuState = MyLevels;
+    Log("MainMenuScript::Update::My Levels, " + std::to_string(m_ownLevels.size()) + " of the player's");
+}
+
+void MainMenuScript::CloseMyLevels()
+{
+    m_list.Forget();
+    CloseSubPanel(MyLevelsPanel, {BackButton});
+    m_menuState = Main;
+}
+
+std::vector<MenuList::Item> MainMenuScript::MyLevelsItems() const
+{
+    std::vector<MenuList::Item> items;
+    if (m_ownLevels.empty())
+    {
+        items.push_back(
+            {nullptr, "No levels of your own yet:", "", false, false, kLevelsX - 120.0f, kLevelsTop});
+        items.push_back({nullptr, "make one with tolvara --editor", "", false, false, kLevelsX - 120.0f,
+                         kLevelsTop + kLevelsStep});
+    }
+    const size_t last = std::min(m_ownLevels.size(), m_firstShownLevel + kLevelsShown);
+    for (size_t i = m_firstShownLevel; i < last; ++i)
+        items.push_back({nullptr, StemOf(m_ownLevels[i]), "", false, true, kLevelsX,
+                         kLevelsTop + kLevelsStep * static_cast<float>(i - m_firstShownLevel)});
+    items.push_back({m_buttons[BackButton]});
+    return items;
+}
+
+void MainMenuScript::HandleMyLevels()
+{
+    if (Take(Request::Back))
+    {
+        CloseMyLevels();
+        return;
+    }
+    const size_t shown =
+        std::min(m_ownLevels.size() - std::min(m_ownLevels.size(), m_firstShownLevel), kLevelsShown);
+    const MenuList::Result result = m_list.Update(*this, MyLevelsItems());
+    if (result.action == MenuList::Action::Back)
+    {
+        CloseMyLevels();
+        return;
+    }
+    if (result.action == MenuList::Action::Press && result.item < shown)
+    {
+        const std::string& name = m_ownLevels[m_firstShownLevel + result.item];
+        const std::string path =
+            ResourceManager::Instance()->UserDirectory(ResourceKind::LevelFile) + "/" + name;
+        Log("MainMenuScript::Update::Leaving for the player's level " + name);
+        m_menuActive = false;
+        menu::HideCursor();
+        GameLogic::Instance()->PlayOwnLevel(path);
+        return;
+    }
+    // A highlight on the first or last row shown scrolls a longer list by one, keeping the
+    // highlight on the same level.
+    const size_t at = m_list.Highlighted();
+    if (m_ownLevels.size() <= kLevelsShown || at >= shown)
+        return;
+    if (at == shown - 1 && m_firstShownLevel + shown < m_ownLevels.size())
+    {
+        ++m_firstShownLevel;
+        m_list.Highlight(at - 1);
+    }
+    else if (at == 0 && m_firstShownLevel > 0)
+    {
+        --m_firstShownLevel;
+        m_list.Highlight(1);
     }
 }
 
@@ -219,12 +355,12 @@ void MainMenuScript::HandleOptions()
     }
     if (Take(Request::Fullscreen))
     {
-        WinSys::Instance()->ToggleFullscreen();
+        TheApp().ToggleFullscreen();
         RefreshOptions();
     }
     if (Take(Request::Windowed))
     {
-        WinSys::Instance()->ToggleFullscreen();
+        TheApp().ToggleFullscreen();
         RefreshOptions();
     }
     if (Take(Request::VolumeOn))
@@ -236,6 +372,133 @@ void MainMenuScript::HandleOptions()
     {
         g_muted = false;
         RefreshOptions();
+    }
+    if (m_menuState == Options)
+        HandleOptionsList();
+}
+
+std::vector<MenuList::Item> MainMenuScript::OptionsItems() const
+{
+    std::vector<MenuList::Item> items = {{m_buttons[VolOnButton]},
+                                         {m_buttons[VolOffButton]},
+                                         {m_buttons[FullscreenButton]},
+                                         {m_buttons[WindowedButton]}};
+    const SoundSys* sound = SoundSys::HasInstance() ? SoundSys::Instance() : nullptr;
+    const float music = sound ? sound->MusicVolume() : 1.0f;
+    const float effects = sound ? sound->EffectsVolume() : 1.0f;
+    const auto& actions = platform::GameKeys();
+    for (size_t i = 0; i < platform::kGameKeyCount; ++i)
+    {
+        const size_t column = i < kKeysInFirstColumn ? 0 : 1;
+        const size_t row = column == 0 ? i : i - kKeysInFirstColumn;
+        const std::string value = i == m_capturing
+                                      ? "PRESS A KEY"
+                                      : KeyLabel(platform::BoundKey(static_cast<platform::GameKey>(i)));
+        items.push_back({nullptr, actions[i].label, value, false, true, kKeyColumns[column],
+                         kKeyTop + kKeyStep * static_cast<float>(row)});
+    }
+    items.push_back({nullptr, "Default keys", "", false, true, kKeyColumns[1],
+                     kKeyTop + kKeyStep * static_cast<float>(platform::kGameKeyCount - kKeysInFirstColumn)});
+    items.push_back({nullptr, "Music volume", Percent(music), true, true, kVolumeX, kVolumeTop});
+    items.push_back(
+        {nullptr, "Effects volume", Percent(effects), true, true, kVolumeX, kVolumeTop + kVolumeRowStep});
+    items.push_back({m_buttons[BackButton]});
+    return items;
+}
+
+void MainMenuScript::ChangeVolume(bool music, float step)
+{
+    if (!SoundSys::HasInstance())
+        return;
+    SoundSys* sound = SoundSys::Instance();
+    float musicVolume = sound->MusicVolume();
+    float effectsVolume = sound->EffectsVolume();
+    float& volume = music ? musicVolume : effectsVolume;
+    // In whole steps, so that ten presses always reach the end exactly.
+    volume = std::clamp(std::round((volume + step) / kVolumeStep) * kVolumeStep, 0.0f, 1.0f);
+    sound->SetVolumes(musicVolume, effectsVolume);
+    Log(std::string("MainMenuScript::Update::") + (music ? "Music" : "Effects") + " volume " +
+        Percent(volume));
+    TheApp().SaveSettings();
+}
+
+void MainMenuScript::CaptureKey()
+{
+    // Enter (held on from the press that began the wait) cannot be bound: wait on.
+    const int key = platform::TakePressedPhysicalKey();
+    if (key == 0 || key == VK_RETURN)
+        return;
+    const size_t action = m_capturing;
+    m_capturing = platform::kGameKeyCount;
+    const auto& info = platform::GameKeys()[action];
+    // Escape gives the key up without a change (and stays the way back everywhere).
+    if (key == VK_ESCAPE)
+    {
+        Log(std::string("MainMenuScript::Update::") + info.label + " key kept");
+        return;
+    }
+    if (!platform::BindKey(static_cast<platform::GameKey>(action), key))
+    {
+        Log(std::string("MainMenuScript::Update::") + info.label + " key kept");
+        return;
+    }
+    Log(std::string("MainMenuScript::Update::") + info.label + " key " + KeyLabel(key));
+    TheApp().SaveSettings();
+}
+
+void MainMenuScript::HandleOptionsList()
+{
+    if (m_capturing < platform::kGameKeyCount)
+    {
+        CaptureKey();
+        // The key that ended the wait is not also a menu key.
+        for (int vk : {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_RETURN, VK_ESCAPE})
+            KeyPressed(vk);
+        m_list.Update(*this, OptionsItems());
+        return;
+    }
+    const MenuList::Result result = m_list.Update(*this, OptionsItems());
+    constexpr size_t kFirstKey = 4;
+    const size_t defaults = kFirstKey + platform::kGameKeyCount;
+    const size_t musicRow = defaults + 1;
+    const size_t effectsRow = defaults + 2;
+    switch (result.action)
+    {
+    case MenuList::Action::Back:
+        Post(ButtonType::Back);
+        break;
+    case MenuList::Action::Lower:
+    case MenuList::Action::Raise:
+        if (result.item == musicRow || result.item == effectsRow)
+            ChangeVolume(result.item == musicRow,
+                         result.action == MenuList::Action::Lower ? -kVolumeStep : kVolumeStep);
+        break;
+    case MenuList::Action::Press:
+        if (result.item >= kFirstKey && result.item < defaults)
+        {
+            m_capturing = result.item - kFirstKey;
+            platform::TakePressedPhysicalKey();
+            Log(std::string("MainMenuScript::Update::Waiting for the ") +
+                platform::GameKeys()[m_capturing].label + " key");
+        }
+        else if (result.item == defaults)
+        {
+            platform::ResetKeyBindings();
+            Log("MainMenuScript::Update::Default keys");
+            TheApp().SaveSettings();
+        }
+        else if (result.item == musicRow || result.item == effectsRow)
+        {
+            // A press steps up and wraps round from full to silent.
+            const SoundSys* sound = SoundSys::HasInstance() ? SoundSys::Instance() : nullptr;
+            const float now = !sound                    ? 0.0f
+                              : result.item == musicRow ? sound->MusicVolume()
+                                                        : sound->EffectsVolume();
+            ChangeVolume(result.item == musicRow, now >= 1.0f ? -1.0f : kVolumeStep);
+        }
+        break;
+    case MenuList::Action::None:
+        break;
     }
 }
 
@@ -273,6 +536,7 @@ void MainMenuScript::HideMainButtons()
 
 void MainMenuScript::OpenSubPanel(Panel panel, std::initializer_list<ButtonSlot> buttons)
 {
+    Log(std::string("MainMenuScript::Update::Opened \"") + kPanelTags[panel] + "\"");
     HideMainButtons();
     menu::Show(m_panels[panel]);
     for (ButtonSlot slot : buttons)
@@ -281,6 +545,7 @@ void MainMenuScript::OpenSubPanel(Panel panel, std::initializer_list<ButtonSlot>
 
 void MainMenuScript::CloseSubPanel(Panel panel, std::initializer_list<ButtonSlot> buttons)
 {
+    Log(std::string("MainMenuScript::Update::Closed \"") + kPanelTags[panel] + "\"");
     menu::Hide(m_panels[panel]);
     for (ButtonSlot slot : buttons)
         menu::HideAndDisable(m_buttons[slot]);
@@ -289,9 +554,19 @@ void MainMenuScript::CloseSubPanel(Panel panel, std::initializer_list<ButtonSlot
 
 void MainMenuScript::OpenOptions()
 {
+    if (m_menuState != Options)
+    {
+        // The keys the player changed, so that a log shows what the panel shows.
+        std::string keys;
+        for (size_t i = 0; i < platform::kGameKeyCount; ++i)
+            if (const int key = platform::BoundKey(static_cast<platform::GameKey>(i));
+                key != platform::GameKeys()[i].key)
+                keys += std::string(", ") + platform::GameKeys()[i].name + " " + KeyLabel(key);
+        Log("MainMenuScript::Update::Opened \"Options Menu\"" + keys);
+    }
     menu::Show(m_panels[OptionsPanel]);
     menu::ShowAndEnable(m_buttons[BackButton]);
-    const bool fullscreen = WinSys::Instance()->m_fullscreen;
+    const bool fullscreen = TheApp().Fullscreen();
     if (fullscreen)
     {
         menu::ShowAndEnable(m_buttons[WindowedButton]);
@@ -317,6 +592,9 @@ void MainMenuScript::OpenOptions()
 
 void MainMenuScript::CloseOptions()
 {
+    Log("MainMenuScript::Update::Closed \"Options Menu\"");
+    m_list.Forget();
+    m_capturing = platform::kGameKeyCount;
     menu::Hide(m_panels[OptionsPanel]);
     for (ButtonSlot slot : {BackButton, WindowedButton, FullscreenButton, VolOnButton, VolOffButton})
         menu::HideAndDisable(m_buttons[slot]);
@@ -325,20 +603,26 @@ void MainMenuScript::CloseOptions()
 
 void MainMenuScript::RefreshOptions()
 {
-    Log(std::string("MainMenuScript::Update::") +
-        (WinSys::Instance()->m_fullscreen ? "Fullscreen" : "Windowed") +
+    Log(std::string("MainMenuScript::Update::") + (TheApp().Fullscreen() ? "Fullscreen" : "Windowed") +
         (g_muted ? ", muted" : ", sound on"));
     OpenOptions();
-    settings::SaveCurrent();
+    TheApp().SaveSettings();
 }
 
 void MainMenuScript::NavigateByPad()
 {
+    // Options and My Levels walk their own lists of buttons and rows; as with the other
+    // panels, nothing is highlighted on the way back.
+    if (m_menuState == Options || m_menuState == MyLevels)
+    {
+        m_pad.Drop();
+        return;
+    }
     std::vector<Entity*> shown(m_buttons.begin(), m_buttons.end());
     Entity* back = nullptr;
     if (m_menuState == Confirmation)
         back = m_buttons[NoButton];
     else if (m_menuState != Main)
         back = m_buttons[BackButton];
-    m_pad.Update(*this, std::move(shown), back);
+    m_pad.Update(*this, std::move(shown), back, true);
 }

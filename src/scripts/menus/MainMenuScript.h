@@ -1,10 +1,12 @@
 #pragma once
 
 #include "scripts/Script.h"
+#include "scripts/menus/MenuList.h"
 #include "scripts/menus/MenuPad.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 enum class ButtonType : int32_t;
@@ -12,27 +14,33 @@ enum class ButtonType : int32_t;
 // The main menu of the level "Main Menu.xml": the entity holding it is the parent of its
 // panels, its buttons and the logo, each found by its tag (the last child with a tag
 // wins):
-//   panels  "HTP Menu", "Confirmation Menu", "Credit Menu", "Level Select Menu", "Options Menu"
+//   panels  "HTP Menu", "Confirmation Menu", "Credit Menu", "Level Select Menu", "Options Menu",
+//           "My Levels Menu"
 //   buttons "Start Game Button", "HTP Game Button", "Level Select Button", "Quit Game Button",
 //           "Credits Button", "Options Button", "Yes Button", "No Button", "Back Button",
 //           "lvl1 Button" ... "lvl4 Button", "VolOn Button", "VolOff Button",
-//           "Fullscreen Button", "Windowed Button"
+//           "Fullscreen Button", "Windowed Button", "My Levels Button"
 //   logo    "Tolvara Logo"
 // Each panel and button is an entity with a sprite (shown = enabled); each button also
 // holds a "button" script of the matching type. Init hides every panel and every button
 // of a sub-panel and moves the panels to 100 units above the menu. A missing piece is
-// reported once and the menu works with the rest ("Options Button" is optional).
+// reported once and the menu works with the rest ("Options Button", "My Levels Button" and
+// its panel are optional).
 //
 // Buttons post requests; Update handles the first one that applies to the current state
 // and keeps the others for later. Once a level is chosen the menu takes no more requests,
 // unless that level fails to load and the menu's level stays: then it takes them again. Options toggles
-// fullscreen and mute and stores them in the settings that last between runs. The gamepad's d-pad moves a
-// highlight over the buttons on show, south presses it, east goes back.
+// fullscreen and mute, sets the music and effects volumes and the keys of the game's actions (or puts
+// the keys back to their defaults), and stores them in the settings that last between runs. My Levels
+// lists the levels the player saved in the editor and plays the chosen one; its exit comes back to the
+// list. The arrow keys or the gamepad's d-pad move a highlight over the buttons (and rows) on show,
+// Enter or south presses it, Escape or east goes back.
 class MainMenuScript : public ScriptClass<MainMenuScript>
 {
 public:
     static constexpr const char* kTypeName = "mainmenuscript";
     static constexpr const char* kOpeningLevel = "Gold_Cutscene_Beginning.xml";
+    static constexpr float kVolumeStep = 0.1f;
     static constexpr const char* kLevelFiles[4] = {"Gold_Level1.xml", "Gold_Level2.xml", "Gold_Level3.xml",
                                                    "Gold_Level4.xml"};
 
@@ -44,6 +52,7 @@ public:
         Confirmation = 3,
         Credits = 4,
         Options = 5,
+        MyLevels = 6,
     };
 
     enum class Request : uint8_t
@@ -65,6 +74,7 @@ public:
         Windowed,
         VolumeOn,
         VolumeOff,
+        MyLevels,
         Count,
     };
 
@@ -75,6 +85,7 @@ public:
         CreditPanel,
         LevelSelectPanel,
         OptionsPanel,
+        MyLevelsPanel,
         PanelCount,
     };
 
@@ -97,6 +108,7 @@ public:
         VolOffButton,
         FullscreenButton,
         WindowedButton,
+        MyLevelsButton,
         ButtonCount,
     };
 
@@ -110,6 +122,11 @@ public:
     // Sets the request a button of `type` stands for here; false when the type has none.
     bool Post(ButtonType type);
     bool Pending(Request request) const { return m_requests[static_cast<size_t>(request)]; }
+    // The file names My Levels offers (the player's levels, read when the panel opens).
+    const std::vector<std::string>& OwnLevels() const { return m_ownLevels; }
+    const MenuList& List() const { return m_list; }
+    // The action whose key the options panel waits for; Count when none.
+    size_t CapturingKey() const { return m_capturing; }
 
     State m_menuState = Main;
     bool m_menuActive = true;
@@ -123,6 +140,14 @@ private:
     void HandleMain();
     void HandleLevelSelect();
     void HandleOptions();
+    void HandleOptionsList();
+    void HandleMyLevels();
+    void OpenMyLevels();
+    void CloseMyLevels();
+    std::vector<MenuList::Item> OptionsItems() const;
+    std::vector<MenuList::Item> MyLevelsItems() const;
+    void ChangeVolume(bool music, float step);
+    void CaptureKey();
     void Leave(const char* levelFile);
     void ReactivateAfterFailedChange();
 
@@ -138,4 +163,8 @@ private:
 
     std::array<bool, static_cast<size_t>(Request::Count)> m_requests{};
     MenuPad m_pad;
+    MenuList m_list;
+    std::vector<std::string> m_ownLevels;
+    size_t m_firstShownLevel = 0; // My Levels shows a window of the list around the highlight
+    size_t m_capturing;
 };

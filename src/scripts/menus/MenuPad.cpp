@@ -1,6 +1,6 @@
 #include "scripts/menus/MenuPad.h"
 
-#include "app/WinSys.h"
+#include "core/AppHost.h"
 #include "entities/Entity.h"
 #include "platform/VirtualKeys.h"
 #include "scripts/Script.h"
@@ -42,12 +42,15 @@ void MenuPad::Highlight(Entity* button)
         now->SetPadHighlight(true);
 }
 
-void MenuPad::Update(Script& reader, std::vector<Entity*> buttons, Entity* back)
+void MenuPad::Update(Script& reader, std::vector<Entity*> buttons, Entity* back, bool escapeGoesBack)
 {
-    const bool previous = reader.KeyPressed(VK_GAMEPAD_DPAD_UP) | reader.KeyPressed(VK_GAMEPAD_DPAD_LEFT);
-    const bool next = reader.KeyPressed(VK_GAMEPAD_DPAD_DOWN) | reader.KeyPressed(VK_GAMEPAD_DPAD_RIGHT);
-    const bool press = reader.KeyPressed(VK_GAMEPAD_A);
-    const bool goBack = reader.KeyPressed(VK_GAMEPAD_B);
+    // A d-pad press also holds the arrow it stands for: the or counts it once.
+    const bool previous = reader.KeyPressed(VK_GAMEPAD_DPAD_UP) | reader.KeyPressed(VK_GAMEPAD_DPAD_LEFT) |
+                          reader.KeyPressed(VK_UP) | reader.KeyPressed(VK_LEFT);
+    const bool next = reader.KeyPressed(VK_GAMEPAD_DPAD_DOWN) | reader.KeyPressed(VK_GAMEPAD_DPAD_RIGHT) |
+                      reader.KeyPressed(VK_DOWN) | reader.KeyPressed(VK_RIGHT);
+    const bool press = reader.KeyPressed(VK_GAMEPAD_A) | reader.KeyPressed(VK_RETURN);
+    const bool goBack = reader.KeyPressed(VK_GAMEPAD_B) | (escapeGoesBack && reader.KeyPressed(VK_ESCAPE));
 
     // Only a button the menu still knows is safe to touch.
     if (std::find(buttons.begin(), buttons.end(), m_highlighted) == buttons.end())
@@ -57,10 +60,10 @@ void MenuPad::Update(Script& reader, std::vector<Entity*> buttons, Entity* back)
         buttons.end());
     SortInReadingOrder(buttons);
 
-    const WinSys* window = WinSys::Instance();
-    const bool mouseMoved = window->m_mousePos[0] != m_mouse[0] || window->m_mousePos[1] != m_mouse[1];
-    m_mouse[0] = window->m_mousePos[0];
-    m_mouse[1] = window->m_mousePos[1];
+    const Vec2 mouse = TheApp().MousePosition();
+    const bool mouseMoved = mouse.x != m_mouse[0] || mouse.y != m_mouse[1];
+    m_mouse[0] = mouse.x;
+    m_mouse[1] = mouse.y;
 
     auto at = std::find(buttons.begin(), buttons.end(), m_highlighted);
     if (mouseMoved || at == buttons.end())

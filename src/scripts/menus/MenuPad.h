@@ -5,18 +5,22 @@
 class Entity;
 class Script;
 
-// Gamepad use of a menu: the d-pad moves a highlight over the buttons the menu offers,
-// in reading order (top to bottom, then left to right; up and left go back, down and
-// right forward, wrapping), south presses the highlighted button and east presses the
-// menu's way back. Moving the mouse drops the highlight.
+// Keyboard and gamepad use of a menu: the arrow keys or the d-pad move a highlight over
+// the buttons the menu offers, in reading order (top to bottom, then left to right; up and
+// left go back, down and right forward, wrapping), Enter or south presses the highlighted
+// button, and east (and Escape, where the menu lets it) presses the menu's way back.
+// Moving the mouse drops the highlight.
 class MenuPad
 {
 public:
     // One frame: `reader` is the menu script (its key edges are used), `buttons` the
-    // buttons on show, `back` the button east presses (null: none).
-    void Update(Script& reader, std::vector<Entity*> buttons, Entity* back);
+    // buttons on show, `back` the button east presses (null: none); Escape presses it too
+    // when `escapeGoesBack` (the pause menu keeps Escape for closing itself).
+    void Update(Script& reader, std::vector<Entity*> buttons, Entity* back, bool escapeGoesBack);
     // Drops the highlight without touching the buttons (their entities may be gone).
     void Forget();
+    // Drops the highlight, the button showing it no more (its entity must still exist).
+    void Drop() { Highlight(nullptr); }
     Entity* Highlighted() const { return m_highlighted; }
 
 private:

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/Engine.h"
 #include "audio/SoundSys.h"
+#include "core/AppHost.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "entities/TransformComponent.h"
@@ -49,7 +49,7 @@ constexpr Request kRequestOfType[kButtonTypeCount] = {
     Request::Count, Request::Resume,   Request::HowToPlay, Request::Quit,  Request::Yes,
     Request::No,    Request::Back,     Request::Count,     Request::Count, Request::Count,
     Request::Count, Request::Count,    Request::Count,     Request::Count, Request::Count,
-    Request::Count, Request::MainMenu, Request::Count,     Request::Count};
+    Request::Count, Request::MainMenu, Request::Count,     Request::Count, Request::Count};
 } // namespace
 
 PauseMenuScript::PauseMenuScript() : ScriptClass(kTypeName, ScriptKind::PauseMenuScript) {}
@@ -184,8 +184,7 @@ void PauseMenuScript::HandleRequests()
         Log("PauseMenuScript::Update::Quit");
         m_confirmationOpen = false;
         g_paused = false;
-        if (g_engine)
-            g_engine->m_running = false;
+        TheApp().StopEngine();
         g_running = false;
         return;
     }
@@ -292,5 +291,5 @@ void PauseMenuScript::NavigateByPad()
         back = m_buttons[NoButton];
     else if (m_howToPlayOpen)
         back = m_buttons[BackButton];
-    m_pad.Update(*this, std::move(shown), back);
+    m_pad.Update(*this, std::move(shown), back, false);
 }

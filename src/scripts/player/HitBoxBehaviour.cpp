@@ -1,6 +1,6 @@
 #include "scripts/player/HitBoxBehaviour.h"
 
-#include "entities/XmlValues.h"
+#include "entities/FieldList.h"
 #include "scripts/GameLogic.h"
 
 HitBoxBehaviour::HitBoxBehaviour() : ScriptClass(kTypeName, ScriptKind::HitBoxBehaviour) {}
@@ -23,19 +23,13 @@ void HitBoxBehaviour::Update(double dt)
     }
 }
 
-void HitBoxBehaviour::Deserialize(pugi::xml_node component)
+const FieldList<HitBoxBehaviour>& HitBoxBehaviour::Fields()
 {
-    Script::Deserialize(component);
-    const pugi::xml_node element = component.child("HitBoxBehaviour");
-    m_hitBoxLifeSpan = ReadFloat(element.attribute("hitBoxLifeSpan"));
-    m_isAttacking = ReadBool(element.attribute("isAttacking"));
-}
-
-void HitBoxBehaviour::Serialize(pugi::xml_node parent) const
-{
-    pugi::xml_node element = AppendComponentElement(parent).append_child("HitBoxBehaviour");
-    WriteFloat(element.append_attribute("hitBoxLifeSpan"), m_hitBoxLifeSpan);
-    WriteBool(element.append_attribute("isAttacking"), m_isAttacking);
+    static const FieldList<HitBoxBehaviour> list{
+        Saved("hitBoxLifeSpan", &HitBoxBehaviour::m_hitBoxLifeSpan),
+        Saved("isAttacking", &HitBoxBehaviour::m_isAttacking),
+    };
+    return list;
 }
 
 bool HitBoxBehaviour::TouchesFrozenBoar() const

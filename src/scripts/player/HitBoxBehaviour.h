@@ -15,8 +15,9 @@ public:
 
     void Init() override;
     void Update(double dt) override;
-    void Deserialize(pugi::xml_node component) override;
-    void Serialize(pugi::xml_node parent) const override;
+    // Its settings, read and written by ScriptClass after the frame, in its own element.
+    static constexpr const char* kFileElement = "HitBoxBehaviour";
+    static const FieldList<HitBoxBehaviour>& Fields();
 
     // Some entity tagged "Fireboar" touches the hit box while the weather is Snow.
     bool TouchesFrozenBoar() const;

@@ -56,8 +56,3 @@ bool JumpCheckBehaviour::LevelHasSensor()
             return true;
     return false;
 }
-
-void JumpCheckBehaviour::Serialize(pugi::xml_node parent) const
-{
-    AppendComponentElement(parent).append_child("JumpCheckBehaviour");
-}

@@ -15,7 +15,7 @@ public:
 
     void Init() override;
     void Update(double dt) override;
-    void Serialize(pugi::xml_node parent) const override;
+    static constexpr const char* kFileElement = "JumpCheckBehaviour"; // empty, after the frame
 
     // Whether what the sensor touches now counts as ground.
     bool SensesGround() const;

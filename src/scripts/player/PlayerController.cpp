@@ -3,8 +3,8 @@
 #include "audio/AudioComponent.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "entities/FieldList.h"
 #include "entities/TransformComponent.h"
-#include "entities/XmlValues.h"
 #include "graphics/SpriteComponent.h"
 #include "particles/EmitterComponent.h"
 #include "physics/RigidBody.h"
@@ -23,27 +23,6 @@
 
 namespace
 {
-// A float attribute, or `fallback` when it is missing, does not parse as a whole or is
-// not finite.
-float FloatOr(const pugi::xml_attribute& attribute, float fallback)
-{
-    if (!attribute)
-        return fallback;
-    const char* text = attribute.value();
-    char* end = nullptr;
-    const float value = std::strtof(text, &end);
-    if (end == text || !std::isfinite(value))
-        return fallback;
-    while (*end == ' ' || *end == '\t')
-        ++end;
-    return *end == '\0' ? value : fallback;
-}
-
-bool BoolOr(const pugi::xml_attribute& attribute, bool fallback)
-{
-    return attribute && attribute.value()[0] != '\0' ? ReadBool(attribute) : fallback;
-}
-
 bool IsSpikeTag(const std::string& tag)
 {
     return tag == "Spike" || tag == "MovingSpike_Top" || tag == "MovingSpike_Bot";
@@ -56,7 +35,6 @@ void SetEmitting(EmitterComponent* emitter, bool on)
 }
 
 // The boss chase starts over when the player dies.
-// HOOK (cutscenes): reset the "ChaseBoss" entity's ChaseBossBehaviour here.
 void ResetBossChase()
 {
     Entity* boss = Script::FindEntity("ChaseBoss");
@@ -67,7 +45,6 @@ void ResetBossChase()
 }
 
 // The pan to the boss's death must be able to trigger again after a respawn.
-// HOOK (cutscenes): clear the "BossTrigger" entity's PanToBossDeath flags and timer here.
 void ResetBossDeathPan()
 {
     Entity* trigger = Script::FindEntity("BossTrigger");
@@ -260,6 +237,7 @@ bool PlayerController::ReadFocusedInput()
             m_body->velocity.y = m_jumpForce;
             m_state = JUMP;
             PlaySound(kSoundJump);
+            Log("PlayerController::Update::Jump");
         }
     }
     const bool left = KeyDown(VK_LEFT);
@@ -508,35 +486,28 @@ std::string PlayerController::PositionText() const
     return text;
 }
 
-void PlayerController::Deserialize(pugi::xml_node component)
+// The saved values read as their defaults when the file lacks them; the tuning values are
+// the editor's only.
+const FieldList<PlayerController>& PlayerController::Fields()
 {
-    Script::Deserialize(component);
-    const PlayerController defaults;
-    const pugi::xml_node element = component.child("PlayerController");
-    m_isInvul = BoolOr(element.attribute("isInvul"), defaults.m_isInvul);
-    m_isCheat = BoolOr(element.attribute("isCheat"), defaults.m_isCheat);
-    m_isRight = BoolOr(element.attribute("isRight"), defaults.m_isRight);
-    m_isSliding = BoolOr(element.attribute("isSliding"), defaults.m_isSliding);
-    m_attackCoolDown = FloatOr(element.attribute("attackCoolDown"), defaults.m_attackCoolDown);
-    m_jumpingCollDown = FloatOr(element.attribute("jumpingCollDown"), defaults.m_jumpingCollDown);
-    m_slidingCoolDown = FloatOr(element.attribute("slidingCoolDown"), defaults.m_slidingCoolDown);
-    m_breath = FloatOr(element.attribute("breath"), defaults.m_breath);
-    const pugi::xml_node offset = element.child("hitBoxOffset");
-    m_hitBoxOffset = {FloatOr(offset.attribute("x"), defaults.m_hitBoxOffset.x),
-                      FloatOr(offset.attribute("y"), defaults.m_hitBoxOffset.y),
-                      FloatOr(offset.attribute("z"), defaults.m_hitBoxOffset.z)};
-}
-
-void PlayerController::Serialize(pugi::xml_node parent) const
-{
-    pugi::xml_node element = AppendComponentElement(parent).append_child("PlayerController");
-    WriteBool(element.append_attribute("isInvul"), m_isInvul);
-    WriteBool(element.append_attribute("isCheat"), m_isCheat);
-    WriteBool(element.append_attribute("isRight"), m_isRight);
-    WriteBool(element.append_attribute("isSliding"), m_isSliding);
-    WriteFloat(element.append_attribute("attackCoolDown"), m_attackCoolDown);
-    WriteFloat(element.append_attribute("jumpingCollDown"), m_jumpingCollDown);
-    WriteFloat(element.append_attribute("slidingCoolDown"), m_slidingCoolDown);
-    WriteFloat(element.append_attribute("breath"), m_breath);
-    WriteVec3(element.append_child("hitBoxOffset"), m_hitBoxOffset);
+    using P = PlayerController;
+    static const FieldList<P> list{
+        Saved("isInvul", &P::m_isInvul).OrDefault(),
+        Saved("isCheat", &P::m_isCheat).OrDefault(),
+        Saved("isRight", &P::m_isRight).OrDefault(),
+        Saved("isSliding", &P::m_isSliding).OrDefault(),
+        Saved("attackCoolDown", &P::m_attackCoolDown).OrDefault(),
+        Saved("jumpingCollDown", &P::m_jumpingCollDown).OrDefault(),
+        Saved("slidingCoolDown", &P::m_slidingCoolDown).OrDefault(),
+        Saved("breath", &P::m_breath).OrDefault(),
+        Saved("hitBoxOffset", &P::m_hitBoxOffset).OrDefault(),
+        NotSaved(&P::m_jumpForce).FloatRow("Jump Force", "##jumpforce"),
+        NotSaved(&P::m_moveSpeed).FloatRow("Move Speed", "##movespeed"),
+        NotSaved(&P::m_swimSpeed).FloatRow("Swim Speed", "##swimspeed"),
+        NotSaved(&P::m_jumpForceWater).FloatRow("Jump Force (Water)", "##jumpforcewater"),
+        NotSaved(&P::m_oxygenTimer).FloatRow("Oxygen Timer", "##oxygentimer"),
+        NotSaved(&P::m_wildBoarBounceForce).FloatRow("WildBoar Bounce Force", "##wildboarjumpforce"),
+        NotSaved(&P::m_printStateChange).CheckRow("Print out player state change", "##printplayerstate"),
+    };
+    return list;
 }

@@ -60,9 +60,9 @@ public:
 
     void Init() override;
     void Update(double dt) override;
-    // Missing, unparseable or non-finite values read as the defaults of a new player.
-    void Deserialize(pugi::xml_node component) override;
-    void Serialize(pugi::xml_node parent) const override;
+    // Its settings, read and written by ScriptClass after the frame, in its own element.
+    static constexpr const char* kFileElement = "PlayerController";
+    static const FieldList<PlayerController>& Fields();
 
     // Back to life at the respawn point: body solid and enabled again, standing still, IDLE.
     void Respawn();

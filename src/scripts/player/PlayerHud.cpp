@@ -1,6 +1,6 @@
 #include "scripts/player/PlayerHud.h"
 
-#include "app/Engine.h"
+#include "core/AppHost.h"
 #include "core/Globals.h"
 #include "graphics/GraphicsSys.h"
 #include "physics/RigidBody.h"
@@ -58,10 +58,10 @@ void DrawHud(const PlayerController& player)
         Line(text, y, low ? Colour{255, 90, 80, 255} : Colour{140, 220, 255, 255});
         y -= kLine;
     }
-    if (g_verbose && g_engine)
+    if (g_verbose && TheApp().HasEngine())
     {
         char text[32];
-        std::snprintf(text, sizeof text, "FPS: %.0f", g_engine->m_fps);
+        std::snprintf(text, sizeof text, "FPS: %.0f", TheApp().FramesPerSecond());
         Line(text, y, Colour{255, 255, 160, 255});
     }
 }

@@ -2,7 +2,7 @@
 
 #include "audio/AudioComponent.h"
 #include "core/Log.h"
-#include "entities/XmlValues.h"
+#include "entities/FieldList.h"
 #include "graphics/GraphicsSys.h"
 #include "graphics/SpriteComponent.h"
 #include "particles/EmitterComponent.h"
@@ -31,11 +31,6 @@ constexpr float kFlashRange = 4294967296.0f; // 2^32: a generator draw over it i
 // The lightning's state as read from a file is kept within this size, so that no sum of
 // steps can overflow to infinity.
 constexpr float kLightningLimit = 1.0e6f;
-
-float ReadLightning(const pugi::xml_attribute& attribute)
-{
-    return std::clamp(ReadFloat(attribute), -kLightningLimit, kLightningLimit);
-}
 
 float Towards(float value, float delta, float bound)
 {
@@ -339,21 +334,21 @@ void WeatherBehaviour::Unregister()
         GraphicsSys::Instance()->ResetScreenEffects();
 }
 
-void WeatherBehaviour::Deserialize(pugi::xml_node component)
+const FieldList<WeatherBehaviour>& WeatherBehaviour::Fields()
 {
-    Script::Deserialize(component);
-    const pugi::xml_node variables = component.child("weather_variables");
-    m_flashRange = ReadFloat(variables.attribute("max"));
-    m_flashStep = ReadLightning(variables.attribute("test_inc"));
-    m_flashDelay = ReadLightning(variables.attribute("counter"));
-    m_flash = ReadLightning(variables.attribute("test"));
+    using W = WeatherBehaviour;
+    static const FieldList<W> list{
+        Saved("max", &W::m_flashRange),
+        Saved("test_inc", &W::m_flashStep),
+        Saved("counter", &W::m_flashDelay),
+        Saved("test", &W::m_flash),
+    };
+    return list;
 }
 
-void WeatherBehaviour::Serialize(pugi::xml_node parent) const
+void WeatherBehaviour::Deserialize(pugi::xml_node component)
 {
-    pugi::xml_node variables = AppendComponentElement(parent).append_child("weather_variables");
-    WriteFloat(variables.append_attribute("max"), m_flashRange);
-    WriteFloat(variables.append_attribute("test_inc"), m_flashStep);
-    WriteFloat(variables.append_attribute("counter"), m_flashDelay);
-    WriteFloat(variables.append_attribute("test"), m_flash);
+    ScriptClass::Deserialize(component);
+    for (float* lightning : {&m_flashStep, &m_flashDelay, &m_flash})
+        *lightning = std::clamp(*lightning, -kLightningLimit, kLightningLimit);
 }

@@ -47,7 +47,9 @@ public:
     // Stops the ambience loops (entries 1, 2 and 5) and gives the screen its plain look.
     void Exit() override;
     void Deserialize(pugi::xml_node component) override;
-    void Serialize(pugi::xml_node parent) const override;
+    // Its settings, read and written by ScriptClass after the frame, in its own element.
+    static constexpr const char* kFileElement = "weather_variables";
+    static const FieldList<WeatherBehaviour>& Fields();
     // Leaving the game (the level unloads) also gives the screen its plain look back.
     void Unregister() override;
 

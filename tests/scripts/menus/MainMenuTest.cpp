@@ -7,6 +7,7 @@
 #include "platform/Keyboard.h"
 #include "platform/VirtualKeys.h"
 #include "scripts/GameLogic.h"
+#include "scripts/Progress.h"
 #include "scripts/menus/Button.h"
 #include "scripts/menus/MainMenuScript.h"
 #include "scripts/menus/MenuWorld.h"
@@ -148,6 +149,32 @@ TEST_F(MainMenu, LevelSelectThenALevelStartsThatLevelAndEndsTheMenu)
     // The level starts after the fade-out, not in the main menu any more.
     RunUntil([] { return !g_inMainMenu; }, 300);
     EXPECT_EQ(GameLogic::Instance()->GetLevelName(), "Gold_Level2.xml");
+}
+
+// The level select offers the first level and those reached; reaching one opens it.
+TEST_F(MainMenu, LevelSelectOffersOnlyTheLevelsReached)
+{
+    m_assets->Write("user/data/tolvara/progress.xml",
+                    "<Progress><reached level=\"Gold_Level3.xml\"/></Progress>");
+    Choose("Level Select");
+    for (const auto& [name, open] : {std::pair{"Level 1", true}, std::pair{"Level 2", false},
+                                     std::pair{"Level 3", true}, std::pair{"Level 4", false}})
+        EXPECT_EQ(Shown(name) && Offered(name), open) << name;
+    Choose("Back");
+
+    std::filesystem::remove(m_assets->UserData() / "progress.xml");
+    GameLogic::Instance()->LoadLevel("Assets/Data/Levels/Gold_Level2.xml");
+    EXPECT_NE(m_assets->Read("user/data/tolvara/progress.xml").find("Gold_Level2.xml"), std::string::npos);
+    EXPECT_TRUE(progress::IsOpen("Gold_Level2.xml"));
+    EXPECT_FALSE(progress::IsOpen("Gold_Level4.xml"));
+
+    // A broken file opens only the first level and is never written over.
+    m_assets->Write("user/data/tolvara/progress.xml", "<Progress><reached");
+    testing::internal::CaptureStderr();
+    GameLogic::Instance()->LoadLevel("Assets/Data/Levels/Gold_Level4.xml");
+    EXPECT_FALSE(progress::IsOpen("Gold_Level2.xml"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("progress.xml"), std::string::npos);
+    EXPECT_EQ(m_assets->Read("user/data/tolvara/progress.xml"), "<Progress><reached");
 }
 
 TEST_F(MainMenu, ALevelThatDoesNotLoadGivesTheMenuBack)

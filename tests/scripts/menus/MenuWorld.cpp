@@ -41,6 +41,10 @@ void MenuWorld::PrepareAssets(TempAssets& assets)
     for (const char* playable : {"Gold_Cutscene_Beginning.xml", "Gold_Level1.xml", "Gold_Level2.xml",
                                  "Gold_Level3.xml", "Gold_Level4.xml"})
         assets.Write(levels + playable, ReadFile(kLevels / "Paused.xml"));
+    // Every level reached before, so the level select offers all four.
+    assets.Write("user/data/tolvara/progress.xml",
+                 "<Progress><reached level=\"Gold_Level1.xml\"/><reached level=\"Gold_Level2.xml\"/>"
+                 "<reached level=\"Gold_Level3.xml\"/><reached level=\"Gold_Level4.xml\"/></Progress>");
 }
 
 bool MenuWorld::Start(const std::string& levelFile, const std::string& input)

@@ -11,11 +11,21 @@ namespace
 {
 using namespace synth;
 
+// Where effects peak: several at once, over the music and the weather, stay clear of full
+// scale. Loops that sound for long (a fire, a boar's breath) sit lower, under what the player does.
+constexpr float kEffectPeak = 0.55f;
+constexpr float kLoopPeak = 0.35f;
+// The boss's roar and landing come together, at full volume.
+constexpr float kBossPeak = 0.4f;
+// A pool's sixteen tiles freeze and thaw together, each playing the sound at once.
+constexpr float kPoolPeak = kEffectPeak / 16;
+
 struct Effect
 {
     const char* folder;
     const char* name;
     std::function<Samples(Random&)> make;
+    float peak = kEffectPeak;
 };
 
 Envelope Pluck(float decay)
@@ -359,11 +369,11 @@ const std::vector<Effect>& Effects()
         {"Player", "PlayerSplashIn", [](Random& r) { return Splash(r, 1.0f); }},
         {"Player", "PlayerSplashOut", [](Random& r) { return Splash(r, 0.5f); }},
         {"Player", "PlayerPush", Push},
-        {"Creatures", "BoarSnort", Snort},
-        {"Creatures", "BoarGrowl", [](Random& r) { return Growl(r, 95, true); }},
+        {"Creatures", "BoarSnort", Snort, kLoopPeak},
+        {"Creatures", "BoarGrowl", [](Random& r) { return Growl(r, 95, true); }, kLoopPeak},
         {"Creatures", "BoarBounce", Boing},
-        {"Creatures", "BossRoar", Roar},
-        {"Creatures", "BossLanding", [](Random& r) { return Thud(r, 2); }},
+        {"Creatures", "BossRoar", Roar, kBossPeak},
+        {"Creatures", "BossLanding", [](Random& r) { return Thud(r, 2); }, kBossPeak},
         {"Creatures", "BossCharge", Charge},
         {"Creatures", "BossVineSnap", Snap},
         {"Creatures", "BirdChirp", Chirp},
@@ -379,15 +389,15 @@ const std::vector<Effect>& Effects()
          [](Random& r) {
              return Chime(r, {523.3f, 659.3f, 784.0f, 1046.5f}, 0.09f);
          }},
-        {"World", "CheckpointFire", FireLoop},
+        {"World", "CheckpointFire", FireLoop, kLoopPeak},
         {"World", "Pickup",
          [](Random& r) {
              return Chime(r, {987.8f, 1318.5f}, 0.07f, Wave::Square);
          }},
         {"World", "ExitPortal", Portal},
         {"World", "DoorOpen", Door},
-        {"World", "WaterFreeze", [](Random& r) { return Crackle(r, 0.8f, 2500); }},
-        {"World", "WaterThaw", Drip},
+        {"World", "WaterFreeze", [](Random& r) { return Crackle(r, 0.8f, 2500); }, kPoolPeak},
+        {"World", "WaterThaw", Drip, kPoolPeak},
         {"World", "VineStart", [](Random& r) { return Rustle(r, 0.4f); }},
         {"World", "VineCreak", Creak},
         {"World", "VineStop",
@@ -421,43 +431,149 @@ const std::vector<Effect>& Effects()
     return effects;
 }
 
-// Continuous weather and day sounds, made as seamless loops.
+// Continuous weather and day sounds, made as seamless loops long enough not to be heard
+// repeating: a steady bed with events (birdsong, gusts, heavy drops) placed at random, an
+// event that runs past the end continuing at the start.
+constexpr float kAmbienceSeconds = 32.0f;
+constexpr double kAmbienceQuality = 0.1; // noise costs the encoder most: half a minute stays small
+
+// Noise in a band around `hz`, looped with an equal-power blend so the seam keeps its loudness.
+Samples Bed(Random& r, float seconds, float hz, float gain, bool highPass = false)
+{
+    constexpr float kFade = 1.0f;
+    Samples s;
+    AddNoise(s, 0, seconds + kFade, hz, hz, gain, Swell(0.001f, 0.001f), r, highPass);
+    FoldToLoop(s, seconds, kFade, true);
+    return s;
+}
+
+Samples Birdsong(Random& r)
+{
+    Samples s;
+    const float f = r.Range(2200, 3800);
+    switch (r.Int(0, 2))
+    {
+    case 0: // chirps gliding up
+        for (int k = 0, n = r.Int(2, 4); k < n; ++k)
+            Add(s,
+                Tone{Wave::Sine, k * 0.11f, 0.06f, f, f * r.Range(1.1f, 1.4f), 0.18f,
+                     Envelope{0.005f, 0.04f, 0.5f, 0.03f}},
+                r);
+        break;
+    case 1: // a two-note whistle, falling
+        Add(s, Tone{Wave::Sine, 0, 0.18f, f, f, 0.15f, Envelope{0.02f, 0.05f, 0.8f, 0.05f}, 0.2f, 9}, r);
+        Add(s,
+            Tone{Wave::Sine, 0.24f, 0.25f, f * 0.8f, f * 0.75f, 0.15f, Envelope{0.02f, 0.05f, 0.8f, 0.08f},
+                 0.2f, 9},
+            r);
+        break;
+    default: // a quick trill
+        for (int k = 0, n = r.Int(6, 10); k < n; ++k)
+            Add(s,
+                Tone{Wave::Sine, k * 0.05f, 0.03f, f * (k % 2 ? 1.12f : 1.0f), f, 0.12f,
+                     Envelope{0.003f, 0.02f, 0.6f, 0.015f}},
+                r);
+        break;
+    }
+    return s;
+}
+
+// A band of noise that swells over half of `length` and fades over the rest, its band moving
+// from `fromHz` to `toHz`: a shower, a gust.
+Samples NoiseSwell(Random& r, float length, float fromHz, float toHz, float gain)
+{
+    Samples s;
+    AddNoise(s, 0, length, fromHz, toHz, gain, Envelope{length * 0.45f, 0.2f, 0.8f, length * 0.55f}, r);
+    return s;
+}
+
+// Adds `count` events made by `make` to the loop, each at a random moment.
+void Scatter(Samples& loop, int count, Random& r, const std::function<Samples(Random&)>& make)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const Samples event = make(r);
+        AddWrapped(loop, event, r.Range(0, kAmbienceSeconds));
+    }
+}
+
+Samples DayLoop(Random& r)
+{
+    Samples s = Bed(r, kAmbienceSeconds, 350, 0.18f);
+    // Leaves stirring now and then, and birds.
+    Scatter(s, 6, r,
+            [](Random& r)
+            {
+                Samples leaves;
+                AddNoise(leaves, 0, r.Range(1.5f, 3.0f), 2500, 1800, 0.06f, Envelope{0.6f, 0.2f, 0.8f, 0.8f},
+                         r, true);
+                return leaves;
+            });
+    Scatter(s, 18, r,
+            [](Random& r)
+            {
+                const Samples song = Birdsong(r);
+                Samples bird;
+                Mix(bird, song, 0, r.Range(0.5f, 1.0f));
+                return bird;
+            });
+    return s;
+}
+
 Samples RainLoop(Random& r)
 {
-    // A hiss of near drops over the rumble of far ones.
-    Samples s = Patter(r, 8.0f, 2500, 0.5f, 240, 0.35f);
-    Mix(s, Patter(r, 8.0f, 500, 0.4f, 0, 0));
+    // A hiss of near drops over the rumble of far ones; showers that swell and pass; heavy
+    // drops on leaves.
+    Samples s = Bed(r, kAmbienceSeconds, 2500, 0.5f);
+    Mix(s, Bed(r, kAmbienceSeconds, 500, 0.4f));
+    Scatter(s, int(kAmbienceSeconds * 30), r,
+            [](Random& r)
+            {
+                Samples drop;
+                AddNoise(drop, 0, 0.008f, 7000, 3000, r.Range(0.3f, 1.0f) * 0.35f, Pluck(0.012f), r, true);
+                return drop;
+            });
+    Scatter(s, 5, r,
+            [](Random& r)
+            {
+                const float length = r.Range(3.0f, 6.0f);
+                return NoiseSwell(r, length, 3500, 2500, r.Range(0.15f, 0.3f));
+            });
+    Scatter(s, 24, r,
+            [](Random& r)
+            {
+                Samples plop;
+                const float f = r.Range(300, 700);
+                Add(plop, Tone{Wave::Sine, 0, 0.03f, f * 1.5f, f, 0.12f, Pluck(0.05f)}, r);
+                return plop;
+            });
     return s;
 }
 
 Samples WindLoop(Random& r)
 {
-    Samples s;
-    // Gusts: noise whose band rises and falls.
-    for (int g = 0; g < 5; ++g)
-    {
-        const float at = g * 1.7f;
-        AddNoise(s, at, 1.6f, 300, 900, 0.7f, Envelope{0.9f, 0.3f, 0.7f, 1.2f}, r);
-    }
-    AddNoise(s, 0, 8.4f, 250, 250, 0.3f, Swell(0.001f, 0.001f), r);
-    FoldToLoop(s, 8.0f, 0.6f);
-    return s;
-}
-
-Samples DayLoop(Random& r)
-{
-    Samples s;
-    AddNoise(s, 0, 8.4f, 350, 350, 0.18f, Swell(0.001f, 0.001f), r);
-    for (float at : {0.6f, 2.3f, 3.1f, 5.2f, 6.8f})
-    {
-        const float f = r.Range(2400, 3600);
-        for (int k = 0; k < r.Int(2, 4); ++k)
-            Add(s,
-                Tone{Wave::Sine, at + k * 0.11f, 0.06f, f, f * r.Range(1.1f, 1.4f), 0.18f,
-                     Envelope{0.005f, 0.04f, 0.5f, 0.03f}},
-                r);
-    }
-    FoldToLoop(s, 8.0f, 0.4f);
+    Samples s = Bed(r, kAmbienceSeconds, 250, 0.3f);
+    // Gusts: noise whose band rises and falls, of random length and strength.
+    Scatter(s, 11, r,
+            [](Random& r)
+            {
+                const float length = r.Range(1.2f, 3.5f);
+                const float low = r.Range(250, 400);
+                const float high = low * r.Range(2.0f, 3.5f);
+                return NoiseSwell(r, length, low, high, r.Range(0.4f, 0.8f));
+            });
+    // Now and then a thin whistle round a corner.
+    Scatter(s, 3, r,
+            [](Random& r)
+            {
+                Samples whistle;
+                const float f = r.Range(500, 800);
+                Add(whistle,
+                    Tone{Wave::Sine, 0, 2.0f, f, f * r.Range(0.8f, 1.2f), 0.05f,
+                         Envelope{0.8f, 0.2f, 0.8f, 1.0f}, 0.6f, 3},
+                    r);
+                return whistle;
+            });
     return s;
 }
 } // namespace
@@ -469,25 +585,27 @@ void MakeSoundEffects(ContentWriter& writer)
     {
         Random random{seed++};
         Samples s = effect.make(random);
-        Normalise(s, 0.8f);
+        Normalise(s, effect.peak);
         writer.WriteSound(effect.folder, effect.name, s, kRate, 0.5);
     }
-    // The weather raises the rain loop's gain to 3 and the wind's to 2 and keeps the day at
-    // most at 0.3: the peaks are set so that none of them clips at its loudest.
+    // Set by loudness, as the mix measures them. The weather raises the rain loop's gain to 3
+    // and the wind's to 2 and keeps the day at most at 0.6: the peaks are held so that none of
+    // them clips at its loudest.
     struct Loop
     {
         const char* name;
         Samples (*make)(Random&);
-        float peak;
+        float rms, peak;
     };
-    const Loop loops[] = {
-        {"RainLoop", RainLoop, 0.22f}, {"WindLoop", WindLoop, 0.3f}, {"DayLoop", DayLoop, 0.7f}};
-    for (const auto& [name, make, peak] : loops)
+    const Loop loops[] = {{"RainLoop", RainLoop, 0.045f, 0.2f},
+                          {"WindLoop", WindLoop, 0.063f, 0.25f},
+                          {"DayLoop", DayLoop, 0.1f, 0.8f}};
+    for (const auto& [name, make, rms, peak] : loops)
     {
         Random random{seed++};
         Samples s = make(random);
-        Normalise(s, peak);
-        writer.WriteSound("Ambience", name, s, kRate, 0.3);
+        NormaliseLoudness(s, rms, peak);
+        writer.WriteSound("Ambience", name, s, kRate, kAmbienceQuality);
     }
 }
 } // namespace content

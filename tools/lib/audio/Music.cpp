@@ -1,5 +1,7 @@
 #include "Music.h"
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 
 namespace synth
@@ -79,26 +81,12 @@ void Hat(Samples& out, float at, float gain, content::Random& random)
 {
     AddNoise(out, at, 0.02f, 7000, 7000, gain * 0.5f, Envelope{0.001f, 0.015f, 0.2f, 0.02f}, random, true);
 }
-} // namespace
 
-std::string Repeat(const std::string& token, int count)
+Samples RenderDrums(const Section& section, float step, content::Random& random)
 {
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += (i ? " " : "") + token;
-    return text;
-}
-
-Samples Render(const Song& song, std::uint64_t seed)
-{
-    content::Random random{seed};
-    const float step = 60.0f / song.bpm / song.stepsPerBeat;
-    const float length = step * song.steps;
-    Samples out = Silence(length);
-    for (const Part& part : song.parts)
-        Mix(out, RenderPart(part, song.steps, step, random));
-    const Drums& d = song.drums;
-    for (int i = 0; i < song.steps; ++i)
+    Samples out;
+    const Drums& d = section.drums;
+    for (int i = 0; i < section.steps; ++i)
     {
         auto hit = [&](const std::string& pattern)
         { return !pattern.empty() && pattern[size_t(i) % pattern.size()] == 'x'; };
@@ -109,9 +97,97 @@ Samples Render(const Song& song, std::uint64_t seed)
         if (hit(d.hat))
             Hat(out, i * step, d.gain, random);
     }
-    FoldToLoop(out, length, 0);
-    // Every loop equally loud and quiet enough under the effects, which peak at 0.8.
-    NormaliseLoudness(out, 0.12f, 0.85f);
     return out;
+}
+
+float StepSeconds(const Song& song)
+{
+    return 60.0f / song.bpm / float(song.stepsPerBeat);
+}
+
+// A note name with its octave digit moved; anything else (a rest, a hold) as it is.
+std::string MoveNote(std::string note, int octaves)
+{
+    if (note.empty() || NoteFrequency(note.c_str()) <= 0)
+        return note;
+    char& octave = note.back();
+    octave = char(std::clamp(octave - '0' + octaves, 0, 9) + '0');
+    return note;
+}
+} // namespace
+
+std::string Repeat(const std::string& token, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += (i ? " " : "") + token;
+    return text;
+}
+
+float Length(const Song& song)
+{
+    int steps = 0;
+    for (const Section& section : song.sections)
+        steps += section.steps;
+    return StepSeconds(song) * float(steps);
+}
+
+Samples Render(const Song& song, std::uint64_t seed, float rms)
+{
+    content::Random random{seed};
+    const float step = StepSeconds(song);
+    Samples out;
+    int start = 0; // in steps, so that rounding never moves a section
+    for (const Section& section : song.sections)
+    {
+        const float at = float(start) * step;
+        for (const Part& part : section.parts)
+            Mix(out, RenderPart(part, section.steps, step, random), at);
+        Mix(out, RenderDrums(section, step, random), at);
+        start += section.steps;
+    }
+    FoldToLoop(out, Length(song), 0);
+    // Every song equally loud; the peak stays clear of full scale.
+    NormaliseLoudness(out, rms, 0.85f);
+    return out;
+}
+
+std::string Octave(const std::string& notes, int octaves)
+{
+    std::string moved;
+    for (const std::string& token : Tokens(notes))
+    {
+        std::string chord;
+        std::istringstream in(token);
+        for (std::string note; std::getline(in, note, '+');)
+            chord += (chord.empty() ? "" : "+") + MoveNote(note, octaves);
+        moved += (moved.empty() ? "" : " ") + chord;
+    }
+    return moved;
+}
+
+std::string Arpeggio(const std::vector<std::string>& chords, const std::string& pattern)
+{
+    std::string voice;
+    for (const std::string& chord : chords)
+    {
+        std::vector<std::string> notes;
+        std::istringstream in(chord);
+        for (std::string note; std::getline(in, note, '+');)
+            notes.push_back(note);
+        for (const std::string& token : Tokens(pattern))
+        {
+            std::string note = token;
+            if (std::isdigit(static_cast<unsigned char>(token[0])) && !notes.empty())
+            {
+                const size_t index = std::min(size_t(token[0] - '0'), notes.size() - 1);
+                const int shift = int(std::count(token.begin(), token.end(), '\'')) -
+                                  int(std::count(token.begin(), token.end(), ','));
+                note = MoveNote(notes[index], shift);
+            }
+            voice += (voice.empty() ? "" : " ") + note;
+        }
+    }
+    return voice;
 }
 } // namespace synth

@@ -33,18 +33,36 @@ struct Drums
     float gain = 0.5f;
 };
 
-struct Song
+// One stretch of a song (an A part, a bridge, a variation): its voices over `steps` steps.
+struct Section
 {
-    float bpm = 120;
-    int stepsPerBeat = 2;
     int steps = 64;
     std::vector<Part> parts;
     Drums drums;
 };
 
-// Renders a song as a seamless loop (note tails wrap round to the start).
-Samples Render(const Song& song, std::uint64_t seed);
+// The sections play in order, then the song starts again from the first.
+struct Song
+{
+    float bpm = 120;
+    int stepsPerBeat = 2;
+    std::vector<Section> sections;
+};
+
+// Seconds before the song repeats.
+float Length(const Song& song);
+
+// Renders a song as a seamless loop (note tails ring on into the next section, and those of
+// the last wrap round to the start), at the loudness `rms`.
+Samples Render(const Song& song, std::uint64_t seed, float rms);
 
 // Repeats `token` `count` times with spaces, e.g. Repeat("-", 3) is "- - -".
 std::string Repeat(const std::string& token, int count);
+// Every note of `notes` (chords too) moved by `octaves`, e.g. Octave("A4 - C5+E5", 1) is
+// "A5 - C6+E6".
+std::string Octave(const std::string& notes, int octaves);
+// A voice drawn from one chord per bar: each token of `pattern` is an index into the chord's
+// notes ("0" its lowest), followed by a ' for each octave up or a , for each octave down, or a
+// "-" or "." that stays as it is. Arpeggio({"C4+E4+G4"}, "0, - 2 1'") is "C3 - G4 E5".
+std::string Arpeggio(const std::vector<std::string>& chords, const std::string& pattern);
 } // namespace synth

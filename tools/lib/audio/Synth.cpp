@@ -180,7 +180,7 @@ void FadeOut(Samples& s, float seconds)
         s[s.size() - 1 - i] *= float(i) / n;
 }
 
-void FoldToLoop(Samples& s, float seconds, float crossfade)
+void FoldToLoop(Samples& s, float seconds, float crossfade, bool equalPower)
 {
     const size_t length = size_t(Frames(seconds));
     const size_t fade = std::min(size_t(Frames(crossfade)), length);
@@ -192,7 +192,8 @@ void FoldToLoop(Samples& s, float seconds, float crossfade)
         for (size_t i = 0; i < fade; ++i)
         {
             const float w = float(i) / fade;
-            loop[i] = s[i] * w + s[length + i] * (1 - w);
+            loop[i] = equalPower ? s[i] * std::sqrt(w) + s[length + i] * std::sqrt(1 - w)
+                                 : s[i] * w + s[length + i] * (1 - w);
         }
     }
     else
@@ -202,6 +203,15 @@ void FoldToLoop(Samples& s, float seconds, float crossfade)
             loop[(i - length) % length] += s[i];
     }
     s = std::move(loop);
+}
+
+void AddWrapped(Samples& loop, const Samples& event, float start, float gain)
+{
+    if (loop.empty())
+        return;
+    const size_t first = size_t(std::max(0, Frames(start))) % loop.size();
+    for (size_t i = 0; i < event.size(); ++i)
+        loop[(first + i) % loop.size()] += event[i] * gain;
 }
 
 float NoteFrequency(const char* name)

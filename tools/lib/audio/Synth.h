@@ -75,7 +75,11 @@ void FadeOut(Samples& s, float seconds);
 // Makes a seamless loop of `seconds`. With a cross-fade, the start is blended with what
 // follows the end (for continuous textures such as rain); without one, what rang on past
 // the end is added to the start (for music, whose notes overlap the bar line).
-void FoldToLoop(Samples& s, float seconds, float crossfade);
+// With `equalPower` the blend keeps the loudness of uncorrelated noise through the fade.
+void FoldToLoop(Samples& s, float seconds, float crossfade, bool equalPower = false);
+// Adds `event` to a loop at `start` seconds, scaled by `gain`; what passes the loop's end
+// continues at its start.
+void AddWrapped(Samples& loop, const Samples& event, float start, float gain = 1);
 
 // Frequency of a note name such as "A4", "C#3" or "Bb2"; 0 for anything else (a rest).
 float NoteFrequency(const char* name);

@@ -75,7 +75,8 @@ void Buttons(ContentWriter& writer)
                                                                       {"ButtonLevelSelect", "LEVEL SELECT"},
                                                                       {"ButtonMainMenu", "MAIN MENU"},
                                                                       {"ButtonWindowed", "WINDOWED"},
-                                                                      {"ButtonVolumeOn", "SOUND: ON"}};
+                                                                      {"ButtonVolumeOn", "SOUND: ON"},
+                                                                      {"ButtonMyLevels", "MY LEVELS"}};
     SpriteSheet sheet("Buttons", 100, 22, 2, int(buttons.size()));
     for (size_t row = 0; row < buttons.size(); ++row)
     {
@@ -126,6 +127,7 @@ void Panels(ContentWriter& writer)
                   "BUILT ON THE RAVELIN ENGINE", "", "THANK YOU FOR PLAYING!"}));
     single("PanelLevelSelect", Panel(240, 150, "SELECT A LEVEL", {}));
     single("PanelOptions", Panel(240, 150, "OPTIONS", {}));
+    single("PanelMyLevels", Panel(240, 150, "MY LEVELS", {}));
     single("PanelPause", Panel(128, 112, "PAUSED", {}));
 }
 

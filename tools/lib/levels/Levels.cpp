@@ -59,7 +59,7 @@ void BuildMainMenu(LevelBuilder& b)
     for (const auto& [tag, animation] :
          {std::pair{"HTP Menu", "PanelHowToPlay"}, std::pair{"Confirmation Menu", "PanelConfirm"},
           std::pair{"Credit Menu", "PanelCredits"}, std::pair{"Level Select Menu", "PanelLevelSelect"},
-          std::pair{"Options Menu", "PanelOptions"}})
+          std::pair{"Options Menu", "PanelOptions"}, std::pair{"My Levels Menu", "PanelMyLevels"}})
     {
         Entity* panel = b.AddSprite(tag, {0.0f, 0.0f, 0.0f}, {900, 600, 1}, {{animation}, 16}, menu, tag);
         Hide(panel);
@@ -73,12 +73,13 @@ void BuildMainMenu(LevelBuilder& b)
         bool shown;
     };
     const Row rows[] = {
-        {"Start Game Button", 0, "ButtonStartGame", {0, 110, 0}, true},
-        {"HTP Game Button", 2, "ButtonHowToPlay", {0, 35, 0}, true},
-        {"Level Select Button", 15, "ButtonLevelSelect", {0, -40, 0}, true},
-        {"Options Button", 8, "ButtonOptions", {0, -115, 0}, true},
-        {"Credits Button", 7, "ButtonCredits", {0, -190, 0}, true},
-        {"Quit Game Button", 3, "ButtonQuitGame", {0, -265, 0}, true},
+        {"Start Game Button", 0, "ButtonStartGame", {0, 116, 0}, true},
+        {"HTP Game Button", 2, "ButtonHowToPlay", {0, 50, 0}, true},
+        {"Level Select Button", 15, "ButtonLevelSelect", {0, -16, 0}, true},
+        {"My Levels Button", 19, "ButtonMyLevels", {0, -82, 0}, true},
+        {"Options Button", 8, "ButtonOptions", {0, -148, 0}, true},
+        {"Credits Button", 7, "ButtonCredits", {0, -214, 0}, true},
+        {"Quit Game Button", 3, "ButtonQuitGame", {0, -280, 0}, true},
         {"Yes Button", 4, "ButtonYes", {-180, -160, 0}, false},
         {"No Button", 5, "ButtonNo", {180, -160, 0}, false},
         {"Back Button", 6, "ButtonBack", {0, -250, 0}, false},

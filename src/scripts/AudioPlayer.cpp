@@ -1,4 +1,4 @@
-#include "audio/AudioPlayer.h"
+#include "scripts/AudioPlayer.h"
 
 #include "audio/AudioComponent.h"
 #include "audio/SoundSys.h"
@@ -53,9 +53,4 @@ void AudioPlayer::StopSelectedSound()
         Log("AudioPlayer::Stop::" + QuotedSelectedName(*m_audio) + " was playing, stopped");
         record->Stop();
     }
-}
-
-void AudioPlayer::Serialize(pugi::xml_node parent) const
-{
-    AppendComponentElement(parent).append_child("AudioPlayer");
 }

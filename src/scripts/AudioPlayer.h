@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/SoundSys.h"
 #include "scripts/Script.h"
 
 class AudioComponent;
@@ -9,7 +10,7 @@ class AudioComponent;
 class AudioPlayer : public ScriptClass<AudioPlayer>
 {
 public:
-    static constexpr const char* kTypeName = "audioplayer";
+    static constexpr const char* kTypeName = SoundSys::kMusicPlayerTypeName;
 
     AudioPlayer();
     // Stops the sound it started, as Exit does.
@@ -21,7 +22,7 @@ public:
     void Update(double dt) override;
     // Stops the selected sound if it is playing.
     void Exit() override;
-    void Serialize(pugi::xml_node parent) const override;
+    static constexpr const char* kFileElement = "AudioPlayer"; // empty, after the frame
 
     AudioComponent* m_audio = nullptr; // the owner's, set by Init; not owned
 

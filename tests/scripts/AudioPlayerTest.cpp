@@ -1,4 +1,4 @@
-#include "audio/AudioPlayer.h"
+#include "scripts/AudioPlayer.h"
 
 #include "audio/AudioComponent.h"
 #include "audio/AudioWorld.h"

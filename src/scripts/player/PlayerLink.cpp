@@ -1,4 +1,4 @@
-#include "scripts/PlayerLink.h"
+#include "scripts/player/PlayerLink.h"
 
 #include "entities/Entity.h"
 #include "scripts/player/HitBoxBehaviour.h"
