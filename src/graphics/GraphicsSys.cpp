@@ -312,6 +312,7 @@ void GraphicsSys::Update(double dt)
     m_spriteDrawCalls = 0;
     m_batch.ResetCounts();
     const bool direct = m_hasGL && m_directWhenPlain && CompositeChangesNothing();
+    m_composited = m_hasGL && !direct;
     const bool timed = m_timePasses && m_hasGL;
     auto passStart = std::chrono::steady_clock::now();
     // The time since the last mark, once the GPU has done what it was given.
@@ -361,11 +362,17 @@ bool GraphicsSys::CompositeChangesNothing() const
 {
     // With no weight on the tint (and finite light) the screen program returns the scene's
     // colour times the grade, and opaque alpha: a grade of one makes it the scene itself.
+    // So it does with light of at least a clear day's in every channel, whatever the weight:
+    // the light then lifts the mask's shadow completely (a shade of exactly one).
     // Before the first resize the scene is stretched from its initial size, so it composites.
     const float* tint = m_screenTint;
     const float* grade = m_screenGrade;
-    return m_targetsSized && tint[3] <= 0.0f && !std::isnan(tint[0]) && !std::isnan(tint[1]) &&
-           !std::isnan(tint[2]) && grade[0] == 1.0f && grade[1] == 1.0f && grade[2] == 1.0f;
+    const bool unweighted =
+        tint[3] <= 0.0f && !std::isnan(tint[0]) && !std::isnan(tint[1]) && !std::isnan(tint[2]);
+    const bool fullLight =
+        !std::isnan(tint[3]) && tint[0] >= kDaylight && tint[1] >= kDaylight && tint[2] >= kDaylight;
+    return m_targetsSized && (unweighted || (m_fastComposite && fullLight)) && grade[0] == 1.0f &&
+           grade[1] == 1.0f && grade[2] == 1.0f;
 }
 
 void GraphicsSys::BeginScene(bool direct)

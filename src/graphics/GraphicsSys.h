@@ -55,6 +55,9 @@ public:
     static constexpr float kGridSize = 2048.0f;
     static constexpr uint32_t kInitialTargetWidth = 1080;
     static constexpr uint32_t kInitialTargetHeight = 720;
+    // The light of a clear day in the screen program: a tint channel this high lifts the mask's
+    // shadow completely.
+    static constexpr float kDaylight = 0.3f;
 
     using Layer = ComponentTable<SpriteComponent>; // owner entity id -> sprite
     using LayerMap = std::map<uint32_t, Layer>;
@@ -201,6 +204,8 @@ public:
     // The window's pixels as the last frame left them: RGBA, width x height, bottom row
     // first; empty headless.
     std::vector<uint8_t> ReadWindowPixels() const;
+    // The last frame went through the scene target and the composite (not straight to the window).
+    bool LastFrameComposited() const { return m_composited; }
     // Draw calls the sprites of the last frame took.
     uint32_t SpriteDrawCalls() const { return m_spriteDrawCalls + m_batch.Draws(); }
     // True (the default): runs of sprites sharing a sheet and a program go out as one instanced
@@ -230,8 +235,9 @@ public:
     // True (the default): once the targets have the window's size, the composite reads them texel
     // for texel (nearest), which is what filtering them at the pixels' centres gives, and the mask
     // target keeps four channels of which the composite reads three (three-byte texels are a slow
-    // path for a software renderer); its opaque colours are written without blending. False:
-    // filtered reads of a three-channel mask, blended, the reference.
+    // path for a software renderer); its opaque colours are written without blending; and light
+    // that lifts the mask's shadow completely draws straight to the window (with
+    // m_directWhenPlain). False: filtered reads of a three-channel mask, blended, the reference.
     bool m_fastComposite = true;
     // True (the default): what a sprite's draw finds by name (its owner's transform, its sheet,
     // its programs) is kept and found again only when the name or what was searched changes.
@@ -337,4 +343,5 @@ private:
     std::function<const Entity*()> m_editorSelection;
     QuadRecorder m_quadRecorder;
     PassTimes m_passTimes;
+    bool m_composited = false;
 };

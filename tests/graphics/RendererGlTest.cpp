@@ -506,6 +506,22 @@ TEST_F(FastPathsGl, BatchedAndDirectFramesGiveThePixelsOfThePlainOne)
     EXPECT_EQ(DifferingBytes(nearest, filtered), 0u) << "targets read nearest against filtered";
     EXPECT_GT(DifferingBytes(nearest, graded), 0u);
 
+    // A clear day's light (or more) in every channel lifts the shadow whatever the weight: the
+    // scene itself, drawn straight to the window; a little less light casts some shadow.
+    Graphics()->SetScreenGrade(1.0f, 1.0f, 1.0f);
+    for (const float light : {GraphicsSys::kDaylight, 0.6f})
+    {
+        Graphics()->SetScreenTint(light, 0.3f, 1.0f, 1.0f);
+        const std::vector<uint8_t> direct = Frame(true, true);
+        EXPECT_FALSE(Graphics()->LastFrameComposited()) << light;
+        EXPECT_EQ(DifferingBytes(direct, Frame(true, false)), 0u) << "full light, direct against composited";
+        EXPECT_TRUE(Graphics()->LastFrameComposited());
+        EXPECT_EQ(DifferingBytes(direct, plain), 0u) << "full light shows the scene as it is";
+    }
+    Graphics()->SetScreenTint(0.29f, 0.3f, 0.3f, 1.0f);
+    EXPECT_GT(DifferingBytes(Frame(true, true), plain), 0u) << "less than full light shades";
+    EXPECT_TRUE(Graphics()->LastFrameComposited());
+
     size_t lit = 0;
     for (size_t i = 0; i < plain.size(); i += 4)
         lit += plain[i] + plain[i + 1] + plain[i + 2] > 0;
