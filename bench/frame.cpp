@@ -15,6 +15,7 @@
 #include "app/Engine.h"
 #include "app/LaunchOptions.h"
 #include "core/Globals.h"
+#include "game/GameScripts.h"
 #include "graphics/GraphicsSys.h"
 #include "graphics/QuadRecorder.h"
 #include "platform/Clock.h"
@@ -212,6 +213,7 @@ int EngineSide(const std::string& level, const std::string& quadFile)
     g_launchOptions.noRecord = true;
     g_headless = false;
     platform::UseVirtualClock(kFrameSeconds);
+    InstallGameScripts();
     Engine engine;
     engine.Initialize();
     if (engine.StartupFailed())
