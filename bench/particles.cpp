@@ -18,6 +18,7 @@
 #include "core/Globals.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
+#include "game/GameScripts.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsSys.h"
 #include "graphics/ParticleRenderer.h"
@@ -235,6 +236,7 @@ int main(int argc, char** argv)
     g_launchOptions.level = "Assets/Data/Levels/Empty.xml";
     g_headless = headless;
     platform::UseVirtualClock(kFrameSeconds);
+    InstallGameScripts(); // the archetypes the resource scan reads name the game's scripts
     std::vector<double> fps, simulate, draw, sdl, instancedFps, instancedDraw;
     std::vector<double> streamFps, streamDraw, streamFused, streamPlain, millionFused, millionPlain;
     uint64_t drawn = 0;
