@@ -11,7 +11,7 @@ mkdir -p docs/levels
 input=$(mktemp)
 trap 'rm -f "$input"' EXIT
 for level in Splash "Main Menu" Gold_Opening Gold_Cutscene_Beginning Gold_Level1 Gold_Level2 Gold_Level3 \
-    Gold_Level4 Gold_Cutscene_Ending; do
+    Gold_Level4 Gold_Cutscene_Ending Gold_Credits; do
     echo "1 activate" >"$input"
     case $level in
     Gold_Level*) printf '30 key down RIGHT\n150 key up RIGHT\n' >>"$input" ;;

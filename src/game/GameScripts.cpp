@@ -14,6 +14,7 @@
 #include "scripts/cutscenes/PlayerCutScene.h"
 #include "scripts/levelflow/CheckpointBehaviour.h"
 #include "scripts/levelflow/LevelExitScript.h"
+#include "scripts/levelflow/SignBehaviour.h"
 #include "scripts/mechanisms/BWPbehaviour.h"
 #include "scripts/mechanisms/FrozenWaterBehaviour.h"
 #include "scripts/mechanisms/MovingSpikes.h"
@@ -90,6 +91,7 @@ void RegisterGameScripts()
     RegisterComponent<MovingSpikes>(MovingSpikes::kTypeName);
     RegisterComponent<PressurePlateBehaviour>(PressurePlateBehaviour::kTypeName);
     RegisterComponent<TotemBehaviour>(TotemBehaviour::kTypeName);
+    RegisterComponent<SignBehaviour>(SignBehaviour::kTypeName);
 
     // Inert: levels may name it; it does nothing.
     RegisterComponent<BWPbehaviour>(BWPbehaviour::kTypeName);

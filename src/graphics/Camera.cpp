@@ -110,6 +110,13 @@ std::array<LineSegment, 4> Camera::BoundsLines(const CameraLimits& limits) const
              {{right, top, 0.0f}, {right, bottom, 0.0f}}}};
 }
 
+Vec2 Camera::WorldToWindow(float x, float y, float clientWidth, float clientHeight) const
+{
+    const Vec3 position = Position();
+    const float scale = m_Scale > 0.0f ? m_Scale : 1.0f;
+    return {(x - position.x) / scale + clientWidth * 0.5f, (y - position.y) / scale + clientHeight * 0.5f};
+}
+
 Vec2 Camera::ScreenToWorld(float mx, float my, float clientWidth, float clientHeight) const
 {
     const Vec3 position = Position();

@@ -77,6 +77,9 @@ public:
     Mat4 ProjView() const { return mat4::Multiply(m_projection, m_view); }
     // The window point (mx, my) (pixels, origin top left, y down) as a world point.
     Vec2 ScreenToWorld(float mx, float my, float clientWidth, float clientHeight) const;
+    // The world point (x, y) in window pixels from the bottom left corner (y up), the way
+    // screen text is placed.
+    Vec2 WorldToWindow(float x, float y, float clientWidth, float clientHeight) const;
 
     Mat4 m_projection = mat4::Identity();
     Mat4 m_view = mat4::Identity();

@@ -35,7 +35,8 @@
 // matched by what reads the logs.
 namespace
 {
-constexpr const char* kGridSprite = "GreenBox";
+const Colour kGridColour{255, 255, 255, 40};
+const Colour kGridAxisColour{255, 255, 255, 110};
 constexpr const char* kMaskFallbackSprite = "MaskWhite";
 constexpr const char* kDefaultAnimation = "Default";
 constexpr const char* kFadingShader = "Fading";
@@ -330,14 +331,15 @@ void GraphicsSys::Update(double dt)
     if (m_hasGL)
         BeginScene(direct);
     mark(m_passTimes.clear);
+    // Behind every sprite, so that what is placed on it stays in plain sight.
+    if (camera && m_gridEnabled && !g_playing)
+        DrawGrid(*camera);
     DrawLayers(false, camera, dt);
     mark(m_passTimes.lowLayers);
     if (camera && m_particleDraw)
         m_particleDraw(dt);
     mark(m_passTimes.particles);
     DrawLayers(true, camera, dt);
-    if (camera && m_gridEnabled && !g_playing)
-        DrawGrid(*camera);
     if (m_debugListDraw)
         m_debugListDraw();
     mark(m_passTimes.highLayers);
@@ -420,6 +422,8 @@ void GraphicsSys::DrawLayers(bool overParticles, const Camera* camera, double dt
     const auto last = overParticles ? m_layers.end() : m_layers.lower_bound(kParticleLayer);
     for (auto layer = first; layer != last; ++layer)
     {
+        if (!g_playing && m_editorHiddenLayers.count(layer->first))
+            continue;
         // A sprite's draw may not change the layer map, so the walk needs no copy.
         for (auto& [uid, sprite] : layer->second)
             DrawSprite(*sprite, frame);
@@ -627,21 +631,19 @@ void GraphicsSys::DrawSpritePlain(SpriteComponent& sprite, const Shader& shader,
 
 void GraphicsSys::DrawGrid(const Camera& camera)
 {
-    const auto grid = ResourceManager::Instance()->GetSpriteResource(kGridSprite);
-    if (!grid || !m_hasGL)
+    if (!m_hasGL)
         return;
-    const Vec2 centre = render_math::GridCentre(camera.Position(), kGridStep);
-    m_defaultShader.Use();
-    m_defaultShader.SetTint(1.0f, 1.0f, 1.0f, 0.2f);
-    m_geometry.spriteQuad.Bind();
-    m_defaultShader.SetMat4("trans", mat4::Multiply(mat4::Translate(centre.x, centre.y, 1.0f),
-                                                    mat4::Scale(kGridSize, kGridSize, 1.0f)));
-    m_defaultShader.SetMat4("projview", camera.ProjView());
-    m_defaultShader.SetMat4("texMat", mat4::Identity());
-    BindTexture(grid->Texture());
-    glDrawElements(GL_TRIANGLES, Geometry::kSpriteIndices, GL_UNSIGNED_INT, nullptr);
-    m_defaultShader.SetTint(1.0f, 1.0f, 1.0f, 1.0f);
-    UnbindAll();
+    const Vec3 c = camera.Position();
+    const float halfWidth = camera.m_width * 0.5f * camera.m_Scale;
+    const float halfHeight = camera.m_height * 0.5f * camera.m_Scale;
+    const Vec2 low{c.x - halfWidth, c.y - halfHeight};
+    const Vec2 high{c.x + halfWidth, c.y + halfHeight};
+    // At most a line every few pixels.
+    const auto limitFor = [](float pixels) { return static_cast<size_t>(std::max(1.0f, pixels / 6.0f)); };
+    for (float x : render_math::GridLines(low.x, high.x, m_gridStep, limitFor(camera.m_width)))
+        DrawDebugBox({x, c.y}, {0.0f, high.y - low.y}, 0.0f, x == 0.0f ? kGridAxisColour : kGridColour);
+    for (float y : render_math::GridLines(low.y, high.y, m_gridStep, limitFor(camera.m_height)))
+        DrawDebugBox({c.x, y}, {high.x - low.x, 0.0f}, 0.0f, y == 0.0f ? kGridAxisColour : kGridColour);
 }
 
 void GraphicsSys::MaskPass()

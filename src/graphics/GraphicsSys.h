@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,7 @@ public:
     // Layers below this one lie under the particles, the others over them.
     static constexpr uint32_t kParticleLayer = 50;
     static constexpr float kFadeSeconds = 2.0f;
-    static constexpr float kGridStep = 128.0f;
-    static constexpr float kGridSize = 2048.0f;
+    static constexpr float kGridStep = 64.0f;
     static constexpr uint32_t kInitialTargetWidth = 1080;
     static constexpr uint32_t kInitialTargetHeight = 720;
     // The light of a clear day in the screen program: a tint channel this high lifts the mask's
@@ -194,6 +194,12 @@ public:
 
     bool GridEnabled() const { return m_gridEnabled; }
     void SetGridEnabled(bool enabled) { m_gridEnabled = enabled; }
+    // The grid's step in world units (the editor's snap); drawn behind the sprites over
+    // the whole view while play is stopped.
+    float GridStep() const { return m_gridStep; }
+    void SetGridStep(float step) { m_gridStep = step > 0.0f ? step : kGridStep; }
+    // Sprite layers the editor hides while play is stopped.
+    void SetEditorHiddenLayers(std::set<uint32_t> layers) { m_editorHiddenLayers = std::move(layers); }
     float Zoom() const { return m_zoom; }
     uint32_t Width() const { return m_width; }
     uint32_t Height() const { return m_height; }
@@ -307,6 +313,8 @@ private:
     LayerMap m_layers;
     std::vector<Camera*> m_cameras;
     bool m_gridEnabled = false;
+    float m_gridStep = kGridStep;
+    std::set<uint32_t> m_editorHiddenLayers;
     float m_zoom = 1.0f;
     std::map<std::string, Shader> m_namedShaders;
     GlyphCache m_glyphs;

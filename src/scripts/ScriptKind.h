@@ -43,6 +43,7 @@ inline constexpr int32_t PlayerCutScene = 42;
 inline constexpr int32_t Cinematic_Ending = 43;
 inline constexpr int32_t SplashScreen = 44;
 inline constexpr int32_t LoadLevelEnd = 45;
+inline constexpr int32_t SignBehaviour = 46;
 
 // While the game is paused only these kinds are updated: the menus when they are live
 // (enabled, owner active), and the scripts that handle the paused state themselves

@@ -1,5 +1,5 @@
 // The whole game played headless at 0.01 s a frame, from the splash through the menu, the
-// opening, the four levels and the ending back to the main menu, by a player bot that only
+// opening, the four levels, the ending and the credits back to the main menu, by a player bot that only
 // uses the keys and the mouse a person has (walk, jump, swim, attack, weather keys, a click on
 // Start Game). What it does can be recorded as an --input script, which tests/play/
 // playthrough.sh plays through the real executable.
@@ -98,6 +98,7 @@ TEST_F(Playthrough, FromTheSplashThroughEveryLevelBackToTheMainMenu)
                                             "Gold_Level3.xml",
                                             "Gold_Level4.xml",
                                             "Gold_Cutscene_Ending.xml",
+                                            "Gold_Credits.xml",
                                             "Main Menu.xml"};
     std::vector<std::string> visited = {GameLogic::Instance()->GetLevelName()};
     int framesHere = 0;

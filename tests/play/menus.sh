@@ -137,29 +137,31 @@ play pad "Main Menu.xml" 100
 expect pad 'Button::Update::Clicked "Start Game"' 'MainMenuScript::Update::Leaving for Gold_Cutscene_Beginning.xml'
 
 # In a level: Escape pauses (the ambience with it), How To Play and Back, Resume goes on;
-# Escape again, then Main Menu returns to the menu.
+# Escape again, then Main Menu returns to the menu. The menu is fitted to the 720 units of the
+# view (0.77 of its size, centred 7 above the camera): the clicks are where its buttons are.
 cat >pause.in <<'IN'
 1 activate
 50 key down ESCAPE
 51 key up ESCAPE
-60 mouse move 640 260
+60 mouse move 640 353
 61 button down left
 62 button up left
-110 mouse move 640 510
+110 mouse move 640 546
 111 button down left
 112 button up left
-160 mouse move 640 110
+160 mouse move 640 237
 161 button down left
 162 button up left
 300 key down ESCAPE
 301 key up ESCAPE
-360 mouse move 640 410
+360 mouse move 640 469
 361 button down left
 362 button up left
 IN
 play pause Gold_Level2.xml 800
-# The camera follows the player, who stands at y 60: the menu opens 100 above it.
-expect_pattern pause 'PauseMenuScript::Update::Paused, [1-9][0-9]* sounds held, menu at \(0, 160\)'
+# The camera follows the player, who stands at y 60: the menu opens over it, shrunk to fit the
+# 720 units of the view and risen only as far as keeps its top in view (7 units).
+expect_pattern pause 'PauseMenuScript::Update::Paused, [1-9][0-9]* sounds held, menu at \(0, 67\)'
 expect pause 'PauseMenuScript::Init::Ready' \
     'PauseMenuScript::Update::How to play open' 'PauseMenuScript::Update::How to play closed' \
     'Button::Update::Clicked "Resume"' 'PauseMenuScript::Update::Resumed' \

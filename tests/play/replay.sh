@@ -25,6 +25,9 @@ if [ -z "${TOLVARA_REPLAY_DISPLAY:-}" ]; then
     done
     exit 1
 fi
+# A windowed game loads the display's libraries (D-Bus, Mesa), whose own leaks a leak check
+# would report; the windowed runs of the rest of the suite go unchecked for leaks too.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 # The player's own folders, so the default recording of a windowed play stays out of $HOME.

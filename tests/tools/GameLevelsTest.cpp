@@ -4,15 +4,20 @@
 #include "audio/AudioComponent.h"
 #include "core/Serializer.h"
 #include "entities/FactorySys.h"
+#include "entities/TransformComponent.h"
 #include "graphics/SpriteComponent.h"
 #include "levels/Levels.h"
 #include "particles/EmitterComponent.h"
 #include "physics/AABB.h"
+#include "physics/RigidBody.h"
 #include "scripts/GameLogic.h"
+#include "scripts/camera/CameraBehaviour.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -167,6 +172,99 @@ TEST_F(GameLevels, EachMechanicAppearsWhereItIsTaught)
     EXPECT_EQ(plate->m_children.front()->m_name, "Gate");
 }
 
+// What hurts is seen where it matters: a pit's spikes from its rim, with the level's camera
+// framing, in front of dark earth rather than the sky (pools too); a ceiling spike reaches a
+// standing player's head; a plate and its gate from the checkpoint before them.
+TEST_F(GameLevels, HazardsAndMechanismsAreInViewWhereThePlayerMeetsThem)
+{
+    ASSERT_TRUE(StartEngine());
+    constexpr float kHalfView = 360.0f, kPlayerMiddle = 55.0f, kPlayerHeight = 112.0f;
+    constexpr float kHalfWidth = 640.0f, kMargin = 16.0f;
+    // The span of an entity's box; false for an entity without one (a tile's picture).
+    const auto box = [](const Entity* e, float& bottom, float& top, float& left, float& right)
+    {
+        const auto* aabb = e->GetComponent<AABB>();
+        const auto* transform = e->GetComponent<TransformComponent>();
+        if (!aabb || !transform)
+            return false;
+        const auto* body = e->GetComponent<RigidBody>();
+        const Vec3 p = transform->GetPosition() + (body ? body->offset : Vec3{});
+        bottom = p.y + aabb->minPos.y, top = p.y + aabb->maxPos.y;
+        left = p.x + aabb->minPos.x, right = p.x + aabb->maxPos.x;
+        return true;
+    };
+    for (const std::string& level : content::levels::PlayableLevels())
+    {
+        Load(level);
+        const auto* camera = Named("camera")->GetComponent<CameraBehaviour>();
+        ASSERT_NE(camera, nullptr) << level;
+        for (Entity* spikes : Tagged("Spike"))
+        {
+            float bottom, top, left, right;
+            ASSERT_TRUE(box(spikes, bottom, top, left, right)) << level;
+            // The rim: the higher ground beside the pit.
+            float rim = -1.0e9f;
+            for (const char* tag : {"floor", "FloorTiles"})
+                for (Entity* ground : Tagged(tag))
+                {
+                    float gb, gt, gl, gr;
+                    if (box(ground, gb, gt, gl, gr) &&
+                        (std::fabs(gr - left) < 65.0f || std::fabs(gl - right) < 65.0f))
+                        rim = std::max(rim, gt);
+                }
+            ASSERT_GT(rim, -1.0e9f) << level << ": spikes at x " << left << " beside no ground";
+            const float viewBottom = rim + kPlayerMiddle + camera->m_offsetY - kHalfView;
+            EXPECT_GE(top, viewBottom + kMargin) << level << ": the spikes at x " << left << " (top " << top
+                                                 << ") are out of view from the rim at " << rim;
+        }
+        // Pools and pits are holes in the earth: dark earth stands behind them, not the sky.
+        for (const char* hole : {"Spike", "water_collider"})
+            for (Entity* e : Tagged(hole))
+            {
+                const Vec3 at = e->GetComponent<TransformComponent>()->GetPosition();
+                bool backed = false;
+                for (const auto& entity : FactorySys::Instance()->m_entities)
+                    if (entity->m_name.rfind("Underground", 0) == 0) // the level names its tiles apart
+                    {
+                        const Vec3 p = entity->GetComponent<TransformComponent>()->GetPosition();
+                        backed = backed || (std::fabs(p.x - at.x) <= 32.0f && std::fabs(p.y - at.y) <= 64.0f);
+                    }
+                EXPECT_TRUE(backed) << level << ": nothing behind the " << hole << " at x " << at.x;
+            }
+        for (Entity* spike : Tagged("MovingSpike_Top"))
+        {
+            float bottom, top, left, right;
+            ASSERT_TRUE(box(spike, bottom, top, left, right)) << level;
+            // It drops 80 units; the ground under it is the level's lowest at its x.
+            float ground = -1.0e9f;
+            for (Entity* floor : Tagged("floor"))
+            {
+                float gb, gt, gl, gr;
+                if (box(floor, gb, gt, gl, gr) && gl <= left && right <= gr && gt < bottom)
+                    ground = std::max(ground, gt);
+            }
+            EXPECT_LT(bottom - 80.0f, ground + kPlayerHeight)
+                << level << ": the ceiling spike stops above a head";
+        }
+        for (Entity* plate : Tagged("PressurePlate"))
+        {
+            const float gateX =
+                plate->m_children.front()->GetComponent<TransformComponent>()->GetPosition().x;
+            const float plateX = plate->GetComponent<TransformComponent>()->GetPosition().x;
+            float checkpoint = -1.0e9f;
+            for (Entity* c : Tagged("Checkpoint"))
+            {
+                const float x = c->GetComponent<TransformComponent>()->GetPosition().x;
+                if (x < plateX)
+                    checkpoint = std::max(checkpoint, x);
+            }
+            EXPECT_LE(gateX + 32.0f, checkpoint + camera->m_lookAhead + kHalfWidth - kMargin)
+                << level << ": the gate at x " << gateX << " is out of view from the checkpoint at "
+                << checkpoint;
+        }
+    }
+}
+
 TEST_F(GameLevels, MenusAndCutscenesHoldTheirPieces)
 {
     ASSERT_TRUE(StartEngine());
@@ -188,6 +286,13 @@ TEST_F(GameLevels, MenusAndCutscenesHoldTheirPieces)
             EXPECT_EQ(Sounds(child), (std::vector<std::string>{"ButtonHover", "ButtonClick"}))
                 << child->m_tag;
         }
+    // The sound button is a state label: the one offered while the sound plays (it mutes)
+    // says so, and so does the one offered while muted.
+    for (const auto& [tag, label] :
+         {std::pair{"VolOn Button", "ButtonVolumeOn"}, std::pair{"VolOff Button", "ButtonVolumeOff"}})
+        for (Entity* child : menu->m_children)
+            if (child->m_tag == tag)
+                EXPECT_EQ(Rows(child), std::vector<std::string>{label}) << tag;
 
     Load("Gold_Cutscene_Beginning.xml");
     for (const char* name :

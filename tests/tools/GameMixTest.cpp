@@ -62,7 +62,7 @@ TEST(GameMix, TheLevelsMusicSitsUnderThePlayersEffects)
     const std::pair<const char*, float> effects[] = {{"Player/PlayerJump.ogg", 0.7f},
                                                      {"Player/PlayerAttack.ogg", 0.8f},
                                                      {"Player/PlayerDeath.ogg", 0.9f},
-                                                     {"World/CheckpointChime.ogg", 0.9f}};
+                                                     {"World/CheckpointChime.ogg", 0.8f}};
     for (const char* song : songs)
     {
         const float music = Measure(kAudio / "Music" / song).rms * kMusicGain;

@@ -241,9 +241,12 @@ TEST(JumpReach, LevelsNeedTheirMechanics)
     const Arcs arcs = ArcsAt(0.01f);
     Course level1 = content::levels::CourseOf("Gold_Level1.xml");
     // The bridge over the spike pit is the only way across.
-    std::erase_if(level1.surfaces,
-                  [](const Surface& s) { return s.right - s.left > 500 && s.left > 2700 && s.left < 2800; });
-    EXPECT_FALSE(ExitReachable(level1, arcs));
+    // Without the bridge over the spikes (the one that ends where the last ground begins).
+    const float lastGround = std::max_element(level1.surfaces.begin(), level1.surfaces.end(),
+                                              [](const Surface& a, const Surface& b) { return a.left < b.left; })
+                                 ->left;
+    std::erase_if(level1.surfaces, [&](const Surface& s) { return s.right == lastGround; });
+    EXPECT_FALSE(ExitReachable(level1, arcs)) << "only the grown bridge crosses the spikes";
     Course level2 = content::levels::CourseOf("Gold_Level2.xml");
     std::erase_if(level2.surfaces, [](const Surface& s) { return s.kind == SurfaceKind::Bounce; });
     EXPECT_FALSE(ExitReachable(level2, arcs)) << "only a boar throws the player up the cliff";

@@ -223,9 +223,10 @@ TEST_F(Boar, ThePlayerStandsOnItOnlyInSnow)
         SetWeather(weather);
         for (int i = 0; i < 3; ++i)
         {
-            // The feet 40 units below the player, inside the boar's box.
+            // The sensor 40 units below the player, reaching 5 into the top of the boar's box.
             const Vec3 boar = Position(m_boar) + Body(m_boar).offset;
-            Script::MoveEntityTo(player, {boar.x, boar.y + 40.0f, 0.0f});
+            const float top = boar.y + m_boar->GetComponent<AABB>()->maxPos.y;
+            Script::MoveEntityTo(player, {boar.x, top + 5.0f + 40.0f, 0.0f});
             Frames(1);
         }
         EXPECT_EQ(Body(player).grounded, weather == Weather::Snow) << int(weather);
@@ -250,8 +251,7 @@ TEST_F(Boar, WithoutItsPartsItSaysSoAndGoesOn)
     }
 }
 
-// A bird with its two markers 400 units apart, flying in the air on no floor: its body
-// is a trigger so that it does not fall, and moved by hand from its velocity.
+// A bird with its two markers 400 units apart, flying in the air on no floor.
 class Bird : public test::WorldFixture
 {
 protected:
@@ -298,8 +298,7 @@ TEST_F(Bird, RestartsAtItsSpawnInClearAndStaysHiddenAtTheEndInRain)
     for (int i = 0; i < 400 && !restarted; ++i)
     {
         Frames(1);
-        birdBody->velocity.y = 0.0f; // it flies level
-        birdBody->acceleration.y = 0.0f;
+        ASSERT_FLOAT_EQ(Position(bird).y, 300.0f) << "a bird never falls";
         lowest = std::min(lowest, Position(bird).x);
         restarted = Position(bird).x > 150.0f;
     }
@@ -312,13 +311,30 @@ TEST_F(Bird, RestartsAtItsSpawnInClearAndStaysHiddenAtTheEndInRain)
     for (int i = 0; i < 400 && !hidden; ++i)
     {
         Frames(1);
-        birdBody->velocity.y = 0.0f;
-        birdBody->acceleration.y = 0.0f;
+        ASSERT_FLOAT_EQ(Position(bird).y, 300.0f);
         hidden = !bird->GetComponent<SpriteComponent>()->m_enabled;
     }
     ASSERT_TRUE(hidden);
     EXPECT_EQ(birdBody->velocity.x, 0.0f);
     EXPECT_NEAR(Position(bird).x, 200.0f, 1e-3f);
+}
+
+TEST_F(Bird, NeitherBlocksNorCarriesWhatItMeets)
+{
+    // A walker crossing the bird's path, and the rail older levels hung under it.
+    Entity* bird = MakeBird(BirdBehaviour::Left);
+    MakeBox("Rail", {0.0f, 270.0f, 0.0f}, {400.0f, 8.0f});
+    Entity* walker = MakeBox("Walker", {-120.0f, 300.0f, 0.0f}, {26.0f, 50.0f}, RigidBody::Dynamic);
+    StartLevel();
+    for (int i = 0; i < 60; ++i)
+    {
+        Body(walker).velocity = {250.0f, 0.0f, 0.0f};
+        Body(walker).acceleration = {};
+        Frames(1);
+    }
+    EXPECT_GT(Position(walker).x, -120.0f + 250.0f * 0.6f - 5.0f) << "the bird did not hold it back";
+    EXPECT_FLOAT_EQ(Position(bird).y, 300.0f);
+    EXPECT_LT(Position(bird).x, -50.0f) << "it flew on through";
 }
 
 TEST_F(Bird, FlyingRightSwapsItsMarkersAndFacesRight)

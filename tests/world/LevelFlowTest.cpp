@@ -105,6 +105,82 @@ TEST_F(LevelFlow, AnExitWithoutSpriteOrEmitterStillEndsTheLevel)
     EXPECT_TRUE(Logic()->ChangePending());
 }
 
+// The player's own parts reach the exit before its body: each counts as the player.
+class PlayerPartAtExit : public LevelFlow, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(PlayerPartAtExit, TakesTheExitForThePlayer)
+{
+    const bool hitbox = GetParam();
+    Entity* exit = MakeBox("Exit", {0.0f, 0.0f, 0.0f}, {50.0f, 80.0f}, RigidBody::Static, "None", true);
+    GiveSprite(exit, {1});
+    GiveEmitter(exit);
+    AddScript<LoadLevel3Script>(exit);
+    PlayerController* player = MakePlayer({-500.0f, 0.0f, 0.0f});
+    Entity* part =
+        hitbox ? MakeBox("hitbox", {-300.0f, 0.0f, 0.0f}, {44.0f, 48.0f}, RigidBody::Static, "player_hitbox",
+                         true)
+               : MakeBox("JumpCheck", {-300.0f, 0.0f, 0.0f}, {20.0f, 10.0f}, RigidBody::Static, "None", true);
+    JumpCheckBehaviour* sensor = hitbox ? nullptr : AddScript<JumpCheckBehaviour>(part);
+    StartLevel();
+    if (sensor)
+    {
+        sensor->m_enabled = false; // it stays where it is put
+        sensor->m_player = m_player;
+    }
+    Script::MoveEntityTo(part, {10.0f, 0.0f, 0.0f});
+    Frames(2);
+    EXPECT_TRUE(exit->GetComponent<SpriteComponent>()->m_enabled) << "shown, not hidden";
+    EXPECT_TRUE(Logic()->ChangePending());
+    EXPECT_EQ(player->m_state, PlayerController::CUTSCENE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, PlayerPartAtExit, ::testing::Bool(),
+                         [](const auto& info)
+                         { return std::string(info.param ? "HitBox" : "GroundSensor"); });
+
+// What the ground sensor takes for ground: the top of what lies under it, even at the very
+// edge of the sensor, but not a wall beside it.
+TEST_F(LevelFlow, TheGroundSensorTakesEdgesUnderfootButNotWallsBeside)
+{
+    Entity* player = MakeBox("Player", {0.0f, 40.0f, 0.0f}, {26.0f, 56.0f}, RigidBody::Static, "None", true);
+    player->m_player = true;
+    Entity* sensor =
+        MakeBox("JumpCheck", {0.0f, 0.0f, 0.0f}, {26.0f, 20.0f}, RigidBody::Static, "None", true);
+    AddScript<JumpCheckBehaviour>(sensor);
+    struct Case
+    {
+        const char* what;
+        Vec3 at;
+        Vec2 half;
+        bool ground;
+    };
+    // The sensor spans y from -20 to 20 and x from -26 to 26.
+    const Case cases[] = {
+        {"a floor under the feet", {0.0f, -30.0f, 0.0f}, {200.0f, 20.0f}, true},
+        {"the corner of a ledge 1 unit under the sensor's edge",
+         {125.0f, -30.0f, 0.0f},
+         {100.0f, 20.0f},
+         true},
+        {"a wall pressed against the sensor's side", {125.0f, 200.0f, 0.0f}, {100.0f, 300.0f}, false},
+        {"a low step beside the feet", {125.0f, -20.0f, 0.0f}, {100.0f, 16.0f}, true},
+    };
+    for (const Case& c : cases)
+    {
+        Entity* thing = MakeBox("Thing", c.at, c.half, RigidBody::Static, "floor");
+        StartLevel();
+        for (int i = 0; i < 2; ++i)
+        {
+            Script::MoveEntityTo(player, {0.0f, 40.0f, 0.0f});
+            Frames(1);
+        }
+        EXPECT_EQ(Body(player).grounded, c.ground) << c.what;
+        thing->m_active = false;
+        Script::MoveEntityTo(thing, {5000.0f, 5000.0f, 0.0f});
+    }
+}
+
 class Checkpoints : public LevelFlow
 {
 protected:
@@ -201,8 +277,9 @@ class GroundSensor : public LevelFlow, public ::testing::WithParamInterface<Grou
 {
 };
 
-// A small piece of ground 40 units under the player's position: only a sensor that
-// follows 40 units under the feet touches it.
+// A small piece of ground 40 units under the player's position, its top in the lower part of
+// the sensor (where what is underfoot lies): only a sensor that follows 40 units under the
+// feet touches it.
 TEST_P(GroundSensor, FollowsFortyUnitsUnderTheFeetAndSensesOnlyGround)
 {
     const GroundCase c = GetParam();
@@ -210,7 +287,7 @@ TEST_P(GroundSensor, FollowsFortyUnitsUnderTheFeetAndSensesOnlyGround)
     Entity* sensor =
         MakeBox("JumpCheck", {500.0f, 500.0f, 0.0f}, {10.0f, 4.0f}, RigidBody::Static, "None", true);
     AddScript<JumpCheckBehaviour>(sensor);
-    MakeBox("Ground", {0.0f, 160.0f, 0.0f}, {10.0f, 4.0f}, RigidBody::Static, c.tag, true);
+    MakeBox("Ground", {0.0f, 154.0f, 0.0f}, {10.0f, 4.0f}, RigidBody::Static, c.tag, true);
     StartLevel();
     SetWeather(c.weather);
     Frames(3);

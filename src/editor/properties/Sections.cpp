@@ -23,6 +23,7 @@
 #include "scripts/cutscenes/PlayerCutScene.h"
 #include "scripts/levelflow/CheckpointBehaviour.h"
 #include "scripts/levelflow/LevelExitScript.h"
+#include "scripts/levelflow/SignBehaviour.h"
 #include "scripts/mechanisms/BWPbehaviour.h"
 #include "scripts/mechanisms/FrozenWaterBehaviour.h"
 #include "scripts/mechanisms/MovingSpikes.h"
@@ -107,6 +108,7 @@ const std::vector<SectionEntry>& Sections()
         {PressurePlateBehaviour::kTypeName, "PressurePlateBehaviour", "##activepressureplatebehaviourcomp",
          nullptr},
         {TotemBehaviour::kTypeName, "TotemBehaviour", "##activetotembehaviourcomp", nullptr},
+        {SignBehaviour::kTypeName, "Sign", "##activesignbehaviourcomp", &FieldSection<SignBehaviour>},
         // Inert.
         {BWPbehaviour::kTypeName, "BWPbehaviour", nullptr, nullptr},
     };

@@ -3,8 +3,11 @@
 #include "entities/FactorySys.h"
 #include "entities/FieldList.h"
 #include "entities/TransformComponent.h"
+#include "entities/XmlValues.h"
 #include "graphics/GraphicsSys.h"
+#include "graphics/SpriteComponent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -27,6 +30,13 @@ float ClampAxis(float centre, float half, float low, float high)
         return centre;
     }
     return std::fabs(centre - highest) <= std::fabs(centre - lowest) ? highest : lowest;
+}
+
+// Writes one framing value, only for a camera that frames its play.
+void WriteIfFramed(const CameraBehaviour& camera, pugi::xml_node element, const char* name, float value)
+{
+    if (camera.Framed())
+        WriteFloat(element.append_attribute(name), value);
 }
 
 // A C-library draw in 0 .. 32767 whatever RAND_MAX is, so a shake stays within 5 units.
@@ -60,8 +70,9 @@ void CameraBehaviour::Update(double dt)
 
     Vec3 aim;
     TransformComponent* targetTransform = m_target ? m_target->GetComponent<TransformComponent>() : nullptr;
-    if (m_follow && targetTransform)
-        aim = targetTransform->GetPosition();
+    const bool following = m_follow && targetTransform;
+    if (following)
+        aim = FramingAim(targetTransform->GetPosition());
     else if (m_panToPoint)
         aim = m_panPoint;
     else
@@ -70,6 +81,8 @@ void CameraBehaviour::Update(double dt)
     const Vec3 from = c->GetPosition();
     const float step = static_cast<float>(dt) * m_maxSpeed;
     c->Translate({(aim.x - from.x) * step, (aim.y - from.y) * step, (aim.z - from.z) * step});
+    if (following && m_keepInView > 0.0f)
+        KeepInView(*c, *active, targetTransform->GetPosition());
 
     if (m_enablelimits)
     {
@@ -95,6 +108,27 @@ void CameraBehaviour::Update(double dt)
         shaken->SetPosition(p.x + r2 / 3276.7f - 5.0f, p.y + r1 / 3276.7f - 5.0f, p.z);
     }
     active->UpdateMatrices();
+}
+
+Vec3 CameraBehaviour::FramingAim(const Vec3& target) const
+{
+    // Ahead of the way the target faces (a sprite turned left is flipped), and above it.
+    const auto* sprite = m_target ? m_target->GetComponent<SpriteComponent>() : nullptr;
+    const float facing = sprite && sprite->m_flipped ? -1.0f : 1.0f;
+    return {target.x + m_lookAhead * facing, target.y + m_offsetY, target.z};
+}
+
+void CameraBehaviour::KeepInView(TransformComponent& view, const Camera& camera, const Vec3& target) const
+{
+    // The lag may not leave the target outside the middle part of the view (a boar's throw
+    // is faster than the camera's catching up).
+    const float halfW = camera.m_width * camera.m_Scale * 0.5f * m_keepInView;
+    const float halfH = camera.m_height * camera.m_Scale * 0.5f * m_keepInView;
+    const Vec3 p = view.GetPosition();
+    const float x = std::clamp(p.x, target.x - halfW, target.x + halfW);
+    const float y = std::clamp(p.y, target.y - halfH, target.y + halfH);
+    if (x != p.x || y != p.y)
+        view.Translate({x - p.x, y - p.y, 0.0f});
 }
 
 Vec2 CameraBehaviour::ClampCentre(Vec2 centre, float width, float height, float zoom) const
@@ -164,6 +198,11 @@ void CameraBehaviour::ComputeSmartLimits()
     SetLimits(left, bottom, right, top);
 }
 
+bool CameraBehaviour::Framed() const
+{
+    return m_lookAhead != 0.0f || m_offsetY != 0.0f || m_keepInView != 0.0f;
+}
+
 const FieldList<CameraBehaviour>& CameraBehaviour::Fields()
 {
     using C = CameraBehaviour;
@@ -177,6 +216,25 @@ const FieldList<CameraBehaviour>& CameraBehaviour::Fields()
         Saved("clamp_1", &C::m_clamp_1),
         Saved("clamp_2", &C::m_clamp_2),
         Saved("clamp_3", &C::m_clamp_3),
+        // Framing: absent in older levels, which keep the plain follow; written only where a
+        // level frames its play, so other files stay as they were.
+        Saved("lookAhead", &C::m_lookAhead)
+            .Checked()
+            .FloatRow("Look Ahead", "##lookahead", 1.0f, 10.0f)
+            .WriteWith([](const C& camera, pugi::xml_node element)
+                       { WriteIfFramed(camera, element, "lookAhead", camera.m_lookAhead); }),
+        Saved("offsetY", &C::m_offsetY)
+            .Checked()
+            .FloatRow("Vertical Offset", "##camoffsety", 1.0f, 10.0f)
+            .WriteWith([](const C& camera, pugi::xml_node element)
+                       { WriteIfFramed(camera, element, "offsetY", camera.m_offsetY); }),
+        Saved("keepInView", &C::m_keepInView)
+            .ReadWith(
+                [](C& camera, pugi::xml_node element)
+                { camera.m_keepInView = std::clamp(ReadFloat(element.attribute("keepInView")), 0.0f, 1.0f); })
+            .SliderRow("Keep In View", "##keepinview", 0.0f, 1.0f, "%.2f", 1.0f)
+            .WriteWith([](const C& camera, pugi::xml_node element)
+                       { WriteIfFramed(camera, element, "keepInView", camera.m_keepInView); }),
     };
     return list;
 }

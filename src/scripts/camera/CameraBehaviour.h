@@ -9,7 +9,8 @@
 // Moves the active camera every frame: trails the target (the player) with a first-order
 // lag, or pans towards a point, keeps the view inside rectangular limits and can shake.
 // Cutscene scripts steer it through the operations below or the fields. Type name
-// "camerabehaviour"; file element "cameraBehaviour".
+// "camerabehaviour"; file element "cameraBehaviour" (its "lookAhead", "offsetY" and
+// "keepInView" attributes only where a level frames its play).
 class CameraBehaviour : public ScriptClass<CameraBehaviour>, public CameraLimitsSource
 {
 public:
@@ -61,4 +62,16 @@ public:
     float m_clamp_3 = 10000.0f;
     float m_shakeTimer = 0.0f;
     bool m_shaking = false;
+    // Framing while following: the aim lies `m_lookAhead` ahead of the way the target faces
+    // and `m_offsetY` above it, and the target never leaves the middle `m_keepInView` of the
+    // view (0: no such bound). All 0 is the plain follow.
+    float m_lookAhead = 0.0f;
+    float m_offsetY = 0.0f;
+    float m_keepInView = 0.0f;
+    // Whether any framing value is set.
+    bool Framed() const;
+
+private:
+    Vec3 FramingAim(const Vec3& target) const;
+    void KeepInView(TransformComponent& view, const Camera& camera, const Vec3& target) const;
 };

@@ -1,5 +1,6 @@
 #include "scripts/creatures/BirdBehaviour.h"
 
+#include "core/Globals.h"
 #include "core/Log.h"
 #include "entities/TransformComponent.h"
 #include "graphics/SpriteComponent.h"
@@ -26,13 +27,25 @@ void BirdBehaviour::Init()
         }
     if (m_direction == Right)
         std::swap(m_birdSpawn, m_birdEnd);
+    // A bird flies: a trigger body neither falls nor pushes or blocks anyone, so the
+    // script moves it along its velocity itself.
+    if (RigidBody* body = OwnerBody())
+        body->ghost = true;
     if (!m_birdSpawn)
         ReportMissing("has no child tagged \"bird_spawn\"");
     if (!m_birdEnd)
         ReportMissing("has no child tagged \"bird_end\"");
 }
 
-void BirdBehaviour::Update(double)
+void BirdBehaviour::Update(double dt)
+{
+    // Flying on first with last frame's velocity, as the physics step moves other bodies
+    // before the scripts run.
+    Fly(dt);
+    Steer();
+}
+
+void BirdBehaviour::Steer()
 {
     const bool atEnd = TouchesEnd();
     RigidBody* body = OwnerBody();
@@ -57,7 +70,8 @@ void BirdBehaviour::Update(double)
         return;
     }
     if (body)
-        body->velocity.x = static_cast<float>(body->velocity.x * kStormSpeedUp);
+        body->velocity.x = std::clamp(static_cast<float>(body->velocity.x * kStormSpeedUp),
+                                      -RigidBody::kMaxSideSpeed, RigidBody::kMaxSideSpeed);
     if (!atEnd)
         return;
     ReturnToSpawn();
@@ -67,6 +81,19 @@ void BirdBehaviour::Update(double)
         sprite->m_enabled = false;
     if (body)
         body->velocity.x = 0.0f;
+}
+
+void BirdBehaviour::Fly(double dt) const
+{
+    RigidBody* body = OwnerBody();
+    TransformComponent* transform = OwnerTransform();
+    if (!body || !transform || g_paused)
+        return;
+    body->velocity.y = 0.0f;
+    body->acceleration = {};
+    body->force = {};
+    // The markers stay where they are: only the bird and its movable children fly.
+    transform->TranslateMovable({static_cast<float>(body->velocity.x * dt), 0.0f, 0.0f});
 }
 
 bool BirdBehaviour::IsChild(const Entity* marker) const

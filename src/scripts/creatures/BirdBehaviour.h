@@ -7,8 +7,9 @@ extern float g_birdSpeed;
 
 // A bird that crosses the screen from its child tagged "bird_spawn" to its child tagged
 // "bird_end" and starts again, while the weather is Clear. In Rain or Snow it speeds up
-// until it reaches the end, then stays hidden and still. The markers should be immovable
-// children, so that they stay put while the bird flies. It saves only its frame.
+// until it reaches the end, then stays hidden and still. Its body is made a trigger and the
+// script flies it level along its velocity. The markers should be immovable children, so
+// that they stay put while the bird flies. It saves only its frame.
 class BirdBehaviour : public ScriptClass<BirdBehaviour, AI_Behaviour>
 {
 public:
@@ -32,6 +33,8 @@ public:
     Entity* m_birdEnd = nullptr;   // not owned
 
 private:
+    void Steer();
+    void Fly(double dt) const;
     bool IsChild(const Entity* marker) const;
     bool TouchesEnd() const;
     void ReturnToSpawn() const;

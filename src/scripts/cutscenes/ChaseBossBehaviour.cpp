@@ -11,6 +11,7 @@
 #include "scripts/cutscenes/CutsceneCues.h"
 #include "scripts/cutscenes/PanToBossDeath.h"
 #include "scripts/player/PlayerController.h"
+#include "scripts/player/PlayerLink.h"
 
 #include <cstdlib>
 
@@ -213,7 +214,9 @@ void ChaseBossBehaviour::CatchPlayer()
 {
     if (!TouchesName("Player"))
         return;
-    if (Entity* player = m_player->m_owner)
+    // A catch is a defeat: the player dies as on a spike and respawns at its checkpoint.
+    Entity* player = m_player->m_owner;
+    if (player && !IsPlayerDead(*player) && !DefeatPlayer(*player))
         MoveEntityTo(player, player->m_respawnPoint);
     Reset();
 }

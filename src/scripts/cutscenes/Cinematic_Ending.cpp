@@ -1,6 +1,7 @@
 #include "scripts/cutscenes/Cinematic_Ending.h"
 
 #include "audio/AudioComponent.h"
+#include "core/BasePath.h"
 #include "entities/TransformComponent.h"
 #include "graphics/SpriteComponent.h"
 #include "physics/RigidBody.h"
@@ -10,6 +11,7 @@
 #include "scripts/cutscenes/CutsceneCues.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -58,6 +60,14 @@ void Cinematic_Ending::Init()
         GiveUp("has no boar to walk");
 }
 
+bool Cinematic_Ending::CreditsThere()
+{
+    // A game without its credits level still ends in the menu.
+    std::error_code error;
+    return std::filesystem::is_regular_file(
+        std::filesystem::path(BasePath()) / GameLogic::kLevelFolder / kCreditsLevel, error);
+}
+
 void Cinematic_Ending::GiveUp(const std::string& why)
 {
     ReportMissing(why + ": the ending goes straight to the menu");
@@ -70,7 +80,7 @@ void Cinematic_Ending::Update(double dt)
         m_skip = true;
     if (m_skip)
     {
-        GameLogic::Instance()->ChangeLevel(kNextLevel);
+        GameLogic::Instance()->ChangeLevel(m_playedOut && CreditsThere() ? kCreditsLevel : kNextLevel);
         return;
     }
     const float fdt = static_cast<float>(dt);
@@ -170,7 +180,10 @@ void Cinematic_Ending::Drift(float dt, const std::vector<Entity*>& touching)
     cutscene::MoveBy(m_fireboar, {kDriftSpeed * dt, m_tikiBob, 0.0f});
     cutscene::MoveBy(m_tiki, {kDriftSpeed * dt, 0.0f, 0.0f});
     if (cutscene::AnyLabelled(touching, "floor"))
+    {
         m_skip = true;
+        m_playedOut = true;
+    }
 }
 
 void Cinematic_Ending::FloatTiki(float dt)

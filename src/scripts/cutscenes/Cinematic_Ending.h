@@ -28,6 +28,9 @@ class Cinematic_Ending : public ScriptClass<Cinematic_Ending>
 public:
     static constexpr const char* kTypeName = "cinematicending";
     static constexpr const char* kNextLevel = "Main Menu.xml";
+    // Where a scene that played out to its end goes: the closing picture and the credits
+    // (the menu when the game has no such level). Escape goes to the menu at once.
+    static constexpr const char* kCreditsLevel = "Gold_Credits.xml";
     static constexpr float kWalkSpeed = 130.0f;
     static constexpr float kFlySpeed = 160.0f;
     static constexpr float kDriftSpeed = 75.0f;
@@ -37,8 +40,10 @@ public:
 
     void Init() override;
     void Update(double dt) override;
+    static bool CreditsThere();
 
     bool m_skip = false;
+    bool m_playedOut = false; // the boar reached the end of the scene
     bool m_atWaypoint = false;
     bool m_flying = false;
     bool m_bubbling = false;

@@ -18,10 +18,11 @@ void LevelExitScript::Update(double)
 {
     for (Entity* other : TouchingEntities())
     {
-        if (other->m_name == "Player")
+        // The player's own hit box and ground sensor reach it first: they count as the player.
+        if (Entity* player = PlayerBehind(*other))
         {
             Show(true);
-            Leave(*other);
+            Leave(*player);
             return;
         }
         Show(false);

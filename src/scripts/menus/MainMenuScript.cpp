@@ -4,6 +4,9 @@
 #include "core/AppHost.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "entities/TransformComponent.h"
+#include "graphics/Camera.h"
+#include "graphics/GraphicsSys.h"
 #include "platform/KeyBindings.h"
 #include "platform/VirtualKeys.h"
 #include "resources/ResourceFiles.h"
@@ -134,6 +137,11 @@ void MainMenuScript::Init()
         menu::Hide(panel);
         MoveEntityTo(panel, {origin.x, origin.y + kPanelRise, 0.0f});
     }
+    m_fit.Clear();
+    if (m_owner)
+        for (Entity* child : m_owner->m_children)
+            m_fit.Add(child, ViewCentre());
+    FitToView();
     menu::ShowCursor();
     Log("MainMenuScript::Init::Ready");
     // Back from a level of the player's: their list again.
@@ -141,8 +149,22 @@ void MainMenuScript::Init()
         OpenMyLevels();
 }
 
+Vec3 MainMenuScript::ViewCentre()
+{
+    const Camera* camera = GraphicsSys::Instance()->ActiveCamera();
+    const TransformComponent* view = camera ? camera->Transform() : nullptr;
+    return view ? view->GetPosition() : Vec3{};
+}
+
+void MainMenuScript::FitToView()
+{
+    // Laid out for the game's 1280 x 720 view; a smaller window shrinks it about the centre.
+    m_fit.Apply(ViewCentre(), m_fit.FactorFor(menu::ActiveViewSize()));
+}
+
 void MainMenuScript::Exit()
 {
+    m_fit.Clear();
     m_panels.fill(nullptr);
     m_buttons.fill(nullptr);
     m_logo = nullptr;
@@ -158,6 +180,7 @@ void MainMenuScript::Exit()
 
 void MainMenuScript::Update(double)
 {
+    FitToView();
     if (!m_menuActive)
     {
         ReactivateAfterFailedChange();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scripts/Script.h"
+#include "scripts/menus/MenuFit.h"
 #include "scripts/menus/MenuList.h"
 #include "scripts/menus/MenuPad.h"
 
@@ -135,6 +136,8 @@ public:
     Entity* m_logo = nullptr;
 
 private:
+    static Vec3 ViewCentre();
+    void FitToView();
     // Clears the request and says whether it was set.
     bool Take(Request request);
     void HandleMain();
@@ -163,6 +166,7 @@ private:
 
     std::array<bool, static_cast<size_t>(Request::Count)> m_requests{};
     MenuPad m_pad;
+    menu::MenuFit m_fit;
     MenuList m_list;
     std::vector<std::string> m_ownLevels;
     size_t m_firstShownLevel = 0; // My Levels shows a window of the list around the highlight

@@ -107,12 +107,19 @@ void PauseMenuScript::Init()
         menu::Disable(button);
         MoveEntityTo(button, {origin.x, origin.y + kPlacements[i].dy, 0.0f});
     }
+    m_fit.Clear();
+    m_fit.Add(m_owner, origin);
+    for (Entity* panel : m_panels)
+        m_fit.Add(panel, origin);
+    for (Entity* button : m_buttons)
+        m_fit.Add(button, origin);
     MoveOverCamera();
     Log("PauseMenuScript::Init::Ready");
 }
 
 void PauseMenuScript::Exit()
 {
+    m_fit.Clear();
     m_panels.fill(nullptr);
     m_buttons.fill(nullptr);
     m_pad.Forget();
@@ -124,8 +131,12 @@ void PauseMenuScript::MoveOverCamera()
     const TransformComponent* view = camera ? camera->Transform() : nullptr;
     if (!view)
         return;
+    // Laid out for a view of 1920 x 1080 units; a smaller window shows fewer, and the whole
+    // menu shrinks about its centre to stay in view.
+    const Vec2 size = menu::ActiveViewSize();
+    const float factor = m_fit.FactorFor(size);
     const Vec3 c = view->GetPosition();
-    MoveEntityTo(m_owner, {c.x, c.y + kCameraRise, 0.0f});
+    m_fit.Apply({c.x, c.y + m_fit.LiftFor(size, factor, kCameraRise), 0.0f}, factor);
 }
 
 void PauseMenuScript::Update(double dt)
@@ -138,6 +149,7 @@ void PauseMenuScript::Update(double dt)
     m_lastPaused = g_paused;
     if (!g_paused)
         return;
+    MoveOverCamera(); // the window may change size while the game is paused
     if (KeyDown(VK_ESCAPE) && m_escapeDebounce == 0.0)
     {
         g_paused = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scripts/Script.h"
+#include "scripts/menus/MenuFit.h"
 #include "scripts/menus/MenuPad.h"
 
 #include <array>
@@ -18,7 +19,8 @@ enum class ButtonType : int32_t;
 // matter): the panels on the menu, the buttons in a column on it (Resume 150 above the
 // centre, How To Play at it, Main Menu 150 and Quit 300 below; Back 250, Yes 200 and No
 // 300 below) on the layers 1 to 3 above the menu's sprite, and the whole menu 100 units
-// above the active camera, where it opens again each time. The owner is scaled to
+// above the active camera, where it opens again each time; a view smaller than the menu
+// shrinks it about its centre, with less of a rise, so that every piece stays in view. The owner is scaled to
 // 1025 x 896 units when read. A missing piece is reported once; the menu works with the rest.
 //
 // The menu follows g_paused (set by the player's Escape or by losing the focus): when it
@@ -101,4 +103,5 @@ private:
 
     std::array<bool, static_cast<size_t>(Request::Count)> m_requests{};
     MenuPad m_pad;
+    menu::MenuFit m_fit;
 };

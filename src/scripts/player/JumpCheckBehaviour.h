@@ -3,13 +3,16 @@
 #include "scripts/Script.h"
 
 // The ground sensor: follows the player's feet and writes the player body's grounded
-// flag every frame from what the sensor touches. Type name "jumpcheckbehaviour"; file
+// flag every frame from what the sensor touches with its top in the sensor's lower part
+// (what is underfoot, not a wall beside the player). Type name "jumpcheckbehaviour"; file
 // element "JumpCheckBehaviour" (empty).
 class JumpCheckBehaviour : public ScriptClass<JumpCheckBehaviour>
 {
 public:
     static constexpr const char* kTypeName = "jumpcheckbehaviour";
     static constexpr float kFeetOffset = 40.0f;
+    // Part of the sensor's height, from its bottom, where the top of ground must lie.
+    static constexpr float kGroundReach = 0.4f;
 
     JumpCheckBehaviour();
 

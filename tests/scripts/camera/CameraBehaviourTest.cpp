@@ -3,9 +3,11 @@
 #include "entities/TransformComponent.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsSys.h"
+#include "graphics/SpriteComponent.h"
 #include "scripts/camera/CameraWorld.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <cmath>
 #include <cstdlib>
@@ -49,6 +51,53 @@ TEST_F(CameraBehaviourTest, FollowsThePlayerByOnePercentOfTheDistanceAFrame)
         ASSERT_LE(At(m_camera).x, 1000.0f);
     }
     EXPECT_NEAR(At(m_camera).x, 1000.0f, 0.01f);
+}
+
+TEST_F(CameraBehaviourTest, FramingLooksAheadOfTheFacingAboveTheTargetAndKeepsItInView)
+{
+    Entity* player = Make("Player", {1000.0f, 0.0f, 0.0f});
+    player->m_player = true;
+    player->AddComponent(SpriteComponent::kTypeName);
+    m_script->m_lookAhead = 200.0f;
+    m_script->m_offsetY = 120.0f;
+    m_script->m_keepInView = 0.5f;
+    m_script->Init();
+    for (int i = 0; i < 200; ++i)
+        m_script->Update(0.5);
+    EXPECT_NEAR(At(m_camera).x, 1200.0f, 0.01f);
+    EXPECT_NEAR(At(m_camera).y, 120.0f, 0.01f);
+    player->GetComponent<SpriteComponent>()->m_flipped = true; // facing left
+    for (int i = 0; i < 200; ++i)
+        m_script->Update(0.5);
+    EXPECT_NEAR(At(m_camera).x, 800.0f, 0.01f);
+    // Thrown far up in one frame: the lagging camera still keeps it within half the view's
+    // half height (1080 / 4) of its centre.
+    player->GetComponent<TransformComponent>()->SetPosition(800.0f, 1500.0f, 0.0f);
+    m_script->Update(0.01);
+    EXPECT_NEAR(At(m_camera).y, 1500.0f - 270.0f, 0.01f);
+}
+
+TEST_F(CameraBehaviourTest, FramingIsSavedOnlyWhereALevelSetsIt)
+{
+    pugi::xml_document document;
+    m_script->Serialize(document);
+    const pugi::xml_node plain = document.first_child().child("cameraBehaviour");
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain.attribute("lookAhead") || plain.attribute("offsetY") || plain.attribute("keepInView"));
+
+    m_script->m_lookAhead = 240.0f;
+    m_script->m_offsetY = 130.0f;
+    m_script->m_keepInView = 0.6f;
+    pugi::xml_document framed;
+    m_script->Serialize(framed);
+    CameraBehaviour read;
+    read.Deserialize(framed.first_child());
+    EXPECT_EQ(read.m_lookAhead, 240.0f);
+    EXPECT_EQ(read.m_offsetY, 130.0f);
+    EXPECT_FLOAT_EQ(read.m_keepInView, 0.6f);
+    read.Deserialize(document.first_child());
+    EXPECT_EQ(read.m_lookAhead, 0.0f) << "a level without framing keeps the plain follow";
+    EXPECT_EQ(read.m_keepInView, 0.0f);
 }
 
 TEST_F(CameraBehaviourTest, PansToAPointAndBackThroughTheModeStore)

@@ -206,7 +206,7 @@ TEST_F(Chase, DyingMidRoarGivesTheCameraBackToThePlayer)
     EXPECT_EQ(m_camera->Mode(), CameraBehaviour::kModeFollow);
 }
 
-TEST_F(Chase, CatchingThePlayerSendsItBackAndStartsOver)
+TEST_F(Chase, CatchingThePlayerIsADefeatThatSendsItBackAndStartsOver)
 {
     Entity* player = Find("Player");
     player->m_respawnPoint = {-300.0f, -150.0f, 0.0f};
@@ -217,8 +217,16 @@ TEST_F(Chase, CatchingThePlayerSendsItBackAndStartsOver)
     PutPlayer(boss.x + 50.0f);
     player->GetComponent<TransformComponent>()->SetPosition(boss.x + 50.0f, boss.y, 0.0f);
     ASSERT_TRUE(RunUntil([&] { return m_boss->m_waiting; }, 5)) << "caught";
-    EXPECT_EQ(player->GetComponent<TransformComponent>()->GetPosition().x, -300.0f);
     EXPECT_FALSE(m_boss->m_chasing);
+    // Seen and heard as a death: the death animation and sound, then the respawn.
+    auto& controller = *player->GetComponent<PlayerController>();
+    EXPECT_EQ(controller.m_state, PlayerController::DEATH);
+    RunFrames(1);
+    EXPECT_EQ(player->GetComponent<SpriteComponent>()->m_currAnim, PlayerController::DEATH);
+    EXPECT_TRUE(player->GetComponent<AudioComponent>()->m_channels[0]->IsPlaying()) << "the death sound";
+    ASSERT_TRUE(RunUntil([&] { return controller.m_state != PlayerController::DEATH; }, 250));
+    EXPECT_EQ(player->GetComponent<TransformComponent>()->GetPosition().x, -300.0f);
+    EXPECT_TRUE(m_boss->m_waiting);
 }
 
 TEST_F(Chase, TheTriggerPansTheCameraToTheBossForThreeSeconds)

@@ -174,8 +174,9 @@ TEST_F(Ending, TheBoarWalksBubblesFliesMeetsItsFriendsAndTheEndingReachesTheMenu
     EXPECT_NEAR(Find("Boar")->GetComponent<TransformComponent>()->GetPosition().y - boarY, 5.0f, 0.5f);
     EXPECT_NEAR(Find("Tiki")->GetComponent<TransformComponent>()->GetPosition().y - tikiY, 5.0f, 0.5f);
     scene->m_tikiBob = bob;
-    ASSERT_TRUE(RunUntil([] { return Pending("Main Menu.xml"); }, 800)) << "the floor ends it";
-    ASSERT_TRUE(RunUntil([] { return Find("MenuMarker") != nullptr; }, 250));
+    // Played out to its end, it goes on to the closing picture and the credits.
+    ASSERT_TRUE(RunUntil([] { return Pending("Gold_Credits.xml"); }, 800)) << "the floor ends it";
+    ASSERT_TRUE(RunUntil([] { return Find("Credits") != nullptr; }, 250));
 }
 
 TEST_F(Ending, WithoutItsBoarGoesStraightToTheMenu)

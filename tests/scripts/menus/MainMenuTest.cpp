@@ -3,6 +3,8 @@
 #include "audio/AudioComponent.h"
 #include "core/Globals.h"
 #include "entities/TransformComponent.h"
+#include "graphics/Camera.h"
+#include "graphics/GraphicsSys.h"
 #include "graphics/SpriteComponent.h"
 #include "platform/Keyboard.h"
 #include "platform/VirtualKeys.h"
@@ -126,6 +128,29 @@ TEST_F(MainMenu, EachPanelOpensWithItsButtonsAndClosesBackToTheMainButtons)
             EXPECT_FALSE(Shown(b) || Offered(b)) << b;
     }
     EXPECT_FALSE(GameLogic::Instance()->ChangePending());
+}
+
+TEST_F(MainMenu, EveryPanelFitsTheViewAtAnyWindowSize)
+{
+    std::vector<std::string> pieces = {
+        "Logo", "HTP Panel", "Credits Panel", "Confirm Panel", "Level Select Panel", "Options Panel", "Back",
+        "Yes",  "No",        "Level 1",       "Level 4"};
+    pieces.insert(pieces.end(), kMainButtons.begin(), kMainButtons.end());
+    for (const auto& [w, h] :
+         std::vector<std::pair<uint32_t, uint32_t>>{{1280, 720}, {800, 600}, {1600, 500}})
+    {
+        GraphicsSys::Instance()->Resize(w, h);
+        RunFrames(1);
+        const std::string what = std::to_string(w) + " x " + std::to_string(h);
+        ExpectShownInView(pieces, what);
+        for (const char* opener : {"HTP Game", "Level Select"})
+        {
+            Choose(opener); // the buttons shrink with their pictures: the click still lands
+            ExpectShownInView(pieces, what + ", " + opener);
+            Choose("Back");
+        }
+        ExpectMainButtons(true);
+    }
 }
 
 TEST_F(MainMenu, StartGameGoesToTheOpeningAndHidesTheCursor)

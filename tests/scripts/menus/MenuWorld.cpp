@@ -4,7 +4,11 @@
 #include "app/WinSys.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
+#include "graphics/Camera.h"
+#include "graphics/GraphicsSys.h"
 #include "graphics/SpriteComponent.h"
+#include <gtest/gtest.h>
+
 #include "platform/Cursor.h"
 #include "scripts/GameLogic.h"
 #include "scripts/menus/Button.h"
@@ -102,5 +106,23 @@ Button& MenuWorld::ButtonOf(const std::string& entityName)
 int MenuWorld::CursorCount()
 {
     return platform::CursorDisplayCount();
+}
+void MenuWorld::ExpectShownInView(const std::vector<std::string>& names, const std::string& what)
+{
+    const Camera& camera = *GraphicsSys::Instance()->ActiveCamera();
+    const Vec3 c = camera.Transform()->GetPosition();
+    const float halfW = camera.m_width * camera.m_Scale * 0.5f,
+                halfH = camera.m_height * camera.m_Scale * 0.5f;
+    for (const std::string& name : names)
+    {
+        if (!Shown(name))
+            continue;
+        const TransformComponent& t = *Find(name).GetComponent<TransformComponent>();
+        const Vec3 p = t.GetPosition();
+        EXPECT_LE(p.y + t.m_scale.y * 0.5f, c.y + halfH + 0.5f) << name << " top, " << what;
+        EXPECT_GE(p.y - t.m_scale.y * 0.5f, c.y - halfH - 0.5f) << name << " bottom, " << what;
+        EXPECT_LE(p.x + t.m_scale.x * 0.5f, c.x + halfW + 0.5f) << name << " right, " << what;
+        EXPECT_GE(p.x - t.m_scale.x * 0.5f, c.x - halfW - 0.5f) << name << " left, " << what;
+    }
 }
 } // namespace test

@@ -3,6 +3,7 @@
 #include "support/EngineFixture.h"
 
 #include <string>
+#include <vector>
 
 class Entity;
 class Button;
@@ -45,5 +46,7 @@ protected:
     static bool Offered(const std::string& entityName); // its button script is enabled
     static Button& ButtonOf(const std::string& entityName);
     static int CursorCount();
+    // Every entity of `names` on show lies inside the active camera's view (picture and size).
+    static void ExpectShownInView(const std::vector<std::string>& names, const std::string& what);
 };
 } // namespace test

@@ -77,8 +77,11 @@ TEST_F(PauseMenu, StartsHiddenWithItsButtonsStackedOverThePanel)
     const Vec3 menu = Position("Pause Menu");
     const uint32_t layer = Find("Pause Menu").GetComponent<SpriteComponent>()->m_layer;
     const TransformComponent& t = *Find("Pause Menu").GetComponent<TransformComponent>();
-    EXPECT_EQ(t.m_scale.x, 1025.0f);
-    EXPECT_EQ(t.m_scale.y, 896.0f);
+    // Laid out at 1025 x 896, shrunk as a whole to fit the view.
+    const float factor = t.m_scale.x / 1025.0f;
+    EXPECT_GT(factor, 0.5f);
+    EXPECT_LE(factor, 1.0f);
+    EXPECT_FLOAT_EQ(t.m_scale.y, 896.0f * factor);
     struct Row
     {
         const char* name;
@@ -94,7 +97,7 @@ TEST_F(PauseMenu, StartsHiddenWithItsButtonsStackedOverThePanel)
                                            {"Back", 2, -250}})
     {
         EXPECT_EQ(Position(row.name).x, menu.x) << row.name;
-        EXPECT_EQ(Position(row.name).y, menu.y + row.dy) << row.name;
+        EXPECT_NEAR(Position(row.name).y, menu.y + row.dy * factor, 1e-3f) << row.name;
         EXPECT_EQ(Find(row.name).GetComponent<SpriteComponent>()->m_layer, layer + row.layerAbove)
             << row.name;
     }
@@ -113,7 +116,9 @@ TEST_F(PauseMenu, EscapeOpensItOverTheCameraWithEverySoundPausedAndResumeGoesOn)
     EXPECT_TRUE(Ambience().IsPaused());
     const Vec3 camera = GraphicsSys::Instance()->ActiveCamera()->Transform()->GetPosition();
     EXPECT_EQ(Position("Pause Menu").x, camera.x);
-    EXPECT_EQ(Position("Pause Menu").y, camera.y + 100.0f);
+    // Risen by up to 100 units, as far as keeps the menu's top in view.
+    EXPECT_GT(Position("Pause Menu").y, camera.y);
+    EXPECT_LE(Position("Pause Menu").y, camera.y + 100.0f);
 
     Choose("Resume");
     EXPECT_FALSE(g_paused);
@@ -122,6 +127,36 @@ TEST_F(PauseMenu, EscapeOpensItOverTheCameraWithEverySoundPausedAndResumeGoesOn)
     EXPECT_FALSE(Ambience().IsPaused());
     EXPECT_TRUE(Ambience().IsPlaying());
     EXPECT_LT(CursorCount(), 0);
+}
+
+// Every piece on show lies inside the view, whatever the window's size and aspect.
+TEST_F(PauseMenu, EveryPanelFitsTheViewAtAnyWindowSize)
+{
+    const auto expectInView = [](const std::string& what)
+    {
+        ExpectShownInView({"Pause Menu", "HTP Panel", "Confirm Panel", "Resume", "HTP Game", "Quit",
+                           "Main Menu", "Yes", "No", "Back"},
+                          what);
+    };
+    for (const auto& [w, h] : std::vector<std::pair<uint32_t, uint32_t>>{
+             {1920, 1080}, {1280, 720}, {800, 600}, {1600, 500}, {640, 960}})
+    {
+        GraphicsSys::Instance()->Resize(w, h);
+        const std::string what = std::to_string(w) + " x " + std::to_string(h);
+        PressEscape();
+        ASSERT_TRUE(g_paused) << what;
+        expectInView(what + ", paused");
+        Choose("HTP Game");
+        expectInView(what + ", how to play");
+        Choose("Back");
+        Choose("Quit");
+        expectInView(what + ", quit question");
+        Choose("No");
+        // The buttons shrink with their pictures: a click on one still lands.
+        Choose("Resume");
+        EXPECT_FALSE(g_paused) << what;
+        RunFrames(120); // the player's own Escape debounce
+    }
 }
 
 TEST_F(PauseMenu, EscapeClosesItOnlyOnceTheDebounceHasRunOutToZero)

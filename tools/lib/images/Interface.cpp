@@ -116,10 +116,10 @@ void Panels(ContentWriter& writer)
 {
     auto single = [&](const std::string& name, const Canvas& image)
     { WriteStrip(writer, kFolder, name, {image}, kFolder); };
-    single("PanelHowToPlay",
-           Panel(240, 150, "HOW TO PLAY",
-                 {"ARROWS|WALK", "SPACE|JUMP, SWIM UP", "C|SWING THE WRENCH", "1 2 3|CLEAR, RAIN, SNOW",
-                  "X|BACK TO CHECKPOINT", "ESC|PAUSE", "WATCH YOUR BREATH UNDER WATER!"}));
+    single("PanelHowToPlay", Panel(240, 150, "HOW TO PLAY",
+                                   {"ARROWS|WALK", "SPACE|JUMP, SWIM UP", "C|SWING THE WRENCH",
+                                    "1|CLEAR: CUT PLANTS", "2|RAIN: VINES GROW", "3|SNOW: WATER FREEZES",
+                                    "X|BACK TO CHECKPOINT", "ESC|PAUSE", "BOARS CHANGE WITH THE WEATHER!"}));
     single("PanelConfirm", Panel(200, 90, "ARE YOU SURE?", {"QUIT TOLVARA", "AND LEAVE THE VALLEY?"}));
     single("PanelCredits",
            Panel(240, 150, "CREDITS",

@@ -87,8 +87,9 @@ void BuildMainMenu(LevelBuilder& b)
         {"lvl2 Button", 12, "ButtonLevel2", {0, 70, 0}, false},
         {"lvl3 Button", 13, "ButtonLevel3", {0, -10, 0}, false},
         {"lvl4 Button", 14, "ButtonLevel4", {0, -90, 0}, false},
-        {"VolOn Button", 18, "ButtonVolumeOff", {0, 60, 0}, false},
-        {"VolOff Button", 10, "ButtonVolumeOn", {0, 60, 0}, false},
+        // State labels: the button on show while the sound plays (it mutes) reads "SOUND: ON".
+        {"VolOn Button", 18, "ButtonVolumeOn", {0, 60, 0}, false},
+        {"VolOff Button", 10, "ButtonVolumeOff", {0, 60, 0}, false},
         {"Fullscreen Button", 9, "ButtonFullscreen", {0, -40, 0}, false},
         {"Windowed Button", 17, "ButtonWindowed", {0, -40, 0}, false},
     };
@@ -127,6 +128,37 @@ void BuildOpening(LevelBuilder& b)
                 "<enabled comp_enabled=\"true\"/><IntroScript><level file=\"Gold_Opening.xml\"/>"
                 "<level file=\"Main Menu.xml\"/></IntroScript>");
     MenuMusic(b, "OpeningMusic", "MusicOpening", 0.6f);
+}
+
+// The closing picture, the boar at home by the campfire among its friends, under the title,
+// with the credits; then the menu.
+void BuildCredits(LevelBuilder& b)
+{
+    Pieces pieces(b, nullptr);
+    StillCamera(b);
+    const float ground = -250.0f;
+    b.AddSprite("Sky", {}, {kViewWidth, kViewHeight, 1}, {{"SkyDusk"}, layers::kSky});
+    b.AddSprite("Hills", {0.0f, ground + 180.0f, 0.0f}, {kViewWidth, 360, 1}, {{"HillsNear"}, layers::kFar});
+    pieces.Ground(-kViewWidth * 0.5f, kViewWidth * 0.5f, ground, 200.0f);
+    b.AddSprite("Campfire", {0.0f, ground + 32.0f, 0.0f}, {64, 64, 1},
+                {{"Torch"}, layers::kMechanism, 0.15f});
+    // All four face the fire (the picture faces left).
+    for (const auto& [x, flipped] : {std::pair{-470.0f, true}, std::pair{-240.0f, true},
+                                     std::pair{240.0f, false}, std::pair{470.0f, false}})
+        b.AddSprite("Friend", {x, ground + 95.0f, 0.0f}, {240, 180, 1},
+                    {{"BoarIdle"}, layers::kCreature, 0.25f, flipped});
+    AddCutScene(b, "ClosingTitle", "TolvaraLogo", {0.0f, 250.0f, 0.0f}, {240, 80, 1}, {480, 160, 1}, 0.2f,
+                1.5f, 4.5f, 0.8f, 15);
+    pieces.Sign(0.0f, 60.0f,
+                "THE END\n\nTOLVARA, A GAME BY BRASSMOOR\nDESIGN, CODE, ART, SOUND: THE BRASSMOOR TEAM\n"
+                "BUILT ON THE RAVELIN ENGINE\n\nTHANK YOU FOR PLAYING!",
+                24.0f);
+    Entity* credits = b.Add("Credits", {});
+    // Seven seconds of it, then the menu.
+    b.AddScript(credits, "introscript",
+                "<enabled comp_enabled=\"true\"/><IntroScript><level file=\"Gold_Credits.xml\"/>"
+                "<level file=\"Main Menu.xml\"/></IntroScript>");
+    MenuMusic(b, "CreditsMusic", "MusicEnding", 0.6f);
 }
 
 EmitterComponent& Rainfall(LevelBuilder& b, Entity* entity)
@@ -223,12 +255,13 @@ void BuildCutsceneEnding(LevelBuilder& b)
     b.AddBox(end, RigidBody::Static, {20.0f, 600.0f}, true);
 }
 
-// The frame every playable level shares: camera and interface, backdrop, weather, player.
+// The frame every playable level shares: camera and interface, backdrop, weather, player,
+// the walls at both ends; `Finish` puts the earth behind the holes once the ground is laid.
 struct Playable
 {
-    Playable(LevelBuilder& b, Course* course, const std::string& level, float left, float right, float start,
-             bool snow, const std::string& sky, const std::string& music, bool cave = false)
-        : pieces(b, course)
+    Playable(LevelBuilder& b, Course* course, const std::string& level, float right, bool snow,
+             const std::string& sky, const std::string& music, bool cave = false, float top = 900.0f)
+        : pieces(b, course), m_right(right)
     {
         if (course)
         {
@@ -236,92 +269,157 @@ struct Playable
             course->snowAllowed = snow;
         }
         // The camera starts where its limits will hold it.
-        const Vec3 view{std::max(start, left + kViewWidth * 0.5f), kPlayerFeet + 1.0f, 0.0f};
-        pieces.Camera(view, left, -448.0f, right, 900.0f, snow);
-        pieces.Backdrop(left, right, view, 0.0f, sky, cave);
+        const Vec3 view{kViewWidth * 0.5f, kPlayerFeet + 1.0f, 0.0f};
+        pieces.Camera(view, 0.0f, kBottom, right, top, snow);
+        pieces.Backdrop(0.0f, right, view, 0.0f, sky, cave);
         pieces.Weather(music);
-        pieces.Player({start, 0.0f, 0.0f});
+        pieces.Player({kStart, 0.0f, 0.0f});
+        pieces.EdgeWalls(0.0f, right);
     }
+    // Ground reaching down to the level's bottom, whatever its height.
+    void Ground(float left, float right, float top, const std::string& tag = "floor")
+    {
+        pieces.Ground(left, right, top, top - kBottom, tag);
+    }
+    void Finish() { pieces.Underground(0.0f, m_right, kBottom); }
+
+    static constexpr float kBottom = -448.0f;
+    static constexpr float kStart = 200.0f;
     Pieces pieces;
+    float m_right;
 };
 
-// Rain from the start: swimming and breath, then a vine bridge that grows in the rain.
+// Rain from the start. Walking and jumping first, then the weather keys and the vines that
+// grow in the rain over a harmless dip, swimming and breath in a short pool, a ledge, a long
+// pool, and last a vine bridge over spikes.
 void BuildLevel1(LevelBuilder& b, Course* course)
 {
-    Playable level(b, course, "Gold_Level1.xml", 0.0f, 4352.0f, 200.0f, false, "SkyStorm", "MusicMeadow");
+    Playable level(b, course, "Gold_Level1.xml", 8700.0f, false, "SkyStorm", "MusicMeadow");
     Pieces& p = level.pieces;
-    p.Ground(0.0f, 1280.0f, 0.0f);
-    p.Checkpoint(1000.0f, 0.0f);
-    p.Water(1280.0f, 1792.0f, -40.0f, -360.0f, 200.0f);
-    p.Ground(1792.0f, 2816.0f, 0.0f);
-    p.Platform(2240.0f, 256.0f, 144.0f);
-    p.Checkpoint(2600.0f, 0.0f);
-    p.VineBridge(2816.0f, 512.0f, 0.0f);
-    p.Spikes(2816.0f, 3328.0f, -420.0f);
-    p.Ground(3328.0f, 4352.0f, 0.0f);
-    p.Exit(4100.0f, 0.0f, "loadlevel2script", true);
+    p.Sign(520.0f, 250.0f, "ARROW KEYS: WALK\nSPACE: JUMP");
+    level.Ground(0.0f, 1000.0f, 0.0f);
+    p.Sign(1000.0f, 330.0f, "JUMP UP THE STEP");
+    level.Ground(1000.0f, 1600.0f, 128.0f);
+    level.Ground(1600.0f, 2200.0f, 0.0f);
+    p.Sign(2050.0f, 250.0f, "JUMP OVER THE DIP");
+    level.Ground(2200.0f, 2392.0f, -128.0f);
+    level.Ground(2392.0f, 3000.0f, 0.0f);
+    p.Checkpoint(2500.0f, 0.0f);
+    p.Sign(2800.0f, 270.0f,
+           "KEYS 1 AND 2 CHANGE THE WEATHER\n1: CLEAR   2: RAIN\nVINES GROW IN THE RAIN: PRESS 2");
+    // The first bridge spans a dip the player can climb out of: seen grow, nothing at stake.
+    p.VineBridge(3000.0f, 384.0f, 0.0f);
+    level.Ground(3000.0f, 3384.0f, -128.0f);
+    level.Ground(3384.0f, 4200.0f, 0.0f);
+    p.Checkpoint(3600.0f, 0.0f);
+    p.Sign(3950.0f, 270.0f, "IN WATER HOLD SPACE TO SWIM UP\nYOUR BREATH LASTS 15 SECONDS");
+    p.Water(4200.0f, 4712.0f, -40.0f, -360.0f, 200.0f);
+    level.Ground(4712.0f, 5400.0f, 0.0f);
+    p.Platform(4950.0f, 256.0f, 144.0f);
+    p.Checkpoint(5250.0f, 0.0f);
+    p.Sign(5300.0f, 300.0f, "A LONGER SWIM: KEEP GOING");
+    p.Water(5400.0f, 6424.0f, -40.0f, -360.0f, 200.0f);
+    level.Ground(6424.0f, 7200.0f, 0.0f);
+    p.Checkpoint(6600.0f, 0.0f);
+    p.Sign(6900.0f, 270.0f, "SPIKES BELOW!\nLET THE RAIN GROW THE BRIDGE, THEN CROSS");
+    p.VineBridge(7200.0f, 512.0f, 0.0f);
+    p.Spikes(7200.0f, 7712.0f, -128.0f);
+    level.Ground(7712.0f, 8700.0f, 0.0f);
+    p.Exit(8450.0f, 0.0f, "loadlevel2script", true);
+    level.Finish();
 }
 
-// Clear skies: a boar that burns, and a cliff only a boar in the rain throws the player up;
-// back in the clear a vine plant to cut; a gap; a second boar; birds overhead.
+// Clear skies. A burning boar, put out by the rain, throws the player up a cliff; a vine
+// plant cut in the clear; spikes to jump; rain again for a second boar; a plant again; and a
+// third boar, in the rain, up the last cliff. Birds overhead.
 void BuildLevel2(LevelBuilder& b, Course* course)
 {
-    Playable level(b, course, "Gold_Level2.xml", 0.0f, 5248.0f, 200.0f, false, "SkyDay", "MusicMeadow");
+    Playable level(b, course, "Gold_Level2.xml", 7200.0f, false, "SkyDay", "MusicMeadow", false, 1500.0f);
     Pieces& p = level.pieces;
-    p.Ground(0.0f, 1664.0f, 0.0f);
-    // Birds fly where no jump or throw reaches their rails.
-    p.Bird(900.0f, 200.0f, 350.0f);
-    p.Bird(3100.0f, 2500.0f, 700.0f);
+    level.Ground(0.0f, 1800.0f, 0.0f);
+    p.Bird(1700.0f, 600.0f, 620.0f);
+    p.Bird(4800.0f, 3300.0f, 960.0f);
     p.Checkpoint(640.0f, 0.0f);
+    p.Sign(420.0f, 270.0f, "A BOAR BURNS IN THE CLEAR: DO NOT TOUCH IT\nPRESS 2: THE RAIN PUTS IT OUT");
+    p.Sign(1150.0f, 420.0f, "IN THE RAIN A BOAR THROWS YOU UP HIGH");
     p.Boar(1300.0f, 0.0f, 1000.0f, 1600.0f);
-    p.Ground(1664.0f, 3200.0f, 320.0f, 768.0f);
-    p.Checkpoint(1950.0f, 320.0f);
+    level.Ground(1800.0f, 3400.0f, 320.0f);
+    p.Checkpoint(2150.0f, 320.0f);
+    p.Sign(2250.0f, 600.0f, "THE RAIN FEEDS THE PLANT\nPRESS 1 FOR CLEAR, THEN C TO CUT IT");
     p.Plant(2500.0f, 320.0f);
-    p.Spikes(3200.0f, 3392.0f, -100.0f);
-    p.Ground(3392.0f, 5248.0f, 320.0f, 768.0f);
-    p.Checkpoint(3500.0f, 320.0f);
-    p.Boar(3900.0f, 320.0f, 3700.0f, 4300.0f);
-    p.Exit(5000.0f, 320.0f, "loadlevel3script", true);
+    p.Sign(3200.0f, 590.0f, "SPIKES: JUMP OVER");
+    p.Spikes(3400.0f, 3592.0f, 192.0f);
+    level.Ground(3592.0f, 5800.0f, 320.0f);
+    p.Checkpoint(3700.0f, 320.0f);
+    p.Sign(3800.0f, 600.0f, "ANOTHER BOAR: RAIN FIRST");
+    p.Boar(4100.0f, 320.0f, 3850.0f, 4300.0f);
+    p.Sign(4650.0f, 600.0f, "BACK TO CLEAR FOR THE PLANT");
+    p.Plant(4950.0f, 320.0f);
+    p.Checkpoint(5100.0f, 320.0f);
+    p.Sign(5300.0f, 640.0f, "ONE MORE CLIFF");
+    p.Boar(5480.0f, 320.0f, 5300.0f, 5650.0f);
+    level.Ground(5800.0f, 7200.0f, 640.0f);
+    p.Checkpoint(6000.0f, 640.0f);
+    p.Exit(6900.0f, 640.0f, "loadlevel3script", true);
+    level.Finish();
 }
 
-// Rain again, and snow now answers the third weather key: a pool to freeze, a boar to
-// freeze and stand on, a step up to the exit.
+// Rain again, and snow answers the third weather key: a pool to freeze and walk over, a
+// boar to freeze and jump, a step; a second pool that the rain would thaw, a second boar,
+// a step up to the exit.
 void BuildLevel3(LevelBuilder& b, Course* course)
 {
-    Playable level(b, course, "Gold_Level3.xml", 0.0f, 4736.0f, 200.0f, true, "SkyDusk", "MusicFrost");
+    Playable level(b, course, "Gold_Level3.xml", 7600.0f, true, "SkyDusk", "MusicFrost");
     Pieces& p = level.pieces;
-    p.Ground(0.0f, 1024.0f, 0.0f);
-    p.Checkpoint(800.0f, 0.0f);
-    p.FrozenWater(1024.0f, 2048.0f, 0.0f, -384.0f);
-    p.Ground(2048.0f, 3712.0f, 0.0f);
-    p.Checkpoint(2200.0f, 0.0f);
-    p.Boar(2800.0f, 0.0f, 2500.0f, 3100.0f);
-    p.Ground(3712.0f, 4736.0f, 128.0f);
-    p.Checkpoint(3850.0f, 128.0f);
-    p.Exit(4500.0f, 128.0f, "loadlevel4script", true);
+    level.Ground(0.0f, 1200.0f, 0.0f);
+    p.Sign(560.0f, 270.0f, "KEY 3 CALLS THE SNOW\nSNOW FREEZES THE WATER: WALK ON THE ICE");
+    p.Checkpoint(900.0f, 0.0f);
+    p.FrozenWater(1200.0f, 2224.0f, 0.0f, -384.0f);
+    level.Ground(2224.0f, 3800.0f, 0.0f);
+    p.Checkpoint(2400.0f, 0.0f);
+    p.Sign(2650.0f, 270.0f, "A FROZEN BOAR DOES NOT BURN\nJUMP OVER IT, OR STAND ON IT");
+    p.Boar(3100.0f, 0.0f, 2850.0f, 3400.0f);
+    p.Sign(3650.0f, 340.0f, "JUMP UP");
+    level.Ground(3800.0f, 4800.0f, 128.0f);
+    p.Checkpoint(3950.0f, 128.0f);
+    p.Sign(4350.0f, 400.0f, "RAIN THAWS THE ICE, SNOW FREEZES IT");
+    p.FrozenWater(4800.0f, 5568.0f, 128.0f, -256.0f);
+    level.Ground(5568.0f, 6800.0f, 128.0f);
+    p.Checkpoint(5700.0f, 128.0f);
+    p.Boar(6200.0f, 128.0f, 5950.0f, 6450.0f);
+    level.Ground(6800.0f, 7600.0f, 256.0f);
+    p.Exit(7350.0f, 256.0f, "loadlevel4script", true);
+    level.Finish();
 }
 
-// Clear, with snow: a totem, a spike from the ceiling, a plate that a boar holds down to
-// open a gate, and the boss chase over a pit to the way out.
+// Clear, with snow: a totem, a spike that drops from the ceiling, a plate that a boar
+// (frozen on it) holds down to raise a gate, then the boss chase to a pit where the vines
+// give way under the boss.
 void BuildLevel4(LevelBuilder& b, Course* course)
 {
-    Playable level(b, course, "Gold_Level4.xml", 0.0f, 6400.0f, 200.0f, true, "SkyDusk", "MusicFrost", true);
+    Playable level(b, course, "Gold_Level4.xml", 7000.0f, true, "SkyDusk", "MusicFrost", true);
     Pieces& p = level.pieces;
-    p.Ground(0.0f, 3072.0f, 0.0f);
-    p.Checkpoint(600.0f, 0.0f);
-    p.Totem(900.0f, 0.0f);
-    p.MovingSpike(1250.0f, 260.0f);
-    p.Checkpoint(1600.0f, 0.0f);
-    p.Boar(2050.0f, 0.0f, 1800.0f, 2300.0f);
-    p.PressurePlate(2050.0f, 2450.0f, 0.0f);
-    p.Ground(3072.0f, 5120.0f, 0.0f, 448.0f, "FloorTiles");
+    level.Ground(0.0f, 3600.0f, 0.0f);
+    p.Checkpoint(500.0f, 0.0f);
+    p.Totem(800.0f, 0.0f);
+    p.Sign(1050.0f, 330.0f, "A SPIKE DROPS FROM THE CEILING\nWAIT UNTIL IT RISES, THEN RUN");
+    p.MovingSpike(1400.0f, 200.0f);
+    p.Checkpoint(1800.0f, 0.0f);
+    p.Sign(2100.0f, 300.0f,
+           "THE PLATE RAISES THE GATE WHILE SOMETHING STANDS ON IT\n"
+           "PRESS 3 WHEN THE BOAR IS ON THE PLATE");
+    p.Boar(2250.0f, 0.0f, 2000.0f, 2450.0f);
+    p.PressurePlate(2250.0f, 2650.0f, 0.0f);
     p.Checkpoint(3300.0f, 0.0f);
-    p.ChaseBoss(3200.0f, 0.0f, 5120.0f, 5568.0f);
-    p.Platform(5280.0f, 128.0f, 0.0f);
-    p.Spikes(5120.0f, 5568.0f, -700.0f);
-    p.Ground(5568.0f, 6400.0f, 0.0f);
-    p.Totem(5800.0f, 0.0f);
-    p.Exit(6200.0f, 0.0f, "loadlevelend", false);
+    p.Sign(3500.0f, 300.0f, "SOMETHING IS FOLLOWING YOU... RUN!");
+    level.Ground(3600.0f, 5700.0f, 0.0f, "FloorTiles");
+    p.ChaseBoss(3700.0f, 0.0f, 5700.0f, 6148.0f);
+    p.Platform(5860.0f, 128.0f, 0.0f);
+    p.Spikes(5700.0f, 6148.0f, -128.0f);
+    level.Ground(6148.0f, 7000.0f, 0.0f);
+    p.Totem(6400.0f, 0.0f);
+    p.Exit(6800.0f, 0.0f, "loadlevelend", false);
+    level.Finish();
 }
 
 using Builder = std::function<void(LevelBuilder&, Course*)>;
@@ -338,6 +436,7 @@ const std::map<std::string, Builder>& Builders()
         {"Gold_Level3.xml", BuildLevel3},
         {"Gold_Level4.xml", BuildLevel4},
         {"Gold_Cutscene_Ending.xml", [](LevelBuilder& b, Course*) { BuildCutsceneEnding(b); }},
+        {"Gold_Credits.xml", [](LevelBuilder& b, Course*) { BuildCredits(b); }},
     };
     return builders;
 }
@@ -392,6 +491,18 @@ const std::vector<std::pair<std::string, std::function<void(Pieces&)>>>& Archety
         {"Totem", [](Pieces& p) { p.Totem(0.0f, 0.0f); }},
         {"MovingSpike", [](Pieces& p) { p.MovingSpike(0.0f, 260.0f); }},
         {"VinePlant", [](Pieces& p) { p.Plant(0.0f, 0.0f); }},
+        // What a level built in the editor from nothing needs besides: someone to play,
+        // something to stand on above the ground, a way out.
+        {"Camera",
+         [](Pieces& p) {
+             p.Camera({0.0f, 0.0f, 0.0f}, -2048.0f, -1024.0f, 2048.0f, 1024.0f, false);
+         }},
+        {"Player",
+         [](Pieces& p) {
+             p.Player({0.0f, 0.0f, 0.0f});
+         }},
+        {"Platform", [](Pieces& p) { p.Platform(-128.0f, 256.0f, 0.0f); }},
+        {"LevelExit", [](Pieces& p) { p.Exit(0.0f, 0.0f, "loadlevel2script", true); }},
     };
     return pieces;
 }
@@ -407,7 +518,8 @@ const std::vector<std::string>& GameLevels()
                                                     "Gold_Level2.xml",
                                                     "Gold_Level3.xml",
                                                     "Gold_Level4.xml",
-                                                    "Gold_Cutscene_Ending.xml"};
+                                                    "Gold_Cutscene_Ending.xml",
+                                                    "Gold_Credits.xml"};
     return levels;
 }
 
@@ -499,6 +611,13 @@ bool GenerateLevels(const fs::path& assetsRoot, std::vector<std::string>* writte
         // The piece's first entity is its root; the rest hang below it or stand beside it
         // (waypoints, rails), and only the root's family goes into the template.
         Entity* root = FactorySys::Instance()->m_entities.front().get();
+        // The player's hit box and ground sensor place themselves by the player every frame;
+        // in the template they hang from it, so that one placing brings all three.
+        if (root->m_player)
+            for (const auto& entity : FactorySys::Instance()->m_entities)
+                if (entity.get() != root && !entity->m_parent &&
+                    (entity->m_name == "hitbox" || entity->m_name == "JumpCheck"))
+                    root->AddChild(entity.get());
         save(name, relative, builder, [&] { return root->SaveArchetype((assetsRoot / relative).string()); });
     }
     // The tag manager lists every tag the levels use.

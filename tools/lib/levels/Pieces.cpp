@@ -1,5 +1,7 @@
 #include "Pieces.h"
 
+#include "audio/AudioComponent.h"
+#include "audio/SoundChannel.h"
 #include "entities/Entity.h"
 #include "entities/TransformComponent.h"
 #include "graphics/SpriteComponent.h"
@@ -30,6 +32,23 @@ int TileCount(float left, float right)
 }
 } // namespace
 
+namespace
+{
+// Sounds of things in the world fade with their distance from the camera: a boar or a
+// bridge off screen is not heard over what the player is doing. (The ceiling spike carries:
+// its clang warns before it is seen.)
+void FadeWithDistance(Entity* entity)
+{
+    for (const auto& channel : entity->GetComponent<AudioComponent>()->m_channels)
+    {
+        channel->affectByDistance = true;
+        channel->distanceMin = 800.0f;
+        channel->distanceMax = 1000.0f;
+        channel->volumeMin = 0.0f;
+    }
+}
+} // namespace
+
 void Pieces::Record(float left, float right, float top, SurfaceKind kind, float bottom)
 {
     if (m_course)
@@ -47,7 +66,11 @@ Entity* Pieces::Camera(Vec3 at, float left, float bottom, float right, float top
                   "<enabled comp_enabled=\"true\"/><cameraBehaviour follow=\"true\" enablelimits=\"true\" "
                   "smartcap=\"false\" clamp_0=\"" +
                       Num(left + spareX) + "\" clamp_1=\"" + Num(bottom + spareY) + "\" clamp_2=\"" +
-                      Num(right - spareX) + "\" clamp_3=\"" + Num(top - spareY) + "\"/>");
+                      Num(right - spareX) + "\" clamp_3=\"" + Num(top - spareY) +
+                      // Framing: the view aims 320 ahead of the player and 125 above its middle
+                      // (the ground below its feet takes a quarter of the view), and the player
+                      // never leaves the middle 70 %, however fast a boar throws it.
+                      "\" lookAhead=\"320\" offsetY=\"125\" keepInView=\"0.7\"/>");
 
     // Rain and snow fall from just above the view across its whole width.
     Entity* rain = m_b.Add("Rain", {at.x, at.y + 420.0f, 0.0f}, {1, 1, 1}, camera);
@@ -242,14 +265,78 @@ Entity* Pieces::Player(Vec3 feet)
         hitbox, "hitboxbehaviour",
         "<enabled comp_enabled=\"true\"/><HitBoxBehaviour hitBoxLifeSpan=\"0.3\" isAttacking=\"false\"/>");
     Entity* sensor = m_b.Add("JumpCheck", {at.x, at.y - 40.0f, 0.0f});
-    // Reaches a few units below the feet: touching ground only while standing on it.
-    m_b.AddBox(sensor, RigidBody::Dynamic, {20.0f, kPlayerFeet - 40.0f + 6.0f}, true);
+    // Reaches a few units below the feet, touching ground only while standing on it, and is
+    // as wide as the player: whatever holds the player up at the very edge of its box counts
+    // (a wall beside it does not: the sensor takes only tops under it for ground).
+    m_b.AddBox(sensor, RigidBody::Dynamic, {kPlayerHalfWidth, kPlayerFeet - 40.0f + 6.0f}, true);
     m_b.AddScript(sensor, "jumpcheckbehaviour", "<enabled comp_enabled=\"true\"/><JumpCheckBehaviour/>");
     return player;
 }
 
+void Pieces::Underground(float left, float right, float bottom)
+{
+    std::vector<Span> grounds = m_grounds;
+    std::sort(grounds.begin(), grounds.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
+    auto fill = [&](float from, float to, float top, float floor)
+    {
+        for (float x = from; x < to - 1.0f; x += kTile)
+            for (float y = top; y > floor + 1.0f; y -= kTile)
+            {
+                Entity* tile = m_b.AddSprite("Underground", {x + kTile * 0.5f, y - kTile * 0.5f, 0.0f},
+                                             {kTile, kTile, 1}, {{"GroundFill"}, layers::kBack - 1});
+                // In shadow, behind water, spikes and whatever stands in the hole.
+                tile->GetComponent<SpriteComponent>()->m_colour = {105, 85, 80, 255};
+            }
+    };
+    float x = left;
+    float lastTop = grounds.empty() ? 0.0f : grounds.front().top;
+    for (size_t i = 0; i < grounds.size(); ++i)
+    {
+        const Span& ground = grounds[i];
+        if (ground.left > x + 1.0f)
+            fill(x, ground.left, std::min(lastTop, ground.top), bottom);
+        // A dip between two higher grounds: the earth behind it up to the lower of the two.
+        if (i > 0 && i + 1 < grounds.size())
+        {
+            const float rim = std::min(grounds[i - 1].top, grounds[i + 1].top);
+            if (rim > ground.top + 1.0f)
+                fill(ground.left, ground.right, rim, ground.top);
+        }
+        // The rounded edge tiles of a ground show what is behind them: earth there too.
+        fill(ground.left, std::min(ground.right, ground.left + kTile), ground.top, bottom);
+        if (ground.right - kTile > ground.left + kTile)
+            fill(ground.right - kTile, ground.right, ground.top, bottom);
+        x = std::max(x, ground.right);
+        lastTop = ground.top;
+    }
+    if (x < right - 1.0f)
+        fill(x, right, lastTop, bottom);
+}
+
+void Pieces::Sign(float x, float y, const std::string& text, float size)
+{
+    Entity* sign = m_b.Add("Sign", {x, y, 0.0f});
+    std::string escaped;
+    for (char c : text)
+        escaped += c == '\n' ? std::string("&#10;") : c == '"' ? std::string("&quot;") : std::string(1, c);
+    m_b.AddScript(sign, "signbehaviour",
+                  "<enabled comp_enabled=\"true\"/><Sign text=\"" + escaped + "\" size=\"" + Num(size) +
+                      "\"/>");
+}
+
+void Pieces::EdgeWalls(float left, float right)
+{
+    constexpr float kHalfWidth = 32.0f, kHalfHeight = 2000.0f;
+    for (float x : {left - kHalfWidth, right + kHalfWidth})
+    {
+        Entity* wall = m_b.Add("LevelEdge", {x, 0.0f, 0.0f});
+        m_b.AddBox(wall, RigidBody::Static, {kHalfWidth, kHalfHeight});
+    }
+}
+
 void Pieces::Ground(float left, float right, float top, float depth, const std::string& tag)
 {
+    m_grounds.push_back({left, right, top});
     Entity* ground =
         m_b.Add("Ground", {(left + right) * 0.5f, top - depth * 0.5f, 0.0f}, {1, 1, 1}, nullptr, tag);
     m_b.AddBox(ground, RigidBody::Static, {(right - left) * 0.5f, depth * 0.5f});
@@ -364,6 +451,7 @@ void Pieces::VineBridge(float left, float reach, float top)
     bridge->GetComponent<SpriteComponent>()->m_timePerFrame = 0.15f;
     m_b.AddBox(bridge, RigidBody::Static, {length * 0.5f, height * 0.5f});
     m_b.AddSounds(bridge, {{"VineStart", 0.8f}, {"VineCreak", 0.5f}, {"VineStop", 0.8f}});
+    FadeWithDistance(bridge);
     m_b.AddScript(bridge, "vinebridgebehaviour",
                   "<enabled comp_enabled=\"true\"/><vine_bridge_variables isvertical=\"false\" "
                   "verticalDirection=\"0\" horizontalDirection=\"1\" x_move_distance=\"" +
@@ -392,6 +480,7 @@ void Pieces::Plant(float x, float groundTop)
     sprite->m_repeat = false;
     m_b.AddBox(plant, RigidBody::Static, {36.0f, 96.0f});
     m_b.AddSounds(plant, {{"PlantCut", 0.9f}, {"PlantSquelch", 0.8f}, {"PlantTink", 0.8f}});
+    FadeWithDistance(plant);
     m_b.AddScript(plant, "plantbehaviour", "<enabled comp_enabled=\"true\"/><PlantBehaviour/>");
 }
 
@@ -404,6 +493,7 @@ void Pieces::Boar(float x, float groundTop, float patrolLeft, float patrolRight)
         "Fireboar");
     m_b.AddBox(boar, RigidBody::Dynamic, {70.0f, 55.0f}, false, {0.0f, -70.0f});
     m_b.AddSounds(boar, {{"BoarSnort", 0.7f}, {"BoarGrowl", 0.7f}, {"BoarBounce", 0.9f}});
+    FadeWithDistance(boar);
     EmitterComponent& fire = m_b.AddEmitter(boar, "ParticleEmber", 200);
     fire.m_rate = 75.0f;
     fire.m_life = 0.6f;
@@ -427,21 +517,20 @@ void Pieces::Boar(float x, float groundTop, float patrolLeft, float patrolRight)
 
 void Pieces::Bird(float fromX, float toX, float y)
 {
-    // Birds fly leftwards from their spawn marker to their end marker, where they start over.
+    // Birds fly leftwards from their spawn marker to their end marker, where they start over;
+    // the script keeps them level and lets them pass through everything.
     const float right = std::max(fromX, toX), left = std::min(fromX, toX);
     Entity* bird =
         m_b.AddSprite("Bird", {right, y, 0.0f}, {64, 64, 1}, {{"BirdFly"}, layers::kBack + 1, 0.12f});
-    m_b.AddBox(bird, RigidBody::Kinematic, {20.0f, 20.0f}, false, {0.0f, -2.0f});
+    m_b.AddBox(bird, RigidBody::Kinematic, {20.0f, 20.0f}, true, {0.0f, -2.0f});
     for (const auto& [tag, mx] : {std::pair{"bird_spawn", right}, std::pair{"bird_end", left}})
     {
         Entity* marker = m_b.Add(tag, {mx, y, 0.0f}, {1, 1, 1}, bird, tag);
         m_b.AddBox(marker, RigidBody::Static, {16.0f, 40.0f}, true);
+        // The markers stay put while the bird flies between them.
+        marker->GetComponent<TransformComponent>()->m_immovable = true;
     }
     m_b.AddScript(bird, "birdbehaviour");
-    // The body glides along an invisible rail instead of falling; the rail is solid to
-    // everything, so it must hang out of the player's reach.
-    Entity* rail = m_b.Add("BirdRail", {(left + right) * 0.5f, y - 30.0f, 0.0f});
-    m_b.AddBox(rail, RigidBody::Static, {(right - left) * 0.5f + 200.0f, 8.0f});
 }
 
 void Pieces::Checkpoint(float x, float groundTop)
@@ -451,7 +540,8 @@ void Pieces::Checkpoint(float x, float groundTop)
                       {{"CheckpointIdle", "CheckpointLit"}, layers::kMechanism}, nullptr, "Checkpoint");
     checkpoint->GetComponent<SpriteComponent>()->m_timePerFrame = 0.15f;
     m_b.AddBox(checkpoint, RigidBody::Static, {40.0f, 80.0f}, true);
-    m_b.AddSounds(checkpoint, {{"CheckpointChime", 0.9f}, {"CheckpointFire", 0.4f}});
+    m_b.AddSounds(checkpoint, {{"CheckpointChime", 0.8f}, {"CheckpointFire", 0.4f}});
+    FadeWithDistance(checkpoint);
     m_b.AddScript(checkpoint, "checkpointbehaviour", "<enabled comp_enabled=\"true\"/><CheckPoint/>");
     Entity* flame = m_b.Add("CheckpointFlame", {x, groundTop + 80.0f, 0.0f}, {1, 1, 1}, checkpoint);
     EmitterComponent& fire = m_b.AddEmitter(flame, "ParticleEmber", 80);
@@ -477,7 +567,7 @@ void Pieces::MovingSpike(float x, float ceilingBottom)
         m_b.AddSprite("MovingSpike", {x, ceilingBottom - kTile * 0.5f + 8.0f, 0.0f}, {kTile, kTile, 1},
                       {{"SpikesDown"}, layers::kMechanism}, nullptr, "MovingSpike_Top");
     m_b.AddBox(spike, RigidBody::Static, {28.0f, 24.0f}, true);
-    m_b.AddSounds(spike, {{"SpikeOut", 0.8f}, {"SpikeIn", 0.6f}});
+    m_b.AddSounds(spike, {{"SpikeOut", 0.6f}, {"SpikeIn", 0.45f}});
     m_b.AddScript(spike, "movingspikes");
 }
 
@@ -489,6 +579,7 @@ void Pieces::PressurePlate(float plateX, float gateX, float groundTop)
     // what stands on it all the way down.
     m_b.AddBox(plate, RigidBody::Static, {60.0f, 40.0f}, true, {0.0f, 30.0f});
     m_b.AddSounds(plate, {{"PressurePlate", 0.9f}, {"DoorOpen", 0.8f}});
+    FadeWithDistance(plate);
     // The gate is the plate's first child: taller than a jump, it only lets the player under
     // while it is raised.
     Entity* gate = m_b.AddSprite("Gate", {gateX, groundTop + 160.0f, 0.0f}, {64, 320, 1},
@@ -503,6 +594,7 @@ void Pieces::Totem(float x, float groundTop)
                                   {{"TotemDark", "TotemLit"}, layers::kMechanism, 0.2f}, nullptr, "Totem");
     m_b.AddBox(totem, RigidBody::Static, {48.0f, 72.0f}, true);
     m_b.AddSounds(totem, {{"TotemIgnite", 0.9f}});
+    FadeWithDistance(totem);
     m_b.AddScript(totem, "totembehaviour");
     Entity* flame = m_b.AddSprite("TotemFlame", {x, groundTop + 168.0f, 0.0f}, {64, 64, 1},
                                   {{"TotemFlame"}, layers::kMechanism, 0.12f}, totem);

@@ -45,8 +45,8 @@ class Pieces
 public:
     Pieces(LevelBuilder& builder, Course* course) : m_b(builder), m_course(course) {}
 
-    // The camera with its limits, carrying rain, snow (when `snow`), the weather indicator
-    // and the pause menu so that they stay in view.
+    // The camera with its limits and its framing of play, carrying rain, snow (when `snow`), the weather
+    // indicator and the pause menu so that they stay in view.
     Entity* Camera(Vec3 at, float left, float bottom, float right, float top, bool snow);
     void PauseMenu(Entity* camera);
     // Parallax layers around the camera's start `view`: a sky pinned to the camera,
@@ -56,6 +56,14 @@ public:
     // The level's ambient sounds: music, day, rain, the clear and rain one-shots, wind, chase music.
     Entity* Weather(const std::string& music);
     Entity* Player(Vec3 feet);
+    // Unseen walls just outside the level's two ends, higher than any throw: nothing walks
+    // or is thrown out of the level.
+    void EdgeWalls(float left, float right);
+    // A dark earth wall behind every gap between grounds from `left` to `right`, down to
+    // `bottom`: pools and pits are holes in the ground, not windows onto the sky.
+    void Underground(float left, float right, float bottom);
+    // A hint in the world, centred at (x, y): lines split at '\n', glyphs `size` units high.
+    void Sign(float x, float y, const std::string& text, float size = 26.0f);
 
     // Ground whose body is tagged `tag`: "floor", or "FloorTiles" where the boss is to glide
     // on it. Its tiles are floor tiles either way, which the weather animates.
@@ -81,7 +89,13 @@ public:
 private:
     void Record(float left, float right, float top, SurfaceKind kind, float bottom = -1.0e9f);
 
+    struct Span
+    {
+        float left, right, top;
+    };
+
     LevelBuilder& m_b;
     Course* m_course;
+    std::vector<Span> m_grounds;
 };
 } // namespace content::levels

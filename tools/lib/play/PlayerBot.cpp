@@ -8,6 +8,7 @@
 #include "platform/InputScript.h"
 #include "platform/MessageQueue.h"
 #include "scripts/GameLogic.h"
+#include "scripts/mechanisms/MovingSpikes.h"
 
 #include <cmath>
 #include <iostream>
@@ -17,27 +18,41 @@ namespace play
 const std::map<std::string, std::vector<Step>>& Routes()
 {
     static const std::map<std::string, std::vector<Step>> routes = {
-        // The pool is swum (Space held while in the water); the bridge grows once '2' is pressed.
-        {"Gold_Level1.xml", {{2650, Step::Press, "VK_2"}, {2650, Step::Wait, "", 5.0f}}},
-        // Rain makes the boar throw the player up the cliff; clear again for the plant.
+        // Up the step and over the dip; '2' grows both bridges (the first over a harmless
+        // dip); the pools are swum (Space held while in the water).
+        {"Gold_Level1.xml",
+         {{880, Step::Jump, ""},
+          {2150, Step::Jump, ""},
+          {2950, Step::Press, "VK_2"},
+          {2950, Step::Wait, "", 4.0f},
+          {7100, Step::Wait, "", 1.0f}}},
+        // Rain makes each boar throw the player up a cliff (or over it); clear again for
+        // each plant.
         {"Gold_Level2.xml",
          {{800, Step::Press, "VK_2"},
-          {1700, Step::Press, "VK_1"},
+          {1900, Step::Press, "VK_1"},
           {2390, Step::Attack, "", 1.6f},
-          {3150, Step::Jump, ""},
-          {3550, Step::Press, "VK_2"}}},
-        // Snow freezes the pool and the boar, which the player jumps over.
+          {3350, Step::Jump, ""},
+          {3720, Step::Press, "VK_2"},
+          {4450, Step::Press, "VK_1"},
+          {4840, Step::Attack, "", 1.6f},
+          {5060, Step::Press, "VK_2"}}},
+        // Snow freezes both pools and both boars, which the player jumps over.
         {"Gold_Level3.xml",
-         {{850, Step::Press, "VK_3"},
-          {850, Step::Wait, "", 1.5f},
-          {2300, Step::JumpBoar, ""},
-          {3640, Step::Jump, ""}}},
-        // The boar is frozen on the plate to hold the gate open; then the chase and the pit.
+         {{1050, Step::Press, "VK_3"},
+          {1050, Step::Wait, "", 1.5f},
+          {2500, Step::JumpBoar, ""},
+          {3700, Step::Jump, ""},
+          {5800, Step::JumpBoar, ""},
+          {6700, Step::Jump, ""}}},
+        // Under the ceiling spike once it has risen; the boar is frozen on the plate to hold
+        // the gate open; then the chase and the pit.
         {"Gold_Level4.xml",
-         {{1640, Step::WaitBoar, "VK_3", 2050.0f},
-          {1700, Step::JumpBoar, ""},
-          {5105, Step::Jump, ""},
-          {5390, Step::Jump, ""}}},
+         {{1250, Step::WaitSpike, ""},
+          {1840, Step::WaitBoar, "VK_3", 2250.0f},
+          {1900, Step::JumpBoar, ""},
+          {5685, Step::Jump, ""},
+          {5970, Step::Jump, ""}}},
     };
     return routes;
 }
@@ -172,6 +187,17 @@ void PlayerBot::Play(const std::vector<Step>& steps, uint64_t frame)
                 if (std::fabs(boar->GetComponent<TransformComponent>()->m_position.x - step.value) < 25.0f)
                 {
                     Tap(step.key);
+                    ++m_step;
+                    break;
+                }
+            break;
+        case Step::WaitSpike:
+            walk = false;
+            for (Entity* spike : FactorySys::Instance()->FindEntitiesByTag("MovingSpike_Top"))
+                if (const auto* script = spike->GetComponent<MovingSpikes>();
+                    script && !script->m_retracting && script->m_timer > 1.5f &&
+                    spike->GetComponent<TransformComponent>()->m_position.y >= script->m_startPosition.y)
+                {
                     ++m_step;
                     break;
                 }

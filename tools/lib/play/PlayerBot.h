@@ -21,12 +21,13 @@ struct Step
 {
     enum Kind
     {
-        Jump,     // jump at the first frame on the ground
-        Press,    // tap `key`
-        Wait,     // stand still for `value` seconds
-        WaitBoar, // stand still until a boar is within 25 of x = `value`, then tap `key`
-        JumpBoar, // walk on until the boar ahead is close, then jump over it
-        Attack,   // stand still and attack, then wait `value` seconds
+        Jump,      // jump at the first frame on the ground
+        Press,     // tap `key`
+        Wait,      // stand still for `value` seconds
+        WaitBoar,  // stand still until a boar is within 25 of x = `value`, then tap `key`
+        JumpBoar,  // walk on until the boar ahead is close, then jump over it
+        Attack,    // stand still and attack, then wait `value` seconds
+        WaitSpike, // stand still until the ceiling spike has just risen again
     };
     float atX;
     Kind kind;
