@@ -331,7 +331,8 @@ void GraphicsSys::Update(double dt)
     if (m_hasGL)
         BeginScene(direct);
     mark(m_passTimes.clear);
-    // Behind every sprite, so that what is placed on it stays in plain sight.
+    // Behind every sprite, so that what is placed on it stays in plain sight (timed with the
+    // layers below the particles).
     if (camera && m_gridEnabled && !g_playing)
         DrawGrid(*camera);
     DrawLayers(false, camera, dt);

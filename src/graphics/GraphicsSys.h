@@ -228,9 +228,9 @@ public:
     struct PassTimes
     {
         double clear = 0.0; // binding and clearing the scene's target
-        double lowLayers = 0.0;
+        double lowLayers = 0.0; // with the editing grid under them
         double particles = 0.0;
-        double highLayers = 0.0; // with the grid and debug lists
+        double highLayers = 0.0; // with the debug lists
         double mask = 0.0;
         double composite = 0.0;
         double text = 0.0; // with the editor
