@@ -75,7 +75,6 @@ sanitize() {
 asset_seeds() {
     case "$1" in
         engine_config | window_config | tags | resource_config) echo Assets/Configurations ;;
-        level) echo Assets/Data/Levels ;;
         archetype) echo Assets/Data/Archetypes ;;
         animation) echo Assets/Animations ;;
     esac
@@ -125,12 +124,15 @@ fuzz() {
         done
     fi
     sanitizer_environment
+    # One core a target: one worker thread a queue, not one a core.
+    export TOLVARA_WORKER_THREADS=1
     # Each input runs in a temporary Assets tree; in memory, saving (which syncs to disk) costs nothing.
     [ -d /dev/shm ] && export TMPDIR=/dev/shm
-    # As many targets at once as there are cores.
+    # As many targets at once as there are cores, or TOLVARA_FUZZ_JOBS on a shared machine.
+    local parallel=${TOLVARA_FUZZ_JOBS:-$jobs}
     local failed=0 running=0
     for name in "${names[@]}"; do
-        if [ "$running" -ge "$jobs" ]; then
+        if [ "$running" -ge "$parallel" ]; then
             wait -n || failed=$((failed + 1))
             running=$((running - 1))
         fi
