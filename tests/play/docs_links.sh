@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The documentation holds together: every relative link and picture in README.md and docs/*.md
-# names a file that exists (and, for a page, a heading it has), and every option that
-# `tolvara --help` lists is documented somewhere in those pages.
+# names a file that exists (and, for a page, a heading it has), every page can be reached from
+# the README, and every option that `tolvara --help` lists is documented somewhere in them.
 set -euo pipefail
 tolvara=$1
 cd "$(dirname "$0")/../.."
@@ -41,6 +41,7 @@ def anchors(path):
     return result
 
 link = re.compile(r'\]\(([^)\s]+)(?:\s+"[^"]*")?\)|^\[[^\]]+\]:\s+(\S+)')
+linked = {}
 for page in pages:
     base = os.path.dirname(page)
     for number, line in prose(page):
@@ -50,16 +51,27 @@ for page in pages:
                 continue                          # a web address or mail link
             path, _, anchor = target.partition('#')
             resolved = os.path.normpath(os.path.join(base, path)) if path else page
+            linked.setdefault(page, set()).add(resolved)
             if not os.path.exists(resolved):
                 faults.append(f'{page}:{number}: {target}: no such file')
             elif anchor and resolved.endswith('.md') and anchor not in anchors(resolved):
                 faults.append(f'{page}:{number}: {target}: no heading "{anchor}" in {resolved}')
+
+reached, todo = {pages[0]}, [pages[0]]
+while todo:
+    for target in linked.get(todo.pop(), ()):
+        if target in pages and target not in reached:
+            reached.add(target)
+            todo.append(target)
+for page in pages:
+    if page not in reached:
+        faults.append(f'{page}: no link leads to it from {pages[0]}')
 
 text = ''.join(open(page, encoding='utf-8').read() for page in pages)
 for option in re.findall(r'^\s+(--[a-z][a-z-]*)', help_text, re.M):
     if not re.search(re.escape(option) + r'(?![a-z-])', text):
         faults.append(f'{option}: listed by --help but documented nowhere')
 
-print('\n'.join(faults) if faults else f'{len(pages)} pages: every link and picture found, every option documented')
+print('\n'.join(faults) if faults else f'{len(pages)} pages: every link and picture found, every page reached, every option documented')
 sys.exit(1 if faults else 0)
 EOF
