@@ -433,6 +433,8 @@ void Pieces::FrozenWater(float left, float right, float top, float bottom)
         ice->GetComponent<RigidBody>()->m_enabled = false;
         ice->GetComponent<AABB>(AABB::kTypeName)->m_enabled = false;
         m_b.AddSounds(ice, {{"WaterFreeze", 0.8f}, {"WaterThaw", 0.8f}});
+        // Every cell of every pool freezes at once: only those near are heard.
+        FadeWithDistance(ice);
         m_b.AddScript(ice, "frozenwaterbehaviour");
     }
     Record(left, right, top, SurfaceKind::Ice);
