@@ -570,6 +570,8 @@ void Pieces::MovingSpike(float x, float ceilingBottom)
                       {{"SpikesDown"}, layers::kMechanism}, nullptr, "MovingSpike_Top");
     m_b.AddBox(spike, RigidBody::Static, {28.0f, 24.0f}, true);
     m_b.AddSounds(spike, {{"SpikeOut", 0.6f}, {"SpikeIn", 0.45f}});
+    // The spikes of a level keep time together: only the one near is heard.
+    FadeWithDistance(spike);
     m_b.AddScript(spike, "movingspikes");
 }
 

@@ -27,7 +27,9 @@ const std::map<std::string, std::vector<Step>>& Routes()
           {2950, Step::Press, "VK_2"},
           {2950, Step::Wait, "", 4.0f},
           {7100, Step::Wait, "", 1.0f},
-          {9480, Step::Jump, ""}}},
+          {9480, Step::Jump, ""},
+          {12880, Step::Jump, ""},
+          {13280, Step::Jump, ""}}},
         // Rain makes each boar throw the player up a cliff (or over it); clear again for
         // each plant.
         {"Gold_Level2.xml",
@@ -45,7 +47,11 @@ const std::map<std::string, std::vector<Step>>& Routes()
           {8400, Step::Press, "VK_2"},
           {10600, Step::Press, "VK_1"},
           {10990, Step::Attack, "", 1.6f},
-          {11350, Step::Jump, ""}}},
+          {11350, Step::Jump, ""},
+          {12700, Step::Press, "VK_2"},
+          {14450, Step::Press, "VK_1"},
+          {14840, Step::Attack, "", 1.6f},
+          {15250, Step::Jump, ""}}},
         // Snow freezes the pools and the boars, which the player jumps over; rain puts the
         // fourth boar out to throw the player up the cliff, snow again on the heights.
         {"Gold_Level3.xml",
@@ -59,7 +65,9 @@ const std::map<std::string, std::vector<Step>>& Routes()
           {8700, Step::Wait, "", 2.5f},
           {10000, Step::Press, "VK_3"},
           {10000, Step::Wait, "", 1.5f},
-          {12200, Step::JumpBoar, ""}}},
+          {12200, Step::JumpBoar, ""},
+          {13650, Step::Press, "VK_2"},
+          {13650, Step::Wait, "", 2.5f}}},
         // Under each ceiling spike once it has risen; each plate's boar is frozen on it to
         // hold its gate open (the second set walking by the clear first); the last frozen
         // boar jumped; then the chase and the pit.
@@ -73,8 +81,13 @@ const std::map<std::string, std::vector<Step>>& Routes()
           {4040, Step::WaitBoar, "VK_3", 4450.0f},
           {4100, Step::JumpBoar, ""},
           {6700, Step::JumpBoar, ""},
-          {10085, Step::Jump, ""},
-          {10370, Step::Jump, ""}}},
+          {7800, Step::Press, "VK_2"},
+          {7800, Step::Wait, "", 2.5f},
+          {9650, Step::WaitSpike, ""},
+          {10250, Step::Press, "VK_3"},
+          {10250, Step::Wait, "", 1.5f},
+          {13985, Step::Jump, ""},
+          {14270, Step::Jump, ""}}},
     };
     return routes;
 }
