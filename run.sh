@@ -48,6 +48,9 @@ xvfb() {
 # Sanitizer reports: undefined behaviour stops the program; third-party leaks listed in
 # scripts/lsan.supp are not reported.
 sanitizer_environment() {
+    # The long seeded plays run a few times slower under the sanitizers; fewer rounds of
+    # them still go through every level and frame time.
+    export TOLVARA_RESPAWN_PLAY_ROUNDS=${TOLVARA_RESPAWN_PLAY_ROUNDS:-40}
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
     export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
@@ -75,7 +78,6 @@ sanitize() {
 asset_seeds() {
     case "$1" in
         engine_config | window_config | tags | resource_config) echo Assets/Configurations ;;
-        level) echo Assets/Data/Levels ;;
         archetype) echo Assets/Data/Archetypes ;;
         animation) echo Assets/Animations ;;
     esac
@@ -125,12 +127,15 @@ fuzz() {
         done
     fi
     sanitizer_environment
+    # One core a target: one worker thread a queue, not one a core.
+    export TOLVARA_WORKER_THREADS=1
     # Each input runs in a temporary Assets tree; in memory, saving (which syncs to disk) costs nothing.
     [ -d /dev/shm ] && export TMPDIR=/dev/shm
-    # As many targets at once as there are cores.
+    # As many targets at once as there are cores, or TOLVARA_FUZZ_JOBS on a shared machine.
+    local parallel=${TOLVARA_FUZZ_JOBS:-$jobs}
     local failed=0 running=0
     for name in "${names[@]}"; do
-        if [ "$running" -ge "$jobs" ]; then
+        if [ "$running" -ge "$parallel" ]; then
             wait -n || failed=$((failed + 1))
             running=$((running - 1))
         fi

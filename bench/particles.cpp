@@ -1,16 +1,24 @@
-// One emitter with 100 000 live particles, simulated and drawn every frame by the whole
-// engine (window, renderer, particle system) on an empty level, against SDL's own 2D renderer
-// drawing 100 000 quads of the same cell, sizes and colours in one geometry call a frame (run in
-// a child process of its own, so the two never share a window or a context). Between them the
-// engine draws the same frames again with its reference particle draw, one instance a particle.
+// Emitters simulated and drawn every frame by the whole engine (window, renderer, particle
+// system) on an empty level, against SDL's own 2D renderer drawing 100 000 quads of the same
+// cell, sizes and colours in one geometry call a frame (run in a child process of its own, so
+// the two never share a window or a context). Three scenes:
+// - one emitter whose 100 000 particles all live on (nothing is born or dies after the first
+//   frame); between its samples the engine draws the same frames with its reference particle
+//   draw, one instance a particle;
+// - one emitter with births and deaths (lives of 1.5 to 2.5 s, about 100 000 alive, 50 000
+//   born a second), drawn, and simulated beside the plain passes (sort, then age and move);
+// - ten such emitters, about 1 000 000 alive, simulated only.
 // The sides alternate, five samples each, and the medians are compared. The engine works on a
 // temporary copy of the repository's Assets/ so that nothing it writes back at shutdown touches
 // the repository. Without a display it runs headless, which leaves only the simulation.
+#include "AssetsCopy.h"
+#include "FramesPerSecond.h"
 #include "app/Engine.h"
 #include "app/LaunchOptions.h"
 #include "core/Globals.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
+#include "game/GameScripts.h"
 #include "graphics/Camera.h"
 #include "graphics/GraphicsSys.h"
 #include "graphics/ParticleRenderer.h"
@@ -38,30 +46,6 @@ namespace fs = std::filesystem;
 constexpr uint32_t kParticles = EmitterComponent::kMaxParticles;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
-// A copy of `assets` in a fresh temporary folder, the working directory while it lives.
-class AssetsCopy
-{
-public:
-    explicit AssetsCopy(const fs::path& assets) : m_previous(fs::current_path())
-    {
-        std::random_device seed;
-        m_root = fs::temp_directory_path() / ("ravelin-bench-" + std::to_string(std::mt19937_64(seed())()));
-        fs::create_directories(m_root);
-        fs::copy(assets, m_root / "Assets", fs::copy_options::recursive);
-        fs::current_path(m_root);
-    }
-    ~AssetsCopy()
-    {
-        std::error_code error;
-        fs::current_path(m_previous, error);
-        fs::remove_all(m_root, error);
-    }
-
-private:
-    fs::path m_previous;
-    fs::path m_root;
-};
-
 Entity* SpawnWithTransform(const std::string& name, const std::string& component)
 {
     Entity* entity = FactorySys::Instance()->CreateEntity(name);
@@ -70,22 +54,34 @@ Entity* SpawnWithTransform(const std::string& name, const std::string& component
     return entity;
 }
 
-// Spread over the whole window, slow and long-lived: every slot stays alive.
-EmitterComponent* SpawnFullEmitter()
+// Spread over the whole window, 100 000 slots, `rate` a second living `life` ± `modLife` / 2.
+EmitterComponent* SpawnEmitter(const std::string& name, float rate, float life, float modLife)
 {
-    Entity* entity = SpawnWithTransform("Fountain", EmitterComponent::kTypeName);
+    Entity* entity = SpawnWithTransform(name, EmitterComponent::kTypeName);
     auto* emitter = entity->GetComponent<EmitterComponent>();
     emitter->m_animation = ResourceManager::Instance()->CopyAnimationResource("ParticleGlow");
     emitter->SetMaxParticles(kParticles);
-    emitter->m_rate = 1.0e9f;
-    emitter->m_life = 1.0e6f;
-    emitter->m_modLife = 1.0e3f;
+    emitter->m_rate = rate;
+    emitter->m_life = life;
+    emitter->m_modLife = modLife;
     emitter->m_modPos = {1200.0f, 680.0f, 0.0f};
     emitter->m_modVel = {20.0f, 20.0f, 0.0f};
     emitter->m_scale = 6.0f;
     emitter->m_modScale = 4.0f;
     emitter->m_modColour = {0, 80, 160, 100};
     return emitter;
+}
+
+// Slow and long-lived: every slot stays alive.
+EmitterComponent* SpawnFullEmitter()
+{
+    return SpawnEmitter("Fountain", 1.0e9f, 1.0e6f, 1.0e3f);
+}
+
+// Lives of 1.5 to 2.5 s at 50 000 a second: about 100 000 alive once the first lives end.
+EmitterComponent* SpawnStreamingEmitter(const std::string& name)
+{
+    return SpawnEmitter(name, 50000.0f, 2.0f, 1.0f);
 }
 
 constexpr int kSamples = 5;
@@ -125,6 +121,41 @@ EngineSample SampleEngine(Engine& engine)
     sample.simulateMs /= frames;
     sample.drawMs /= frames;
     return sample;
+}
+
+// Milliseconds a frame of the particle system's update alone, over `frames` frames, with the
+// fused passes or the plain ones.
+double SampleSimulation(int frames, bool fused)
+{
+    ParticleSys* particles = ParticleSys::Instance();
+    particles->m_fusedSimulation = fused;
+    const auto start = std::chrono::steady_clock::now();
+    for (int f = 0; f < frames; ++f)
+        particles->Update(kFrameSeconds);
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    particles->m_fusedSimulation = true;
+    return 1000.0 * elapsed / frames;
+}
+
+struct Spread
+{
+    double median, low, high;
+};
+
+Spread SpreadOf(const std::vector<double>& values)
+{
+    if (values.empty())
+        return {0.0, 0.0, 0.0};
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    return {Median(values), *low, *high};
+}
+
+int32_t LiveOf(const std::vector<EmitterComponent*>& emitters)
+{
+    int32_t live = 0;
+    for (const EmitterComponent* emitter : emitters)
+        live += emitter->LiveCount();
+    return live;
 }
 
 // The SDL side, in this process started again with --sdl-side: frames a second drawing the quads.
@@ -167,22 +198,12 @@ double SdlSide()
                            indices.data(), static_cast<int>(indices.size()));
         SDL_RenderPresent(renderer);
     };
-    for (int i = 0; i < 3; ++i)
-        frame();
-    const auto start = std::chrono::steady_clock::now();
-    int frames = 0;
-    double elapsed = 0.0;
-    while (elapsed < kSampleSeconds)
-    {
-        frame();
-        ++frames;
-        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    const double fps = FramesPerSecond(frame, kSampleSeconds, 3);
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
-    return frames / elapsed;
+    return fps;
 }
 
 // Runs this program again as the SDL side and reads its figure.
@@ -208,16 +229,18 @@ int main(int argc, char** argv)
         return 0;
     }
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    AssetsCopy assets(fs::path(TOLVARA_SOURCE_DIR) / "Assets");
+    AssetsCopy assets(fs::path(TOLVARA_SOURCE_DIR) / "Assets", "ravelin-bench-");
     const bool headless = std::getenv("DISPLAY") == nullptr;
     g_launchOptions = LaunchOptions{};
     g_launchOptions.headless = headless;
     g_launchOptions.level = "Assets/Data/Levels/Empty.xml";
     g_headless = headless;
     platform::UseVirtualClock(kFrameSeconds);
+    InstallGameScripts(); // the archetypes the resource scan reads name the game's scripts
     std::vector<double> fps, simulate, draw, sdl, instancedFps, instancedDraw;
+    std::vector<double> streamFps, streamDraw, streamFused, streamPlain, millionFused, millionPlain;
     uint64_t drawn = 0;
-    int32_t live = 0;
+    int32_t live = 0, streamLive = 0, millionLive = 0;
     {
         Engine engine;
         engine.Initialize();
@@ -252,6 +275,34 @@ int main(int argc, char** argv)
         }
         live = emitter->LiveCount();
         drawn = ParticleSys::Instance()->ParticlesDrawn();
+
+        // Births and deaths: the full emitter gives its slots back first.
+        emitter->m_owner->GetComponent<EmitterComponent>()->SetMaxParticles(0);
+        std::vector<EmitterComponent*> streams{SpawnStreamingEmitter("Stream0")};
+        constexpr int kWarmUp = 240; // past the first generation's deaths
+        constexpr int kSimulatedFrames = 120;
+        SampleSimulation(kWarmUp, true);
+        for (int s = 0; s < kSamples; ++s)
+        {
+            if (!headless)
+            {
+                const EngineSample sample = SampleEngine(engine);
+                streamFps.push_back(sample.fps);
+                streamDraw.push_back(sample.drawMs);
+            }
+            streamFused.push_back(SampleSimulation(kSimulatedFrames, true));
+            streamPlain.push_back(SampleSimulation(kSimulatedFrames, false));
+        }
+        streamLive = LiveOf(streams);
+        for (int e = 1; e < 10; ++e)
+            streams.push_back(SpawnStreamingEmitter("Stream" + std::to_string(e)));
+        SampleSimulation(kWarmUp, true);
+        for (int s = 0; s < kSamples; ++s)
+        {
+            millionFused.push_back(SampleSimulation(kSimulatedFrames / 4, true));
+            millionPlain.push_back(SampleSimulation(kSimulatedFrames / 4, false));
+        }
+        millionLive = LiveOf(streams);
     }
     platform::UseRealClock();
     const bool gl = !headless;
@@ -261,26 +312,44 @@ int main(int argc, char** argv)
         gl ? (drawn == kParticles ? "simulated and drawn" : "simulated, NOT all drawn")
            : "simulated only (no display, no GL)",
         kSamples, kSampleSeconds);
-    const auto [fpsLow, fpsHigh] = std::minmax_element(fps.begin(), fps.end());
-    const auto [simulateLow, simulateHigh] = std::minmax_element(simulate.begin(), simulate.end());
+    const Spread f = SpreadOf(fps), sim = SpreadOf(simulate);
     std::printf("  ravelin: %.1f frames/s (%.1f .. %.1f), simulation %.3f ms a frame (%.3f .. %.3f), "
                 "renderer %.2f ms a frame\n",
-                Median(fps), *fpsLow, *fpsHigh, Median(simulate), *simulateLow, *simulateHigh, Median(draw));
+                f.median, f.low, f.high, sim.median, sim.low, sim.high, Median(draw));
     if (!instancedFps.empty())
     {
-        const auto [low, high] = std::minmax_element(instancedFps.begin(), instancedFps.end());
+        const Spread i = SpreadOf(instancedFps);
         std::printf("  ravelin, one instance a particle (the reference draw): %.1f frames/s (%.1f .. %.1f), "
                     "renderer %.2f ms a frame\n",
-                    Median(instancedFps), *low, *high, Median(instancedDraw));
+                    i.median, i.low, i.high, Median(instancedDraw));
     }
+    const Spread peer = SpreadOf(sdl);
     if (!sdl.empty())
     {
         const double reference = instancedFps.empty() ? 0.0 : Median(instancedFps);
-        const auto [low, high] = std::minmax_element(sdl.begin(), sdl.end());
-        std::printf("  SDL_Renderer, the same 100 000 quads: %.1f frames/s (%.1f .. %.1f)\n", Median(sdl),
-                    *low, *high);
+        std::printf("  SDL_Renderer, the same 100 000 quads: %.1f frames/s (%.1f .. %.1f)\n", peer.median,
+                    peer.low, peer.high);
         std::printf("  ratio (Ravelin / SDL frames a second): %.2f; with the reference draw %.2f\n",
-                    Median(fps) / Median(sdl), reference / Median(sdl));
+                    f.median / peer.median, reference / peer.median);
     }
+    const auto printSimulation = [](const char* what, int32_t alive, const std::vector<double>& fused,
+                                    const std::vector<double>& plain)
+    {
+        const Spread a = SpreadOf(fused), b = SpreadOf(plain);
+        std::printf("  %s, %d alive: simulation %.3f ms a frame (%.3f .. %.3f); the plain passes %.3f "
+                    "(%.3f .. %.3f); ratio %.2f\n",
+                    what, alive, a.median, a.low, a.high, b.median, b.low, b.high, b.median / a.median);
+    };
+    std::printf("particles born and dying (lives 1.5 to 2.5 s, 50 000 born a second an emitter)\n");
+    printSimulation("one emitter", streamLive, streamFused, streamPlain);
+    if (!streamFps.empty())
+    {
+        const Spread s = SpreadOf(streamFps);
+        std::printf("  one emitter drawn: %.1f frames/s (%.1f .. %.1f), renderer %.2f ms a frame; "
+                    "ratio to SDL_Renderer's 100 000 quads %.2f\n",
+                    s.median, s.low, s.high, Median(streamDraw),
+                    peer.median > 0 ? s.median / peer.median : 0.0);
+    }
+    printSimulation("ten emitters", millionLive, millionFused, millionPlain);
     return 0;
 }

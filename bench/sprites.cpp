@@ -1,7 +1,9 @@
 // Frames per second of N textured, animated sprites drawn by the renderer, against the
-// same N quads drawn by SDL's own 2D renderer, both in a 1280 x 720 window. Run it under
+// same N quads drawn by SDL's own 2D renderer, both in a 1280 x 720 window: sprites of 32 to 96
+// pixels, and small ones of 2 to 6. Run it under
 // a display (xvfb-run for a virtual one); it prints the figures and asserts nothing. Each side
 // is measured several times, alternating, and the medians are compared.
+#include "FramesPerSecond.h"
 #include "core/Globals.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/Entity.h"
@@ -50,33 +52,22 @@ struct Placement
     bool flipped;
 };
 
-std::vector<Placement> Scatter(int count)
+std::vector<Placement> Scatter(int count, float smallest, float largest)
 {
     std::mt19937 random(5489u);
     std::uniform_real_distribution<float> x(-kWidth / 2.0f, kWidth / 2.0f);
     std::uniform_real_distribution<float> y(-kHeight / 2.0f, kHeight / 2.0f);
-    std::uniform_real_distribution<float> size(32.0f, 96.0f);
+    std::uniform_real_distribution<float> size(smallest, largest);
     std::vector<Placement> placements;
     for (int i = 0; i < count; ++i)
         placements.push_back({x(random), y(random), size(random), i % 2 == 1});
     return placements;
 }
 
-// Runs `frame` for kSecondsPerRun and returns the frames per second.
+// Runs `frame` for kSecondsPerRun, after a warm-up of caches and driver state.
 template <class Frame> double MeasureFps(Frame frame)
 {
-    for (int i = 0; i < 10; ++i) // warm up caches and driver state
-        frame();
-    const auto start = std::chrono::steady_clock::now();
-    int frames = 0;
-    double elapsed = 0.0;
-    while (elapsed < kSecondsPerRun)
-    {
-        frame();
-        ++frames;
-        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    return frames / elapsed;
+    return FramesPerSecond(frame, kSecondsPerRun, 10);
 }
 
 double RavelinFps(const std::vector<Placement>& placements)
@@ -258,11 +249,19 @@ int main()
     std::printf("sprites: %d x %d window, textured animated sprites (\"%s\"), median of %d runs of %.1f s "
                 "each, the two sides alternating\n",
                 kWidth, kHeight, kAnimation, kSamples, kSecondsPerRun);
-    std::printf("%8s %26s %26s %8s\n", "N", "Ravelin fps (min..max)", "SDL fps (min..max)", "ratio");
+    std::printf("%8s %10s %26s %26s %8s\n", "N", "pixels", "Ravelin fps (min..max)", "SDL fps (min..max)",
+                "ratio");
     std::string driver;
-    for (int count : {1000, 10000})
+    struct Row
     {
-        const std::vector<Placement> placements = Scatter(count);
+        int count;
+        float smallest, largest;
+    };
+    // Sprites of 32 to 96 pixels, then small ones of 2 to 6, where the cost is all per sprite.
+    for (const Row& row : {Row{1000, 32.0f, 96.0f}, Row{10000, 32.0f, 96.0f}, Row{1000, 2.0f, 6.0f},
+                           Row{10000, 2.0f, 6.0f}, Row{50000, 2.0f, 6.0f}})
+    {
+        const std::vector<Placement> placements = Scatter(row.count, row.smallest, row.largest);
         std::vector<double> ours, theirs;
         for (int s = 0; s < kSamples; ++s)
         {
@@ -271,8 +270,11 @@ int main()
         }
         const Spread a = Summarise(ours);
         const Spread b = Summarise(theirs);
-        std::printf("%8d %10.1f (%6.1f..%6.1f) %10.1f (%6.1f..%6.1f) %8.2f\n", count, a.median, a.low, a.high,
-                    b.median, b.low, b.high, b.median > 0.0 ? a.median / b.median : 0.0);
+        const std::string pixels = std::to_string(static_cast<int>(row.smallest)) + ".." +
+                                   std::to_string(static_cast<int>(row.largest));
+        std::printf("%8d %10s %10.1f (%6.1f..%6.1f) %10.1f (%6.1f..%6.1f) %8.2f\n", row.count, pixels.c_str(),
+                    a.median, a.low, a.high, b.median, b.low, b.high,
+                    b.median > 0.0 ? a.median / b.median : 0.0);
     }
     std::printf("SDL_Renderer driver: %s; ratio = Ravelin fps / SDL fps (medians)\n", driver.c_str());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

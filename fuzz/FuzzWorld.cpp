@@ -1,6 +1,7 @@
 #include "FuzzWorld.h"
 
 #include "app/Engine.h"
+#include "app/LaunchOptions.h"
 #include "core/Globals.h"
 #include "game/GameScripts.h"
 #include "platform/Clock.h"
@@ -76,6 +77,9 @@ World::World()
     test::ResetEngineState();
     m_assets = std::make_unique<test::TempAssets>();
     g_headless = true;
+    // Headless as the game knows it too: a windowed start would record the play into the
+    // user's replay folder, outside the temporary tree.
+    g_launchOptions.headless = true;
     platform::UseVirtualClock(0.1);
 }
 

@@ -1,7 +1,7 @@
 // Level files read through the factory into live entities, with every registered
-// component, then played for a number of frames that grows with the input, saved and read
-// back. An input that takes longer than its time budget is reported and kept as a finding:
-// a level that freezes the game is a fault even when it ends.
+// component, then played for a number of frames that grows with the input (or that the
+// scene's "frames" attribute asks for), saved and read back. An input that takes longer than its time budget
+// is reported and kept as a finding: a level that freezes the game is a fault even when it ends.
 #include "FuzzWorld.h"
 #include "RegistrySeeds.h"
 
@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <pugixml.hpp>
 
 namespace
 {
@@ -27,8 +28,15 @@ constexpr int kMaxFrames = 120;
 // TOLVARA_FUZZ_BUDGET_MS changes it (a slower machine, a sanitizer that costs more).
 constexpr long kDefaultBudgetMs = 5000;
 
-int FramesFor(size_t size)
+// A "frames" attribute on the scene asks for a number of frames: a small level whose
+// scripts need time (a cutscene, a pressure plate, a spike's cycle) plays long without
+// growing. Without one the frames grow with the input.
+int FramesFor(const uint8_t* data, size_t size)
 {
+    pugi::xml_document document;
+    if (document.load_buffer(data, size))
+        if (const pugi::xml_attribute asked = document.child("scene").attribute("frames"))
+            return std::clamp(asked.as_int(), kMinFrames, kMaxFrames);
     return static_cast<int>(std::clamp<size_t>(size / kBytesPerFrame, kMinFrames, kMaxFrames));
 }
 
@@ -98,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!world.StartEngine())
         return 0;
     const Stopwatch stopwatch(size);
-    const int frames = FramesFor(size);
+    const int frames = FramesFor(data, size);
     const bool loaded = LoadLevel(world.Write(kLevel, data, size));
     stopwatch.Check(0);
     if (!loaded)

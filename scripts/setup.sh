@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config git file
     libsdl2-dev libglew-dev libpugixml-dev libimgui-dev libstb-dev libfreetype-dev libsndfile1-dev
+    libvorbis-dev libogg-dev
     fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
     xvfb xauth libgl1-mesa-dri imagemagick xdotool x11-utils libx11-dev time
     clang libclang-rt-14-dev llvm

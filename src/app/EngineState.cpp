@@ -4,6 +4,7 @@
 #include "app/WinSys.h"
 #include "audio/SoundSys.h"
 #include "core/Globals.h"
+#include "core/SafeReplace.h"
 #include "core/Serializer.h"
 #include "core/TimeSeed.h"
 #include "editor/LevelEditor.h"
@@ -36,6 +37,7 @@ void ResetEngineState()
     ResetEntityGlobals();
     ResetTagTable();
     ResetEngineFlags();
+    ForgetLastSaveFailure();
     g_birdSpeed = BirdBehaviour::kDefaultSpeed;
     g_launchOptions = LaunchOptions{};
     platform::UseRealClock();

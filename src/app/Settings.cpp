@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/SafeReplace.h"
 #include "core/UserPaths.h"
+#include "entities/XmlValues.h"
 #include "platform/VirtualKeys.h"
 
 #include <algorithm>
@@ -21,6 +22,8 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr const char* kRoot = "Settings";
+// A settings file is a few hundred bytes; anything near this is not one, and is not read.
+constexpr uintmax_t kLargestFile = 1024 * 1024;
 
 void Complain(const std::string& path, const std::string& problem)
 {
@@ -39,6 +42,11 @@ bool ReadBool(pugi::xml_node root, const char* name, bool fallback, const std::s
     return fallback;
 }
 
+float UsableVolume(float volume)
+{
+    return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+}
+
 float ReadVolume(pugi::xml_node root, const char* name, float fallback, const std::string& path)
 {
     const pugi::xml_attribute value = root.child(name).attribute("value");
@@ -52,7 +60,7 @@ float ReadVolume(pugi::xml_node root, const char* name, float fallback, const st
         Complain(path, std::string(name) + " is '" + text + "', not a number");
         return fallback;
     }
-    return std::clamp(volume, 0.0f, 1.0f);
+    return UsableVolume(volume);
 }
 void ReadKeys(pugi::xml_node root, Values& values, const std::string& path)
 {
@@ -99,6 +107,11 @@ Values Load(const std::string& path, const Values& defaults)
         Complain(path, "not a regular file");
         return values;
     }
+    if (fs::file_size(path, error) > kLargestFile)
+    {
+        Complain(path, "it is larger than " + std::to_string(kLargestFile / (1024 * 1024)) + " MB");
+        return values;
+    }
     pugi::xml_document document;
     const pugi::xml_parse_result result = document.load_file(path.c_str());
     const pugi::xml_node root = document.child(kRoot);
@@ -133,8 +146,10 @@ bool Save(const Values& values, const std::string& path)
     pugi::xml_node root = document.append_child(kRoot);
     root.append_child("fullscreen").append_attribute("value") = values.fullscreen;
     root.append_child("muted").append_attribute("value") = values.muted;
-    root.append_child("musicVolume").append_attribute("value") = values.musicVolume;
-    root.append_child("effectsVolume").append_attribute("value") = values.effectsVolume;
+    // As the reader takes them: "nan" would come back as the default, a huge value as 1.
+    WriteFloat(root.append_child("musicVolume").append_attribute("value"), UsableVolume(values.musicVolume));
+    WriteFloat(root.append_child("effectsVolume").append_attribute("value"),
+               UsableVolume(values.effectsVolume));
     pugi::xml_node keys = root.append_child("keys");
     for (size_t i = 0; i < platform::kGameKeyCount; ++i)
     {
@@ -177,6 +192,8 @@ void ApplyStored()
     if (g_headless)
         return;
     const std::string path = FilePath();
+    if (!path.empty())
+        RemoveStaleSaveTemporary(path);
     std::error_code error;
     if (path.empty() || !fs::exists(path, error))
     {

@@ -1,13 +1,16 @@
 #include "audio/SoundDecoder.h"
 
 #include "audio/Resampler.h"
+#include "audio/VorbisHeaders.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <vector>
 
 namespace sound
 {
@@ -16,6 +19,18 @@ namespace
 constexpr int kMinRate = 1000;
 constexpr int kMaxRate = 192000;
 constexpr sf_count_t kChunkFrames = 4096;
+// Enough of a file for the Vorbis headers of any sound the game ships or makes.
+constexpr size_t kHeadBytes = 1 << 20;
+constexpr const char* kBrokenVorbis = "the Ogg Vorbis headers are malformed";
+
+std::vector<std::byte> FileHead(const std::string& path)
+{
+    std::vector<std::byte> head(kHeadBytes);
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return head;
+}
 
 struct FileCloser
 {
@@ -141,6 +156,9 @@ std::optional<SoundData> DecodeOpened(SNDFILE* file, const SF_INFO& info, int ou
 
 std::optional<SoundData> DecodeSoundFile(const std::string& path, int outputRate, std::string* error)
 {
+    const std::vector<std::byte> head = FileHead(path);
+    if (!VorbisHeadersReadable(head, head.size() < kHeadBytes))
+        return Fail(error, kBrokenVorbis);
     SF_INFO info{};
     SoundFile file(sf_open(path.c_str(), SFM_READ, &info));
     if (!file)
@@ -153,6 +171,8 @@ std::optional<SoundData> DecodeSoundMemory(std::span<const std::byte> bytes, int
 {
     SF_VIRTUAL_IO io{&MemoryReader::Length, &MemoryReader::Seek, &MemoryReader::Read, &MemoryReader::Write,
                      &MemoryReader::Tell};
+    if (!VorbisHeadersReadable(bytes))
+        return Fail(error, kBrokenVorbis);
     MemoryReader reader{bytes};
     SF_INFO info{};
     SoundFile file(sf_open_virtual(&io, SFM_READ, &info, &reader));

@@ -7,12 +7,16 @@
 // - the flags below and g_engine;
 // - g_launchOptions (app/LaunchOptions.h);
 // - g_componentRegistry (entities/ComponentRegistry.h);
-// - g_nextUid, g_nameCounts (entities/Entity.h); g_tags, g_tagList (entities/EntityTags.h);
+// - g_nextUid, g_nameCounts, g_entityNamesStamp (entities/Entity.h); g_tags, g_tagList
+//   (entities/EntityTags.h);
 // - g_birdSpeed, the one speed of every bird (scripts/creatures/BirdBehaviour.h);
 // - the platform's own: key states and key bindings, message queue, message-box hook, cursor count,
 //   headless activation and mouse capture, virtual clock (platform/PlatformReset.h,
 //   platform/Clock.h); the headless clipboard is kept across resets;
 // - the fixed time seed of a recorded or replayed play (core/TimeSeed.h);
+// - the last save's failure reason (core/SafeReplace.h), per thread;
+// - the headless glyph metrics of the last font read (graphics/GlyphCache.cpp), kept across
+//   resets while the font file stays the same;
 // - the count of live sprite textures (graphics/Spritesheet.cpp), kept across resets like
 //   the GL objects it counts;
 // - the single instances (core/SingleInstance.h): FactorySys, SoundSys, ParticleSys,

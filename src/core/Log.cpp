@@ -13,8 +13,25 @@ void Log(std::string_view line)
     std::fflush(stdout);
 }
 
+namespace
+{
+thread_local ErrorCapture* t_capture = nullptr;
+}
+
+ErrorCapture::ErrorCapture() : m_outer(t_capture)
+{
+    t_capture = this;
+}
+
+ErrorCapture::~ErrorCapture()
+{
+    t_capture = m_outer;
+}
+
 void LogError(std::string_view line)
 {
+    for (ErrorCapture* capture = t_capture; capture; capture = capture->m_outer)
+        capture->m_last = line;
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);

@@ -1,6 +1,7 @@
 #include "core/WorkerQueue.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <sched.h>
 #include <sys/resource.h>
@@ -8,6 +9,10 @@
 
 int DefaultWorkerThreads()
 {
+    // A machine shared with other work (a fuzz run on one core a target) may ask for fewer.
+    if (const char* asked = std::getenv("TOLVARA_WORKER_THREADS"))
+        if (const int count = std::atoi(asked); count >= 1)
+            return std::min(count, 4);
     // The cores this process may run on, which a pinned process has fewer of than the machine.
     cpu_set_t allowed;
     CPU_ZERO(&allowed);

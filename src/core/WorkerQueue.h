@@ -12,7 +12,7 @@
 #include <vector>
 
 // Worker count for this machine: the cores this process may run on but one for the main
-// thread, at least one and at most four.
+// thread, at least one and at most four; TOLVARA_WORKER_THREADS (1 to 4) sets it instead.
 int DefaultWorkerThreads();
 // Puts the calling thread below the main thread, so that sharing a core with it never
 // delays a frame; work the main thread waits for runs while it sleeps.
@@ -65,11 +65,9 @@ private:
 template <class Load> class WorkerQueue
 {
 public:
-    explicit WorkerQueue(int threads)
-    {
-        for (int i = 0; i < std::max(threads, 1); ++i)
-            m_workers.emplace_back([this] { Work(); });
-    }
+    // The workers start with the first load: a queue that is never given one (a level
+    // without sounds, a headless run without images) costs no threads.
+    explicit WorkerQueue(int threads) : m_threads(std::max(threads, 1)) {}
     // Drops what no worker has started and waits for the loads under way.
     ~WorkerQueue()
     {
@@ -112,6 +110,8 @@ private:
                 into.push_front(std::move(load));
             else
                 into.push_back(std::move(load));
+            while (m_workers.size() < size_t(m_threads))
+                m_workers.emplace_back([this] { Work(); });
         }
         m_wake.notify_one();
     }
@@ -143,5 +143,6 @@ private:
     Waiting m_hurried;
     bool m_held = false;
     bool m_stopping = false;
-    std::vector<std::thread> m_workers;
+    int m_threads;
+    std::vector<std::thread> m_workers; // under m_lock until the destructor joins them
 };

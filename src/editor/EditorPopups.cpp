@@ -18,15 +18,13 @@ const char* Text(Popup popup)
                "filename.\n";
     case Popup::EmptyFileName:
         return "Please specify a filename\n\n";
-    case Popup::FileSaved:
-        return "File was successfully saved!\n\n";
-    case Popup::UserCopySaved:
-        return "The game's own levels are only read, so this one was saved as your own copy.\n"
-               "Your copy now takes precedence over the game's level.\n\n";
     case Popup::LastCamera:
         return "Unable to delete last remaining camera entity in the level.\n\n";
     case Popup::UnsavedChanges:
         return "The level has unsaved changes.\nSave them before going on?\n\n";
+    case Popup::Recovery:
+        return "The editor was ended last time with unsaved changes,\nwhich were kept in a recovery "
+               "file.\nOpen them now?\n\n";
     default:
         return "";
     }
@@ -46,16 +44,14 @@ const char* EditorPopups::Title(Popup popup)
         return "File needs to be saved as a new file!";
     case Popup::EmptyFileName:
         return "Empty File name";
-    case Popup::FileSaved:
-        return "File successfully saved!";
-    case Popup::UserCopySaved:
-        return "Saved as your own copy";
     case Popup::LastCamera:
         return "Unable to delete last camera entity";
     case Popup::DeleteResource:
         return "Delete?";
     case Popup::UnsavedChanges:
         return "Unsaved changes";
+    case Popup::Recovery:
+        return "Recovered level";
     default:
         return "";
     }
@@ -84,10 +80,6 @@ PopupButton EditorPopups::DrawButtons(Popup popup)
         return Button("OK##saveprompt") ? PopupButton::Ok : PopupButton::None;
     case Popup::EmptyFileName:
         return Button("OK##emptyfilename") ? PopupButton::Ok : PopupButton::None;
-    case Popup::FileSaved:
-        return Button("OK##filesave") ? PopupButton::Ok : PopupButton::None;
-    case Popup::UserCopySaved:
-        return Button("OK##usercopy") ? PopupButton::Ok : PopupButton::None;
     case Popup::LastCamera:
         return Button("OK") ? PopupButton::Ok : PopupButton::None;
     case Popup::DeleteResource:
@@ -109,6 +101,17 @@ PopupButton EditorPopups::DrawButtons(Popup popup)
             pressed = PopupButton::Discard;
         ImGui::SameLine();
         if (Button("Cancel"))
+            pressed = PopupButton::Cancel;
+        return pressed;
+    }
+    case Popup::Recovery:
+    {
+        PopupButton pressed = Button("Open##recovery") ? PopupButton::Open : PopupButton::None;
+        ImGui::SameLine();
+        if (Button("Discard##recovery"))
+            pressed = PopupButton::Discard;
+        ImGui::SameLine();
+        if (Button("Later##recovery"))
             pressed = PopupButton::Cancel;
         return pressed;
     }

@@ -8,11 +8,10 @@ enum class Popup
 {
     SaveAsPrompt,   // "File needs to be saved as a new file!"
     EmptyFileName,  // "Empty File name"
-    FileSaved,      // "File successfully saved!"
-    UserCopySaved,  // "Saved as your own copy": a shipped level saved into the player's folder
     LastCamera,     // "Unable to delete last camera entity"
     DeleteResource, // "Delete?"
     UnsavedChanges, // "Unsaved changes": Save / Discard / Cancel
+    Recovery,       // "Recovered level": Open / Discard / Later
     Count
 };
 
@@ -23,7 +22,8 @@ enum class PopupButton
     Ok,
     Cancel,
     Save,
-    Discard
+    Discard,
+    Open
 };
 
 struct PopupResult

@@ -78,11 +78,18 @@ void HierarchyWindow::Draw(LevelEditor& editor)
     // Entities deleted since the search stay out of its results.
     std::erase_if(m_results, [&](Entity* e) { return !factory->Contains(e); });
 
-    ImGui::SetNextWindowPos(ImVec2(0.0f, 20.0f));
-    ImGui::SetNextWindowSize(ImVec2(app.WindowWidth() * 0.2f, app.WindowHeight() - 20.0f));
-    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize;
-    if (ImGui::Begin("Entities in Scene", &editor.m_showHierarchy, flags))
+    // Docked on the left under the menu bar, above the status line; as wide as the
+    // designer drags it (from its right edge).
+    const float top = ImGui::GetFrameHeight();
+    const float height = app.WindowHeight() - 2.0f * top;
+    ImGui::SetNextWindowPos(ImVec2(0.0f, top));
+    ImGui::SetNextWindowSize(ImVec2(std::max(kMinWidth, app.WindowWidth() * 0.2f), height),
+                             ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(kMinWidth, height), ImVec2(app.WindowWidth() * 0.45f, height));
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse;
+    const bool open = ImGui::Begin("Entities in Scene", &editor.m_showHierarchy, flags);
+    m_width = ImGui::GetWindowWidth();
+    if (open)
     {
         ImGui::TextUnformatted("Search");
         ImGui::SameLine();
@@ -104,9 +111,10 @@ void HierarchyWindow::Draw(LevelEditor& editor)
         ImGui::Text("Total Entities : %zu", factory->m_entities.size());
         ImGui::Separator();
 
-        ImGui::BeginChild("hierarchy_display_0", ImVec2(0.0f, app.WindowHeight() - 150.0f), false,
+        ImGui::BeginChild("hierarchy_display_0", ImVec2(0.0f, 0.0f), false,
                           ImGuiWindowFlags_HorizontalScrollbar);
         editor.m_hovered = nullptr;
+        m_shownOrder.clear();
         if (m_showResults)
         {
             // Every match shows, children too: a search that found a child must show it.
@@ -126,19 +134,33 @@ void HierarchyWindow::Draw(LevelEditor& editor)
         ImGui::EndChild();
     }
     ImGui::End();
+    m_lastShownOrder = m_shownOrder;
     ApplyPending(editor);
 }
 
 void HierarchyWindow::Node(LevelEditor& editor, Entity& entity)
 {
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
-    if (&entity == editor.Selected())
+    const std::vector<Entity*>& selection = editor.Selection();
+    if (&entity == editor.Selected() ||
+        std::find(selection.begin(), selection.end(), &entity) != selection.end())
         flags |= ImGuiTreeNodeFlags_Selected;
+    m_shownOrder.push_back(&entity);
     if (entity.m_children.empty())
         flags |= ImGuiTreeNodeFlags_Leaf;
     const bool open = ImGui::TreeNodeEx(reinterpret_cast<void*>(static_cast<intptr_t>(entity.m_uid)), flags,
                                         "%s", entity.m_name.c_str());
-    if (ImGui::IsItemClicked(ImGuiMouseButton_Left) || ImGui::IsItemClicked(ImGuiMouseButton_Right))
+    if (ImGui::IsItemClicked(ImGuiMouseButton_Left))
+    {
+        const ImGuiIO& io = ImGui::GetIO();
+        if (io.KeyCtrl)
+            editor.ToggleSelected(&entity);
+        else if (io.KeyShift)
+            editor.SelectRange(&entity, m_lastShownOrder);
+        else
+            editor.Select(&entity);
+    }
+    if (ImGui::IsItemClicked(ImGuiMouseButton_Right))
         editor.Select(&entity);
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem))
     {

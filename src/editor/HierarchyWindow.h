@@ -15,8 +15,11 @@ class HierarchyWindow
 {
 public:
     static constexpr size_t kSearchChars = 256;
+    static constexpr float kMinWidth = 240.0f;
 
     void Draw(LevelEditor& editor);
+    // How wide the window was last drawn (0 before), so that the view can keep clear of it.
+    float Width() const { return m_width; }
 
     // Every entity whose name contains `text`, case ignored, in list order.
     static std::vector<Entity*> Search(const std::list<std::unique_ptr<Entity>>& entities,
@@ -48,4 +51,8 @@ private:
     bool m_dropped = false;
     Entity* m_deleteRequest = nullptr;
     bool m_detachRequest = false;
+    // The nodes in the order drawn (this frame's, and the last whole frame's for Shift+click).
+    std::vector<Entity*> m_shownOrder;
+    std::vector<Entity*> m_lastShownOrder;
+    float m_width = 0.0f;
 };

@@ -1,5 +1,6 @@
 #include "editor/ImGuiBinding.h"
 
+#include "editor/EditorInput.h"
 #include "editor/EditorStyle.h"
 #include "platform/Clipboard.h"
 #include "platform/Keyboard.h"
@@ -62,6 +63,12 @@ bool Held(int vk)
     // that scripts look for.
     return (GetKeyState(vk) & 0x8000) != 0;
 }
+
+// Held, or held by the UI for a frame yet after a quick tap (editor_input::NextFrame).
+bool ModifierDown(int vk, int left, int right)
+{
+    return Held(vk) || editor_input::Down(vk) || editor_input::Down(left) || editor_input::Down(right);
+}
 } // namespace
 
 bool Initialized()
@@ -107,9 +114,10 @@ void BeginFrame(double dt, float width, float height, bool drawWithGl)
     io.DisplaySize = ImVec2(width > 0.0f ? width : 1.0f, height > 0.0f ? height : 1.0f);
     io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
     io.DeltaTime = dt > 0.0 ? static_cast<float>(dt) : 1.0f / 60.0f;
-    io.KeyCtrl = Held(VK_CONTROL);
-    io.KeyShift = Held(VK_SHIFT);
-    io.KeyAlt = Held(VK_MENU);
+    editor_input::NextFrame();
+    io.KeyCtrl = ModifierDown(VK_CONTROL, VK_LCONTROL, VK_RCONTROL);
+    io.KeyShift = ModifierDown(VK_SHIFT, VK_LSHIFT, VK_RSHIFT);
+    io.KeyAlt = ModifierDown(VK_MENU, VK_LMENU, VK_RMENU);
     if (!io.Fonts->IsBuilt())
     {
         unsigned char* pixels = nullptr;

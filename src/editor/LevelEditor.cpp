@@ -9,6 +9,7 @@
 #include "core/Serializer.h"
 #include "core/UserPaths.h"
 #include "editor/ImGuiBinding.h"
+#include "editor/Picking.h"
 #include "editor/PropertyRows.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
@@ -16,6 +17,8 @@
 #include "graphics/GraphicsSys.h"
 #include "particles/ParticleSys.h"
 #include "platform/Cursor.h"
+#include "platform/Keyboard.h"
+#include "platform/Termination.h"
 #include "platform/Window.h"
 #include "resources/Archetype.h"
 #include "resources/AudioResource.h"
@@ -24,7 +27,11 @@
 #include "scripts/GameLogic.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -70,6 +77,34 @@ fs::path FreeTrashPath(const fs::path& folder, const fs::path& fileName)
     return target;
 }
 
+// Gives the entities read from `scene` (the last ones of the factory's list, in the
+// order a load reads them) the names the scene recorded, and lets later names go on
+// from them: undo, redo and stopping play give back the names scripts look for.
+void KeepRecordedNames(pugi::xml_node scene, size_t firstRead)
+{
+    const pugi::xpath_node_set elements = scene.select_nodes(".//entity_name");
+    auto& entities = FactorySys::Instance()->m_entities;
+    if (entities.size() < firstRead || entities.size() - firstRead != elements.size())
+        return;
+    auto entity = std::next(entities.begin(), static_cast<std::ptrdiff_t>(firstRead));
+    for (const pugi::xpath_node& element : elements)
+        (*entity++)->m_name = element.node().first_attribute().value();
+    g_nameCounts.clear();
+    for (const auto& live : entities)
+    {
+        const std::string& name = live->m_name;
+        const size_t open = name.find('(');
+        const std::string base = name.substr(0, open);
+        int32_t& next = g_nameCounts.try_emplace(base, 0).first->second;
+        if (open == std::string::npos)
+            continue;
+        char* end = nullptr;
+        const long number = std::strtol(name.c_str() + open + 1, &end, 10);
+        if (end && *end == ')' && number >= 0 && number < INT32_MAX)
+            next = std::max(next, static_cast<int32_t>(number) + 1);
+    }
+}
+
 template <class Registry> std::string PathIn(const Registry& registry, const std::string& name)
 {
     const auto found = registry.find(name);
@@ -104,14 +139,22 @@ LevelEditor::LevelEditor()
         graphics->SetActiveCamera(camera);
         graphics->SetEditorDraw([this](double dt) { Frame(dt); });
         graphics->SetEditorSelection([this]() -> const Entity* { return m_selected; });
+        graphics->SetGridStep(static_cast<float>(m_snapStep));
     }
     if (ParticleSys::HasInstance())
         ParticleSys::Instance()->SetEditorSelection([this]() -> const Entity* { return m_selected; });
     SpriteResource::SetPreviewDraw(&DrawSpritePreview);
+    // Headless editors too (automated sessions) keep their work when ended from outside.
+    platform::CatchTermination();
     if (TheApp().HasWindow())
         TheApp().SetQuitGuard(
             [this]
             {
+                if (platform::TerminationRequested())
+                {
+                    KeepForRecovery();
+                    return false; // ended from outside: nobody is there to answer
+                }
                 if (g_playing || !HasUnsavedChanges())
                     return false;
                 Quit();
@@ -121,10 +164,20 @@ LevelEditor::LevelEditor()
         m_levelFile = GameLogic::Instance()->GetLevelPath();
     if (FactorySys::HasInstance())
         StartHistory();
+    LoadRecentFiles();
+    LoadViews();
+    RecallView();
+    if (const std::string recovery = RecoveryPath(); !recovery.empty() && fs::exists(recovery))
+    {
+        LogError("LevelEditor: unsaved changes of an earlier run were kept in " + recovery +
+                 "; the editor offers to open them.");
+        m_popups.Request(Popup::Recovery);
+    }
 }
 
 LevelEditor::~LevelEditor()
 {
+    RememberView();
     g_editorActive = false;
     if (GraphicsSys::HasInstance())
     {
@@ -157,8 +210,38 @@ void LevelEditor::Select(Entity* entity)
 {
     m_previousSelected = m_selected;
     m_selected = entity;
+    m_rangeAnchor = entity;
     if (entity)
         AddToSelection(entity, false);
+}
+
+void LevelEditor::ToggleSelected(Entity* entity)
+{
+    if (!entity)
+        return;
+    if (std::find(m_selection.begin(), m_selection.end(), entity) != m_selection.end())
+        std::erase(m_selection, entity);
+    else
+        m_selection.push_back(entity);
+    m_previousSelected = m_selected;
+    m_selected = m_selection.empty() ? nullptr : m_selection.back();
+    m_rangeAnchor = entity;
+}
+
+void LevelEditor::SelectRange(Entity* entity, const std::vector<Entity*>& shownOrder)
+{
+    const auto to = std::find(shownOrder.begin(), shownOrder.end(), entity);
+    auto from = std::find(shownOrder.begin(), shownOrder.end(), m_rangeAnchor ? m_rangeAnchor : m_selected);
+    if (to == shownOrder.end())
+        return;
+    if (from == shownOrder.end())
+        from = to;
+    m_selection.assign(std::min(from, to), std::max(from, to) + 1);
+    // The entity clicked last is the one the properties show; the anchor stays.
+    std::erase(m_selection, entity);
+    m_selection.push_back(entity);
+    m_previousSelected = m_selected;
+    m_selected = entity;
 }
 
 void LevelEditor::ClearSelection()
@@ -190,6 +273,8 @@ void LevelEditor::ForgetEntities()
     m_pickCandidate = nullptr;
     m_previousSelected = nullptr;
     m_hovered = nullptr;
+    m_rangeAnchor = nullptr;
+    m_fallbackPick = false;
 }
 
 void LevelEditor::SelectAll()
@@ -198,6 +283,85 @@ void LevelEditor::SelectAll()
     for (const auto& entity : FactorySys::Instance()->m_entities)
         m_selection.push_back(entity.get());
     m_selected = m_selection.empty() ? nullptr : m_selection.back();
+}
+
+namespace
+{
+std::optional<picking::Box> BoundsOf(const std::vector<Entity*>& entities)
+{
+    std::optional<picking::Box> bounds;
+    for (const Entity* entity : entities)
+        if (const std::optional<picking::Box> box = picking::PickBox(*entity))
+            bounds = bounds ? bounds->Union(*box) : *box;
+    return bounds;
+}
+} // namespace
+
+void LevelEditor::FrameSelection()
+{
+    if (m_selection.empty())
+    {
+        FrameLevel();
+        return;
+    }
+    Camera* camera = EditorCamera();
+    const std::optional<picking::Box> box = BoundsOf(m_selection);
+    if (!camera || !box)
+        return;
+    // Into the part of the view the side panels leave free, with a margin of a tenth each
+    // way; the scale stays in the wheel's range.
+    const float left = m_showHierarchy ? m_hierarchyWindow.Width() : 0.0f;
+    const float right = camera->m_width - (m_showProperties ? m_propertiesPanel.Width() : 0.0f);
+    const float freeWidth = right - left > 1.0f ? right - left : camera->m_width;
+    const Vec2 size = box->Size();
+    const float fit = std::max(freeWidth > 0 ? size.x / freeWidth : 0.0f,
+                               camera->m_height > 0 ? size.y / camera->m_height : 0.0f) *
+                      1.2f;
+    camera->m_Scale = std::clamp(fit, kMinScale, kMaxScale);
+    const Vec2 centre = box->Centre();
+    const float offset =
+        right - left > 1.0f ? ((left + right) / 2 - camera->m_width / 2) * camera->m_Scale : 0.0f;
+    camera->SetPosition(centre.x - offset, centre.y, camera->Position().z);
+    GraphicsSys::Instance()->UpdateProjection();
+}
+
+void LevelEditor::FrameLevel()
+{
+    // Backgrounds reach far beyond the level and would shrink it to a speck.
+    std::vector<Entity*> shown;
+    for (Entity* entity : LevelEntities())
+        if (!entity->m_parent && picking::Drawn(*entity))
+            shown.push_back(entity);
+    const std::vector<Entity*> kept = m_selection;
+    m_selection = shown.empty() ? LevelEntities() : shown;
+    if (!m_selection.empty())
+        FrameSelection();
+    m_selection = kept;
+}
+
+void LevelEditor::SetSnapStep(int step)
+{
+    m_snapStep = std::clamp(step, 1, 4096);
+    if (GraphicsSys::HasInstance())
+        GraphicsSys::Instance()->SetGridStep(static_cast<float>(m_snapStep));
+}
+
+void LevelEditor::SetLayerHidden(int layer, bool hidden)
+{
+    if (hidden)
+        m_hiddenLayers.insert(layer);
+    else
+        m_hiddenLayers.erase(layer);
+    if (GraphicsSys::HasInstance())
+        GraphicsSys::Instance()->SetEditorHiddenLayers({m_hiddenLayers.begin(), m_hiddenLayers.end()});
+}
+
+void LevelEditor::SetLayerLocked(int layer, bool locked)
+{
+    if (locked)
+        m_lockedLayers.insert(layer);
+    else
+        m_lockedLayers.erase(layer);
 }
 
 void LevelEditor::SetHighlightedResource(ResourceKind kind, const std::string& name)
@@ -217,11 +381,16 @@ void LevelEditor::BeginGame()
     m_snapshot.reset();
     FactorySys::Instance()->WriteEntities(m_snapshot.append_child("tmpScene"));
     m_hasSnapshot = true;
+    // Keys typed while editing (digits in a field, the level-skip keys) are not presses
+    // for the game.
+    platform::ForgetKeyPresses();
     g_playing = true;
     GameLogic::Instance()->Init();
     m_showHierarchy = false;
     m_showProperties = false;
     ForgetEntities();
+    m_editing = false;
+    UpdateTitle();
     Log("LevelEditor::BeginGame::Playing");
 }
 
@@ -254,6 +423,7 @@ void LevelEditor::StopGame()
     }
     m_showHierarchy = true;
     m_showProperties = true;
+    UpdateTitle();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -264,6 +434,7 @@ void LevelEditor::NewLevel()
     ConfirmDiscard(
         [this]
         {
+            RememberView();
             ForgetEntities();
             if (Camera* camera = EditorCamera())
                 camera->Reset();
@@ -288,10 +459,15 @@ void LevelEditor::OpenLevel(const std::string& path, bool ask)
             LogError("Level '" + path + "' could not be opened; the current level stays.");
             return;
         }
+        RememberView();
         RestoreScene(pugi::xml_node());
         if (GameLogic::Instance()->LoadLevel(path))
+        {
             m_levelFile = path;
+            NoteRecent(path);
+        }
         GraphicsSys::Instance()->SetActiveCamera(EditorCamera());
+        RecallView();
         StartHistory();
     };
     if (ask)
@@ -317,11 +493,14 @@ void LevelEditor::SaveLevel()
         LogError(
             "LevelEditor: there is no folder for the player's files (neither XDG_DATA_HOME nor HOME names "
             "one); the level is not saved.");
+        SetStatus("Not saved: there is no folder for the player's files (neither XDG_DATA_HOME nor HOME "
+                  "names one).",
+                  true);
         return;
     }
     std::error_code error;
     fs::create_directories(fs::path(target).parent_path(), error);
-    if (!FactorySys::Instance()->SaveLevel(target))
+    if (!WriteLevel(target))
         return;
     m_levelFile = WithXmlExtension(target);
     m_showLevelSave = false;
@@ -329,9 +508,26 @@ void LevelEditor::SaveLevel()
     {
         Log("LevelEditor::SaveLevel::Saved as the player's copy " + m_levelFile);
         ResourceManager::Instance()->ReloadLevelList();
+        SetStatus("Saved as your own copy " + m_levelFile +
+                      " (the game's own levels are only read; your copy now takes precedence)",
+                  false);
     }
-    m_popups.Request(shipped ? Popup::UserCopySaved : Popup::FileSaved);
     MarkSaved();
+}
+
+bool LevelEditor::WriteLevel(const std::string& path)
+{
+    ErrorCapture errors;
+    if (!FactorySys::Instance()->SaveLevel(path))
+    {
+        // The old file stays as it was, and so do the marks of unsaved changes.
+        SetStatus("Not saved: " + (errors.Last().empty() ? path + " could not be written." : errors.Last()),
+                  true);
+        return false;
+    }
+    SetStatus("Saved " + WithXmlExtension(path), false);
+    NoteRecent(WithXmlExtension(path));
+    return true;
 }
 
 bool LevelEditor::SaveLevelAs(const std::string& name)
@@ -346,17 +542,19 @@ bool LevelEditor::SaveLevelAs(const std::string& name)
         LogError(
             "LevelEditor: there is no folder for the player's files (neither XDG_DATA_HOME nor HOME names "
             "one); the level is not saved.");
+        SetStatus("Not saved: there is no folder for the player's files (neither XDG_DATA_HOME nor HOME "
+                  "names one).",
+                  true);
         return false;
     }
     const std::string path = WithXmlExtension(JoinPath(m_levelsDirectory, name));
     std::error_code error;
     fs::create_directories(m_levelsDirectory, error);
-    if (!FactorySys::Instance()->SaveLevel(path))
+    if (!WriteLevel(path))
         return false;
     m_levelFile = path;
     ResourceManager::Instance()->ReloadLevelList();
     m_levelSaveField.clear();
-    m_popups.Request(Popup::FileSaved);
     m_showLevelSave = false;
     m_showArchetypeSave = false;
     MarkSaved();
@@ -378,18 +576,32 @@ bool LevelEditor::SaveArchetypeAs(const std::string& name)
     {
         LogError("LevelEditor: no archetype directory is configured or no folder for the player's files; the "
                  "archetype is not saved.");
+        SetStatus("Not saved: no archetype directory is configured, or no folder for the player's files.",
+                  true);
         return false;
     }
     std::error_code error;
     fs::create_directories(directory, error);
-    if (!m_selected->SaveArchetype(JoinPath(directory, name)))
+    ErrorCapture errors;
+    const std::string path = JoinPath(directory, name);
+    if (!m_selected->SaveArchetype(path))
+    {
+        SetStatus("Not saved: " + (errors.Last().empty() ? path + " could not be written." : errors.Last()),
+                  true);
         return false;
+    }
     resources->ReloadArchetypes();
     m_archetypeSaveField.clear();
-    m_popups.Request(Popup::FileSaved);
+    SetStatus("Saved archetype " + WithXmlExtension(path), false);
     m_showLevelSave = false;
     m_showArchetypeSave = false;
     return true;
+}
+
+void LevelEditor::SetStatus(const std::string& text, bool error)
+{
+    m_status = {text, error};
+    Log("LevelEditor::Status::" + text);
 }
 
 void LevelEditor::ConfirmDiscard(std::function<void()> action)
@@ -415,6 +627,168 @@ void LevelEditor::Quit()
         });
 }
 
+// ---------------------------------------------------------------------------------------
+// Recovery of unsaved changes when the program is ended from outside
+
+std::string LevelEditor::RecoveryPath()
+{
+    const std::string folder = UserDataDir();
+    return folder.empty() ? std::string() : folder + kRecoveryFile;
+}
+
+bool LevelEditor::KeepForRecovery()
+{
+    if (!g_playing)
+        TrackChanges(true);
+    if (!HasUnsavedChanges())
+        return false;
+    const std::string path = RecoveryPath();
+    if (path.empty())
+    {
+        LogError("LevelEditor: no folder for the player's data; the unsaved level is lost.");
+        return false;
+    }
+    pugi::xml_document document;
+    pugi::xml_node scene = document.append_child("scene");
+    // During play the level as edited is the snapshot play began with.
+    if (m_hasSnapshot)
+        for (pugi::xml_node element : m_snapshot.child("tmpScene").children())
+            scene.append_copy(element);
+    else
+        FactorySys::Instance()->WriteEntities(scene);
+    scene.append_attribute(kRecoveredFrom).set_value(m_levelFile.c_str());
+    std::error_code error;
+    fs::create_directories(fs::path(path).parent_path(), error);
+    if (!SaveDocumentReplacing(document, path))
+        return false;
+    LogError("LevelEditor: the unsaved level was kept in " + path + ".");
+    return true;
+}
+
+void LevelEditor::AnswerRecovery(PopupButton button)
+{
+    const std::string path = RecoveryPath();
+    if (button == PopupButton::Cancel || path.empty())
+        return;
+    std::error_code error;
+    if (button != PopupButton::Open)
+    {
+        fs::remove(path, error);
+        return;
+    }
+    ConfirmDiscard(
+        [this, path]
+        {
+            pugi::xml_document document;
+            if (!document.load_file(path.c_str()) || !document.child("scene"))
+            {
+                SetStatus("The recovery file " + path + " could not be read; it is left as it is.", true);
+                return;
+            }
+            const std::string original = document.child("scene").attribute(kRecoveredFrom).value();
+            OpenLevel(path, false);
+            m_levelFile = original;
+            m_recovered = true; // differs from its file until saved
+            std::error_code removeError;
+            fs::remove(path, removeError);
+            SetStatus("Recovered the unsaved level" + (original.empty() ? std::string() : " of " + original) +
+                          "; save it to keep it.",
+                      false);
+            UpdateTitle();
+        });
+}
+
+// ---------------------------------------------------------------------------------------
+// Recent files and the view of each level
+
+std::string LevelEditor::RecentFilesPath()
+{
+    // Headless runs (tests, automated play) leave the player's files alone.
+    const std::string folder = g_headless ? std::string() : UserDataDir();
+    return folder.empty() ? std::string() : folder + kRecentFile;
+}
+
+void LevelEditor::LoadRecentFiles()
+{
+    m_recentFiles.clear();
+    const std::string file = RecentFilesPath();
+    if (file.empty())
+        return;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line) && m_recentFiles.size() < kRecentCount;)
+        if (!line.empty())
+            m_recentFiles.push_back(line);
+}
+
+void LevelEditor::NoteRecent(const std::string& path)
+{
+    std::erase(m_recentFiles, path);
+    m_recentFiles.insert(m_recentFiles.begin(), path);
+    if (m_recentFiles.size() > kRecentCount)
+        m_recentFiles.resize(kRecentCount);
+    const std::string file = RecentFilesPath();
+    if (file.empty())
+        return;
+    std::error_code error;
+    fs::create_directories(fs::path(file).parent_path(), error);
+    std::ofstream out(file, std::ios::trunc);
+    for (const std::string& recent : m_recentFiles)
+        out << recent << '\n';
+}
+
+void LevelEditor::RememberView()
+{
+    const Camera* camera = EditorCamera();
+    if (!camera || m_levelFile.empty())
+        return;
+    m_views[m_levelFile] = {camera->Position(), camera->m_Scale};
+    const std::string file = ViewsPath();
+    if (file.empty())
+        return;
+    std::error_code error;
+    fs::create_directories(fs::path(file).parent_path(), error);
+    std::ofstream out(file, std::ios::trunc);
+    for (const auto& [level, view] : m_views)
+        out << view.scale << ' ' << view.position.x << ' ' << view.position.y << ' ' << level << '\n';
+}
+
+std::string LevelEditor::ViewsPath()
+{
+    const std::string folder = g_headless ? std::string() : UserDataDir();
+    return folder.empty() ? std::string() : folder + kViewsFile;
+}
+
+void LevelEditor::LoadViews()
+{
+    std::ifstream in(ViewsPath());
+    View view;
+    std::string level;
+    // "scale x y path", one level a line; a line that does not read so is passed over.
+    for (std::string line; std::getline(in, line);)
+    {
+        std::istringstream fields(line);
+        if (fields >> view.scale >> view.position.x >> view.position.y &&
+            std::getline(fields >> std::ws, level) && !level.empty() && std::isfinite(view.scale) &&
+            std::isfinite(view.position.x) && std::isfinite(view.position.y))
+        {
+            view.scale = std::clamp(view.scale, kMinScale, kMaxScale);
+            m_views[level] = view;
+        }
+    }
+}
+
+void LevelEditor::RecallView()
+{
+    Camera* camera = EditorCamera();
+    const auto found = m_views.find(m_levelFile);
+    if (!camera || found == m_views.end())
+        return;
+    camera->m_Scale = found->second.scale;
+    camera->SetPosition(found->second.position.x, found->second.position.y, camera->Position().z);
+    if (GraphicsSys::HasInstance())
+        GraphicsSys::Instance()->UpdateProjection();
+}
+
 void LevelEditor::AnswerUnsavedChanges(PopupButton button)
 {
     std::function<void()> action = std::move(m_pendingAction);
@@ -435,7 +809,7 @@ void LevelEditor::AnswerUnsavedChanges(PopupButton button)
 void LevelEditor::CopySelection()
 {
     m_clipboard.clear();
-    for (Entity* entity : m_selection)
+    for (Entity* entity : picking::Roots(m_selection))
         m_clipboard.emplace_back(new Entity(*entity, false, true, false), FamilyDeleter());
 }
 
@@ -463,7 +837,7 @@ void LevelEditor::DuplicateSelection()
         return;
     FactorySys* factory = FactorySys::Instance();
     std::vector<Entity*> copies;
-    for (Entity* entity : m_selection)
+    for (Entity* entity : picking::Roots(m_selection))
         copies.push_back(factory->AddEntity(std::make_unique<Entity>(*entity, true, false, true)));
     m_selection = copies;
     m_previousSelected = m_selected;
@@ -475,6 +849,7 @@ Entity* LevelEditor::InsertEntity()
 {
     const Vec3 at = m_editorCamera ? TransformOf(m_editorCamera.get())->GetPosition() : Vec3{};
     Entity* entity = GameLogic::Instance()->SpawnSpriteEntity(at, 0.0f);
+    Select(entity);
     MarkChanged();
     return entity;
 }
@@ -507,7 +882,7 @@ bool LevelEditor::DeleteEntity(Entity* entity, bool detach)
     auto forget = [entity](std::vector<Entity*>& list) { std::erase(list, entity); };
     forget(m_selection);
     forget(m_underCursor);
-    for (Entity** pointer : {&m_selected, &m_pickCandidate, &m_previousSelected, &m_hovered})
+    for (Entity** pointer : {&m_selected, &m_pickCandidate, &m_previousSelected, &m_hovered, &m_rangeAnchor})
         if (*pointer == entity)
             *pointer = nullptr;
     factory->DestroyEntity(entity);
@@ -617,8 +992,10 @@ void LevelEditor::RestoreScene(pugi::xml_node scene)
     factory->Clear(false);
     g_nameCounts.clear();
     GameLogic::Instance()->UnloadLevel();
+    const size_t firstRead = factory->m_entities.size();
     for (pugi::xml_node element : scene.children())
         factory->ReadEntityElement(element);
+    KeepRecordedNames(scene, firstRead);
 }
 
 void LevelEditor::RestoreText(const std::string& text)
@@ -659,7 +1036,9 @@ void LevelEditor::TakePendingBaseline()
         return;
     m_baselinePending = false;
     m_committed = CurrentLevel();
-    m_saved = m_committed.edited;
+    m_saved = m_recovered ? std::string() : m_committed.edited;
+    m_recovered = false;
+    UpdateTitle();
 }
 
 void LevelEditor::TrackChanges(bool now)
@@ -701,8 +1080,13 @@ void LevelEditor::UpdateTitle()
 {
     if (!TheApp().HasWindow() || !TheApp().NativeWindow())
         return;
-    const std::string title = HasUnsavedChanges() ? std::string(AppHost::kWindowTitle) + " - unsaved changes"
-                                                  : AppHost::kWindowTitle;
+    // The game's own title while it plays; the level's file while it is edited.
+    std::string title = AppHost::kWindowTitle;
+    if (m_editing)
+        title += " - " +
+                 (m_levelFile.empty() ? std::string("new level") : fs::path(m_levelFile).filename().string());
+    if (m_editing && HasUnsavedChanges())
+        title += " - unsaved changes";
     if (title == m_shownTitle)
         return;
     m_shownTitle = title;

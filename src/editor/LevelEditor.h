@@ -14,8 +14,10 @@
 #include "resources/Resource.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <pugixml.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,17 @@ class Entity;
 class LevelEditor : public SingleInstance<LevelEditor>
 {
 public:
+    // What the left button does in the view: select and move, stamp the chosen archetype
+    // on the snap grid as the mouse drags, or fill the rectangle dragged out with it. With
+    // either paint tool the right button erases what is drawn under the pointer.
+    enum class Tool
+    {
+        Select,
+        Brush,
+        Fill
+    };
+    static constexpr size_t kMaxFill = 4096;
+
     static constexpr float kMinScale = 0.1f;
     static constexpr float kMaxScale = 7.5f;
     static constexpr float kPasteOffset = 50.0f;
@@ -38,6 +51,15 @@ public:
     static constexpr double kFullscreenCooldown = 0.64;
     static constexpr const char* kTempFileName = "tmpfile";
     static constexpr const char* kTrashFolder = ".trash"; // below the player's data folder
+    // In the player's data folder: the level kept when the program is ended from outside
+    // with unsaved changes, and the levels opened or saved last.
+    static constexpr const char* kRecoveryFile = "editor-recovery.xml";
+    static constexpr const char* kRecoveredFrom = "recovered_from";
+    static constexpr const char* kRecentFile = "editor-recent.txt";
+    static constexpr const char* kViewsFile = "editor-views.txt";
+    static constexpr size_t kRecentCount = 8;
+    static constexpr int kDefaultSnap = 64;
+    static constexpr int kFineSnap = 50;
 
     ~LevelEditor();
 
@@ -72,16 +94,60 @@ public:
     // The answer of the "Unsaved changes" pop-up: Save (then go on once saved), Discard
     // (go on) or Cancel (stay).
     void AnswerUnsavedChanges(PopupButton button);
+    // The level of an earlier run ended from outside: Open (into the editor, as unsaved
+    // changes of the file it came from), Discard (the file goes) or Cancel (asked again
+    // at the next start).
+    void AnswerRecovery(PopupButton button);
+    static std::string RecoveryPath();
+    // Writes the unsaved level to the recovery file; false when there is nothing to keep
+    // or it could not be written.
+    bool KeepForRecovery();
     // The "Delete?" pop-up's action: takes the resource out of the registry and moves its
     // file into the trash folder under the base path; false when there is nothing to move.
     bool RemoveResource(ResourceKind kind, const std::string& name);
     void RequestRemoveResource(ResourceKind kind);
 
+    // Painting (LevelEditorPaint.cpp).
+    Tool CurrentTool() const { return m_tool; }
+    void SetTool(Tool tool);
+    // What the brush and the fill place: an archetype, or a plain sprite entity showing an
+    // animation (named after it, as large as one of its frames); choosing one drops the other.
+    const std::string& PaintArchetype() const { return m_paintArchetype; }
+    void SetPaintArchetype(const std::string& name)
+    {
+        m_paintArchetype = name;
+        m_paintSprite.clear();
+    }
+    const std::string& PaintSprite() const { return m_paintSprite; }
+    void SetPaintSprite(const std::string& animation)
+    {
+        m_paintSprite = animation;
+        m_paintArchetype.clear();
+    }
+    // The next (or previous) archetype of the palette, in its order; wraps.
+    void StepPaintArchetype(int step);
+    // The chosen archetype placed at the grid point nearest `point`, unless this stroke or
+    // an earlier copy of it already put one there; the new entity, or null.
+    Entity* StampAt(Vec2 point);
+    // Stamps at every grid point of the rectangle between two points; the count placed.
+    size_t FillRect(Vec2 from, Vec2 to);
+    // Deletes the entity drawn under `point` (families whole; never a camera).
+    bool EraseAt(Vec2 point);
+
     // Selection.
     Entity* Selected() const { return m_selected; }
     const std::vector<Entity*>& Selection() const { return m_selection; }
     void Select(Entity* entity);
+    // Ctrl+click in the hierarchy: in or out of the selection.
+    void ToggleSelected(Entity* entity);
+    // Shift+click in the hierarchy: every entity from the last one clicked to `entity` in
+    // the order shown.
+    void SelectRange(Entity* entity, const std::vector<Entity*>& shownOrder);
     void ClearSelection();
+    // The editor camera over the selection (or, with nothing selected, the whole level),
+    // zoomed to show all of it.
+    void FrameSelection();
+    void FrameLevel();
     // The resource the resource manager window has highlighted, per kind ("Remove ...").
     void SetHighlightedResource(ResourceKind kind, const std::string& name);
 
@@ -92,6 +158,23 @@ public:
     const std::string& LevelsDirectory() const { return m_levelsDirectory; }
     bool HasUnsavedChanges() const;
     const UndoHistory& History() const { return m_history; }
+    // The status line at the foot of the window: what the last save or command did.
+    struct Status
+    {
+        std::string text;
+        bool error = false;
+    };
+    const Status& StatusLine() const { return m_status; }
+    void SetStatus(const std::string& text, bool error);
+    const std::vector<std::string>& RecentFiles() const { return m_recentFiles; }
+    // The drag snap and the grid's step, in world units (at least 1).
+    int SnapStep() const { return m_snapStep; }
+    void SetSnapStep(int step);
+    // Layers of sprites hidden from view or locked against clicks while play is stopped.
+    bool LayerHidden(int layer) const { return m_hiddenLayers.count(layer) != 0; }
+    bool LayerLocked(int layer) const { return m_lockedLayers.count(layer) != 0; }
+    void SetLayerHidden(int layer, bool hidden);
+    void SetLayerLocked(int layer, bool locked);
     const EditorPopups& Popups() const { return m_popups; }
     EditorPopups& Popups() { return m_popups; }
     Vec2 MouseWorld() const { return m_mouseWorld; }
@@ -141,6 +224,10 @@ private:
     void MoveKeys();
     void Drag();
     bool Toggle(bool& flag, double cooldown);
+    void ZoomAtPointer(float newScale);
+    // Layers that take no click: hidden or locked.
+    bool SkipsLayer(int layer) const { return LayerHidden(layer) || LayerLocked(layer); }
+    std::vector<Entity*> LevelEntities() const;
     static bool Held(int vk);
     // Frame steps (LevelEditorWindows.cpp).
     void MenuBar();
@@ -156,6 +243,13 @@ private:
                     bool isLevel);
     void AddResourceDialog();
     void DrawSelectionOutline();
+    void Paint();
+    void PaletteWindow();
+    Entity* StampSprite(Vec2 cell);
+    Vec2 GridPoint(Vec2 point) const;
+    void StatusBar();
+    void LayersWindow();
+    void RecentMenu();
 
     // Level state (LevelEditor.cpp).
     void AddToSelection(Entity* entity, bool ctrl);
@@ -181,7 +275,16 @@ private:
     void StartHistory();
     void TakePendingBaseline();
     void MarkSaved();
+    bool WriteLevel(const std::string& path);
     void UpdateTitle();
+    static std::string RecentFilesPath();
+    void LoadRecentFiles();
+    void NoteRecent(const std::string& path);
+    // The editor camera of each level, kept in the player's data folder (not headless).
+    void RememberView();
+    void RecallView();
+    static std::string ViewsPath();
+    void LoadViews();
     int LevelCameraCount() const;
 
     std::unique_ptr<Entity> m_editorCamera;
@@ -196,6 +299,13 @@ private:
     Vec2 m_marqueeEnd{};
     bool m_marqueeArmed = false;
     bool m_marqueeCommit = false;
+    // The press picked what is not drawn there (a background, a camera): a drag from it
+    // draws a marquee instead of moving it.
+    bool m_fallbackPick = false;
+    bool m_marqueeReplaces = false;
+    // A plain drag moves by whole units from where it began.
+    Vec2 m_dragStart{};
+    Vec2 m_dragApplied{};
     std::vector<std::shared_ptr<Entity>> m_clipboard;
     Vec2 m_mouseWorld{};
     Vec2 m_mouseWorldPrev{};
@@ -223,4 +333,27 @@ private:
     std::string m_shownTitle;
     std::function<void()> m_pendingAction; // waits for the answer about unsaved changes
     bool m_f6Down = false;
+    bool m_recovered = false;
+    bool m_editing = false; // an editor frame ran since play last began
+    Status m_status;
+    std::vector<std::string> m_recentFiles;
+    struct View
+    {
+        Vec3 position;
+        float scale = 1.0f;
+    };
+    std::map<std::string, View> m_views;
+    int m_snapStep = kDefaultSnap;
+    std::set<int> m_hiddenLayers;
+    std::set<int> m_lockedLayers;
+    bool m_showLayers = false;
+    bool m_showPalette = false;
+    Tool m_tool = Tool::Select;
+    std::string m_paintArchetype;
+    std::string m_paintSprite;
+    std::set<std::pair<float, float>> m_strokeCells; // stamped by the stroke under way
+    bool m_fillArmed = false;
+    Vec2 m_fillStart{};
+    Vec2 m_fillEnd{};
+    Entity* m_rangeAnchor = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "core/AppHost.h"
 #include "core/Globals.h"
 #include "editor/LevelEditor.h"
+#include "editor/Picking.h"
 #include "editor/Snap.h"
 #include "entities/FactorySys.h"
 #include "entities/TransformComponent.h"
@@ -18,8 +19,9 @@
 
 namespace
 {
-constexpr int kSnapStep = 64;
-constexpr int kFineSnapStep = 50;
+// A press on what is not drawn there turns into a marquee once the pointer has moved
+// this far (window pixels).
+constexpr float kMarqueeSlop = 3.0f;
 const Colour kMarqueeColour{155, 48, 255, 255};
 const char* const kFloorTiles = "FloorTiles";
 
@@ -36,27 +38,6 @@ bool Pressed(int vk)
 bool Contains(const std::vector<Entity*>& list, const Entity* entity)
 {
     return std::find(list.begin(), list.end(), entity) != list.end();
-}
-
-bool BoxContains(const TransformComponent& t, Vec2 point)
-{
-    const Vec3 p = t.GetPosition();
-    const float hx = t.m_scale.x * 0.5f;
-    const float hy = t.m_scale.y * 0.5f;
-    return point.x >= p.x - hx && point.x <= p.x + hx && point.y >= p.y - hy && point.y <= p.y + hy;
-}
-
-// Whether `entity` should replace `candidate` as the pick: the higher sprite layer when
-// both have sprites, else the lower transform z.
-bool BetterPick(const Entity* entity, const Entity* candidate)
-{
-    if (!candidate)
-        return true;
-    const auto* a = entity->GetComponent<SpriteComponent>();
-    const auto* b = candidate->GetComponent<SpriteComponent>();
-    if (a && b)
-        return a->m_layer > b->m_layer;
-    return TransformOf(entity)->GetPosition().z < TransformOf(candidate)->GetPosition().z;
 }
 
 ImVec2 UiMouse(const ImVec2& position)
@@ -80,28 +61,32 @@ void LevelEditor::UpdateMouseWorld()
     m_mouseWorldPrev = toWorld(ImVec2(now.x - io.MouseDelta.x, now.y - io.MouseDelta.y));
 }
 
+std::vector<Entity*> LevelEditor::LevelEntities() const
+{
+    std::vector<Entity*> entities;
+    for (const auto& entity : FactorySys::Instance()->m_entities)
+        entities.push_back(entity.get());
+    return entities;
+}
+
 void LevelEditor::Pick()
 {
     if (ImGui::IsMouseClicked(0) && !m_uiWantsMouse && !m_pickedThisPress)
     {
-        std::vector<Entity*> under;
-        for (const auto& entity : FactorySys::Instance()->m_entities)
-            if (const TransformComponent* transform = TransformOf(entity.get()))
-                if (BoxContains(*transform, m_mouseWorld))
-                    under.push_back(entity.get());
-        Entity* candidate = nullptr;
-        if (m_selected && Contains(under, m_selected))
-            candidate = m_selected;
-        else
-            for (Entity* entity : under)
-                if (BetterPick(entity, candidate))
-                    candidate = entity;
+        const picking::LayerFilter skip = [this](int layer) { return SkipsLayer(layer); };
+        const std::vector<Entity*> under = picking::UnderPoint(LevelEntities(), m_mouseWorld, skip);
+        Entity* candidate = picking::Choose(under, m_selected, skip);
         if (!under.empty())
             m_underCursor = under;
+        // What cannot be seen at the pointer is selected by a click, but a drag from it
+        // draws a marquee: a background must not take every drag of the level.
+        m_fallbackPick = candidate && candidate != m_selected && !picking::Drawn(*candidate, skip);
         m_pickCandidate = candidate;
         m_previousSelected = m_selected;
         m_selected = candidate;
         m_pickedThisPress = true;
+        m_dragStart = m_mouseWorld;
+        m_dragApplied = {};
     }
     if (!ImGui::IsMouseDown(0))
     {
@@ -130,24 +115,26 @@ void LevelEditor::Marquee()
         const float right = std::max(m_marqueeStart.x, m_marqueeEnd.x);
         const float bottom = std::min(m_marqueeStart.y, m_marqueeEnd.y);
         const float top = std::max(m_marqueeStart.y, m_marqueeEnd.y);
-        for (const auto& entity : FactorySys::Instance()->m_entities)
+        if (m_marqueeReplaces)
+            ClearSelection();
+        for (Entity* entity : LevelEntities())
         {
-            const TransformComponent* t = TransformOf(entity.get());
-            if (!t || Contains(m_selection, entity.get()))
+            const std::optional<picking::Box> box = picking::PickBox(*entity);
+            if (!box || Contains(m_selection, entity) ||
+                !picking::TakesClicks(*entity, [this](int layer) { return SkipsLayer(layer); }))
                 continue;
-            const Vec3 p = t->GetPosition();
-            const float hx = t->m_scale.x * 0.5f;
-            const float hy = t->m_scale.y * 0.5f;
-            if (p.x - hx > left && p.x + hx < right && p.y - hy > bottom && p.y + hy < top)
-                m_selection.push_back(entity.get());
+            if (box->min.x > left && box->max.x < right && box->min.y > bottom && box->max.y < top)
+                m_selection.push_back(entity);
         }
-        if (!m_selection.empty())
-            m_selected = m_selection.back();
-        m_nothingSelected = false;
+        m_selected = m_selection.empty() ? nullptr : m_selection.back();
+        m_nothingSelected = m_selected == nullptr;
         m_marqueeCommit = false;
+        m_marqueeReplaces = false;
+        m_fallbackPick = false;
         return;
     }
-    if (!m_nothingSelected || m_selected || m_uiWantsMouse)
+    const bool fromNothing = m_nothingSelected && !m_selected;
+    if ((!fromNothing && !m_fallbackPick) || m_uiWantsMouse)
     {
         m_marqueeArmed = false;
         return;
@@ -159,19 +146,27 @@ void LevelEditor::Marquee()
     }
     if (!m_marqueeArmed)
         return;
+    const Camera* camera = EditorCamera();
+    const float slop = kMarqueeSlop * (camera ? camera->m_Scale : 1.0f);
+    const bool moved = std::fabs(m_mouseWorld.x - m_marqueeStart.x) > slop ||
+                       std::fabs(m_mouseWorld.y - m_marqueeStart.y) > slop;
     if (ImGui::IsMouseDown(0))
     {
+        if (!fromNothing && !moved)
+            return;
         const Vec2 centre{(m_marqueeStart.x + m_mouseWorld.x) / 2, (m_marqueeStart.y + m_mouseWorld.y) / 2};
         const Vec2 size{std::fabs(m_mouseWorld.x - m_marqueeStart.x),
                         std::fabs(m_mouseWorld.y - m_marqueeStart.y)};
         GraphicsSys::Instance()->DrawDebugBox(centre, size, 0.0f, kMarqueeColour);
+        return;
     }
-    else
-    {
-        m_marqueeEnd = m_mouseWorld;
-        m_marqueeCommit = true;
-        m_marqueeArmed = false;
-    }
+    m_marqueeEnd = m_mouseWorld;
+    m_marqueeArmed = false;
+    // A click without a drag on what is not drawn keeps it selected.
+    m_marqueeCommit = fromNothing || moved;
+    m_marqueeReplaces = !fromNothing && moved;
+    if (!m_marqueeCommit)
+        m_fallbackPick = false;
 }
 
 void LevelEditor::CameraControl()
@@ -182,17 +177,31 @@ void LevelEditor::CameraControl()
     GraphicsSys* graphics = GraphicsSys::Instance();
     const float wheel = ImGui::GetIO().MouseWheel;
     if (wheel != 0.0f)
-    {
-        camera->m_Scale = std::clamp(camera->m_Scale - 0.1f * wheel, kMinScale, kMaxScale);
-        graphics->UpdateProjection();
-    }
-    if (ImGui::IsMouseDown(1))
+        ZoomAtPointer(std::clamp(camera->m_Scale - 0.1f * wheel, kMinScale, kMaxScale));
+    // The right button erases while painting; the middle button pans with any tool.
+    if (ImGui::IsMouseDown(2) || (ImGui::IsMouseDown(1) && m_tool == Tool::Select))
     {
         const Vec3 at = camera->Position();
         camera->SetPosition(at.x - (m_mouseWorld.x - m_mouseWorldPrev.x),
                             at.y - (m_mouseWorld.y - m_mouseWorldPrev.y), at.z);
         graphics->UpdateProjection();
     }
+}
+
+void LevelEditor::ZoomAtPointer(float newScale)
+{
+    Camera* camera = EditorCamera();
+    if (!camera)
+        return;
+    // The world point under the pointer stays under it.
+    const float change = camera->m_Scale - newScale;
+    const Vec3 at = camera->Position();
+    const ImVec2 pointer = UiMouse(ImGui::GetIO().MousePos);
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    camera->m_Scale = newScale;
+    camera->SetPosition(at.x + (pointer.x - display.x / 2) * change,
+                        at.y + (display.y / 2 - pointer.y) * change, at.z);
+    GraphicsSys::Instance()->UpdateProjection();
 }
 
 bool LevelEditor::Toggle(bool& flag, double cooldown)
@@ -250,6 +259,26 @@ void LevelEditor::Keys()
         Toggle(m_showCameraBounds, kToggleCooldown);
     if (Pressed(FunctionKey(11)))
         Toggle(m_fullscreenWanted, kFullscreenCooldown);
+    if (!ImGui::GetIO().KeyCtrl)
+    {
+        if (Pressed('Q'))
+            SetTool(Tool::Select);
+        if (Pressed('B'))
+            SetTool(Tool::Brush);
+        if (Pressed('U'))
+            SetTool(Tool::Fill);
+        if (Pressed(VK_OEM_4))
+            StepPaintArchetype(-1);
+        if (Pressed(VK_OEM_6))
+            StepPaintArchetype(1);
+    }
+    if (Pressed('F') && !ImGui::GetIO().KeyCtrl)
+    {
+        if (ImGui::GetIO().KeyShift)
+            FrameLevel();
+        else
+            FrameSelection();
+    }
     if (ImGui::GetIO().KeyCtrl)
         CommandKeys();
     else
@@ -272,7 +301,7 @@ void LevelEditor::CommandKeys()
                     if (ceilOnly)
                         t->SetPosition(std::ceil(p.x), std::ceil(p.y), 0.0f);
                     else
-                        t->SetPosition(Snap(p.x, kSnapStep), Snap(p.y, kSnapStep), 0.0f);
+                        t->SetPosition(Snap(p.x, m_snapStep), Snap(p.y, m_snapStep), 0.0f);
                 }
             MarkChanged();
         }
@@ -297,6 +326,10 @@ void LevelEditor::CommandKeys()
         Toggle(m_showProperties, kToggleCooldown);
     if (Pressed('T'))
         Toggle(m_showTagManager, kToggleCooldown);
+    if (Pressed('L'))
+        Toggle(m_showLayers, kToggleCooldown);
+    if (Pressed('B'))
+        Toggle(m_showPalette, kToggleCooldown);
     if (Pressed('G'))
         GraphicsSys::Instance()->SetGridEnabled(!GraphicsSys::Instance()->GridEnabled());
     if (Pressed('N') || Pressed('W'))
@@ -333,6 +366,8 @@ void LevelEditor::MoveKeys()
     }
     if (Held(VK_ESCAPE))
     {
+        if (m_tool != Tool::Select)
+            SetTool(Tool::Select);
         ClearSelection();
         m_nothingSelected = true;
     }
@@ -341,25 +376,32 @@ void LevelEditor::MoveKeys()
 void LevelEditor::Drag()
 {
     if (!ImGui::IsMouseDown(0) || m_selection.empty() || m_uiWantsMouse || m_keyCooldown != 0.0 ||
-        !TheApp().WindowActive())
+        m_fallbackPick || m_tool != Tool::Select || !TheApp().WindowActive())
         return;
     const ImGuiIO& io = ImGui::GetIO();
+    const std::vector<Entity*> roots = picking::Roots(m_selection);
     if (io.KeyShift && TransformOf(m_selected))
     {
-        const int step = io.KeyAlt ? kFineSnapStep : kSnapStep;
+        const int step = io.KeyAlt ? kFineSnap : m_snapStep;
         const Vec3 from = TransformOf(m_selected)->GetPosition();
         const Vec3 offset{Snap(m_mouseWorld.x, step) - from.x, Snap(m_mouseWorld.y, step) - from.y, -from.z};
         if (offset.x == 0.0f && offset.y == 0.0f && offset.z == 0.0f)
             return;
-        for (Entity* entity : m_selection)
-            if (TransformComponent* t = TransformOf(entity); t && !Contains(m_selection, entity->m_parent))
+        for (Entity* entity : roots)
+            if (TransformComponent* t = TransformOf(entity))
                 t->Translate(offset);
+        // A plain drag after letting Shift go goes on from here.
+        m_dragStart = m_mouseWorld;
+        m_dragApplied = {};
         return;
     }
-    const Vec2 delta{m_mouseWorld.x - m_mouseWorldPrev.x, m_mouseWorld.y - m_mouseWorldPrev.y};
+    // Whole units from where the drag began: positions that were whole stay whole at any zoom.
+    const Vec2 total{std::round(m_mouseWorld.x - m_dragStart.x), std::round(m_mouseWorld.y - m_dragStart.y)};
+    const Vec2 delta{total.x - m_dragApplied.x, total.y - m_dragApplied.y};
     if (delta.x == 0.0f && delta.y == 0.0f)
         return;
-    for (Entity* entity : m_selection)
-        if (TransformComponent* t = TransformOf(entity); t && !Contains(m_selection, entity->m_parent))
+    m_dragApplied = total;
+    for (Entity* entity : roots)
+        if (TransformComponent* t = TransformOf(entity))
             t->Translate2D(delta);
 }

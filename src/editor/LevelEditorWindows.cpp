@@ -63,6 +63,11 @@ void LevelEditor::Frame(double dt)
     imgui_binding::BeginFrame(dt, static_cast<float>(app.WindowWidth()),
                               static_cast<float>(app.WindowHeight()), graphics->HasGL());
     UpdateMouseWorld();
+    if (!m_editing)
+    {
+        m_editing = true;
+        UpdateTitle();
+    }
     TakePendingBaseline();
     if (ImGui::IsAnyMouseDown() || ImGui::GetIO().MouseWheel != 0.0f)
         MarkChanged();
@@ -70,9 +75,14 @@ void LevelEditor::Frame(double dt)
         if (ImGui::IsKeyReleased(vk))
             MarkChanged();
 
-    Pick();
-    KeepSelection();
-    Marquee();
+    if (m_tool == Tool::Select)
+    {
+        Pick();
+        KeepSelection();
+        Marquee();
+    }
+    else
+        Paint();
     CameraControl();
     Keys();
     Drag();
@@ -88,15 +98,14 @@ void LevelEditor::Frame(double dt)
         Windows();
         DrawSelectionOutline();
     }
+    StatusBar();
     const PopupResult answer = m_popups.Draw();
-    if (answer.popup == Popup::FileSaved)
-        m_showLevelSave = m_showArchetypeSave = false;
+    if (answer.popup == Popup::Recovery)
+        AnswerRecovery(answer.button);
     if (answer.popup == Popup::DeleteResource && answer.button == PopupButton::Ok)
         RemoveResource(m_removeKind, m_highlighted[static_cast<int>(m_removeKind)]);
     if (answer.popup == Popup::UnsavedChanges)
         AnswerUnsavedChanges(answer.button);
-    if (m_popups.IsOpen(Popup::FileSaved))
-        m_showLevelSave = m_showArchetypeSave = false;
 
     // A change is recorded once the input that makes it has ended: a whole drag, a
     // whole edit of a field, a held arrow key.
@@ -135,6 +144,7 @@ void LevelEditor::MenuBar()
     EntityMenu();
     ResourcesMenu();
     ControlsMenu();
+    ImGui::TextDisabled("%s", m_levelFile.empty() ? "(new level)" : m_levelFile.c_str());
     if (HasUnsavedChanges())
         ImGui::TextDisabled("(unsaved changes)");
     ImGui::EndMainMenuBar();
@@ -151,6 +161,7 @@ void LevelEditor::FileMenu()
         m_showResources = !m_showResources;
         m_resourcesFocusLevels = m_showResources;
     }
+    RecentMenu();
     if (ImGui::MenuItem(HasUnsavedChanges() ? "Save *###Save" : "Save###Save", "CTRL+S"))
         SaveLevel();
     if (ImGui::MenuItem("Save As..", "CTRL+SHIFT+S"))
@@ -189,7 +200,34 @@ void LevelEditor::ViewMenu()
     ImGui::MenuItem("Show Object Properties", "CTRL+P", &m_showProperties);
     ImGui::MenuItem("Extra Info", "CTRL+E", &m_showOverlay);
     ImGui::MenuItem("Resource Manager", "CTRL+R", &m_showResources);
+    ImGui::MenuItem("Layers", "CTRL+L", &m_showLayers);
+    ImGui::MenuItem("Palette", "CTRL+B", &m_showPalette);
+    ImGui::Separator();
+    GraphicsSys* graphics = GraphicsSys::Instance();
+    if (bool grid = graphics->GridEnabled(); ImGui::MenuItem("Grid", "CTRL+G", &grid))
+        graphics->SetGridEnabled(grid);
+    int snap = m_snapStep;
+    ImGui::SetNextItemWidth(ImGui::GetFontSize() * 6.0f);
+    if (ImGui::InputInt("Snap and grid step##snapstep", &snap, 8, 64))
+        SetSnapStep(snap);
+    if (ImGui::MenuItem("Frame Selection", "F"))
+        FrameSelection();
+    if (ImGui::MenuItem("Frame Level", "SHIFT+F"))
+        FrameLevel();
     ImGui::EndMenu();
+}
+
+void LevelEditor::RecentMenu()
+{
+    if (!ImGui::BeginMenu("Open Recent", !m_recentFiles.empty()))
+        return;
+    std::string chosen;
+    for (const std::string& path : m_recentFiles)
+        if (ImGui::MenuItem(path.c_str()))
+            chosen = path;
+    ImGui::EndMenu();
+    if (!chosen.empty())
+        OpenLevel(chosen);
 }
 
 void LevelEditor::EntityMenu()
@@ -269,11 +307,15 @@ void LevelEditor::Windows()
     if (m_showOverlay)
         m_overlayWindow.Draw(*this);
     if (m_showTagManager)
-        m_tagManagerWindow.Draw(m_showTagManager);
+        m_tagManagerWindow.Draw(m_showTagManager, *this);
     if (m_showHierarchy)
         m_hierarchyWindow.Draw(*this);
     if (m_showProperties)
         m_propertiesPanel.Draw(*this);
+    if (m_showLayers)
+        LayersWindow();
+    if (m_showPalette)
+        PaletteWindow();
     if (m_showLevelSave)
         SaveWindow("Level Save Window", "##path", "Save!##level", m_levelSaveField, true);
     if (m_showArchetypeSave)
@@ -333,4 +375,58 @@ void LevelEditor::DrawSelectionOutline()
     if (m_selected && !m_showAllColliders)
         if (const auto* box = m_selected->GetComponent<AABB>())
             box->DrawDebug();
+}
+
+// ---------------------------------------------------------------------------------------
+// Status line and layers
+
+void LevelEditor::StatusBar()
+{
+    const ImGuiIO& io = ImGui::GetIO();
+    const float height = ImGui::GetFrameHeight();
+    ImGui::SetNextWindowPos(ImVec2(0.0f, io.DisplaySize.y - height));
+    ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x, height));
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                                   ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoBringToFrontOnFocus;
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8.0f, 3.0f));
+    if (ImGui::Begin("##statusline", nullptr, flags))
+    {
+        if (m_status.error)
+            ImGui::TextColored(ImVec4(1.0f, 0.35f, 0.3f, 1.0f), "%s", m_status.text.c_str());
+        else
+            ImGui::TextUnformatted(m_status.text.c_str());
+        ImGui::SameLine(std::max(ImGui::GetCursorPosX() + 20.0f, io.DisplaySize.x - 330.0f));
+        ImGui::TextDisabled("(%.0f, %.0f)  snap %d  %zu selected", m_mouseWorld.x, m_mouseWorld.y, m_snapStep,
+                            m_selection.size());
+    }
+    ImGui::End();
+    ImGui::PopStyleVar();
+}
+
+void LevelEditor::LayersWindow()
+{
+    // The sprite layers in use, lowest first, each with its count of sprites.
+    std::map<int, int> used;
+    for (const auto& [layer, sprites] : GraphicsSys::Instance()->Layers())
+        if (!sprites.empty())
+            used[static_cast<int>(layer)] = static_cast<int>(sprites.size());
+    ImGui::SetNextWindowSize(ImVec2(260.0f, 320.0f), ImGuiCond_FirstUseEver);
+    if (ImGui::Begin("Layers", &m_showLayers))
+    {
+        ImGui::TextDisabled("layer      sprites  shown  locked");
+        for (const auto& [layer, count] : used)
+        {
+            ImGui::PushID(layer);
+            ImGui::Text("%5d %12d", layer, count);
+            ImGui::SameLine(150.0f);
+            if (bool shown = !LayerHidden(layer); ImGui::Checkbox("##shown", &shown))
+                SetLayerHidden(layer, !shown);
+            ImGui::SameLine(205.0f);
+            if (bool locked = LayerLocked(layer); ImGui::Checkbox("##locked", &locked))
+                SetLayerLocked(layer, locked);
+            ImGui::PopID();
+        }
+    }
+    ImGui::End();
 }

@@ -10,6 +10,7 @@
 #include "entities/Entity.h"
 #include "entities/EntityTags.h"
 
+#include <algorithm>
 #include <imgui.h>
 
 namespace
@@ -79,12 +80,25 @@ void PropertiesPanel::Draw(LevelEditor& editor)
 {
     const float w = static_cast<float>(TheApp().WindowWidth());
     const float h = static_cast<float>(TheApp().WindowHeight());
-    ImGui::SetNextWindowPos(ImVec2(0.8f * w, 20.0f));
-    ImGui::SetNextWindowSize(ImVec2(0.2f * w, h - 40.0f));
-    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
-                                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_HorizontalScrollbar |
+    // Docked on the right between the menu bar and the status line, wide enough at
+    // 1280 x 720 for its numbers and buttons; the designer drags its left edge to resize.
+    const float top = ImGui::GetFrameHeight();
+    const float height = h - 2.0f * top;
+    const float width =
+        std::clamp(m_width > 0.0f ? m_width : kInitialWidth, kMinWidth, std::max(kMinWidth, 0.6f * w));
+    ImGui::SetNextWindowPos(ImVec2(w - width, top));
+    ImGui::SetNextWindowSize(ImVec2(width, height));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(kMinWidth, height),
+                                        ImVec2(std::max(kMinWidth, 0.6f * w), height));
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                                   ImGuiWindowFlags_HorizontalScrollbar |
                                    ImGuiWindowFlags_AlwaysVerticalScrollbar;
-    if (ImGui::Begin("Object Properties", nullptr, flags) && editor.Selected())
+    const bool open = ImGui::Begin("Object Properties", nullptr, flags);
+    // Resizing by the left edge moves the window; the next frame docks it again.
+    if (ImGui::GetWindowWidth() != width)
+        m_width = ImGui::GetWindowWidth();
+    m_shownWidth = ImGui::GetWindowWidth();
+    if (open && editor.Selected())
     {
         Entity& entity = *editor.Selected();
         // Each entity's rows have ids of their own: a field being typed in when another
@@ -102,7 +116,16 @@ void PropertiesPanel::Draw(LevelEditor& editor)
 
 void PropertiesPanel::EntityRows(LevelEditor& editor, Entity& entity)
 {
-    ImGui::Text("Name : %s", entity.m_name.c_str());
+    ImGui::TextUnformatted("Name :");
+    ImGui::SameLine();
+    char name[kNameChars + 1] = {};
+    entity.m_name.copy(name, kNameChars);
+    ImGui::SetNextItemWidth(-1.0f);
+    const bool entered =
+        ImGui::InputText("##entityname", name, sizeof name, ImGuiInputTextFlags_EnterReturnsTrue);
+    // Applied when the typing ends: each keystroke would take a number of its own.
+    if ((entered || ImGui::IsItemDeactivatedAfterEdit()) && *name && entity.m_name != name)
+        entity.SetName(name);
     if (rows::Checkbox("Persistant", "##entityispersistant", entity.m_persistant))
         entity.PropagatePersistence();
     rows::Checkbox("Active", "##entityactive", entity.m_active);

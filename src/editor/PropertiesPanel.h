@@ -13,7 +13,13 @@ class LevelEditor;
 class PropertiesPanel
 {
 public:
+    static constexpr float kInitialWidth = 320.0f;
+    static constexpr float kMinWidth = 260.0f;
+    static constexpr size_t kNameChars = 255;
+
     void Draw(LevelEditor& editor);
+    // How wide the window was last drawn (0 before).
+    float Width() const { return m_shownWidth; }
 
     // Adds `typeName` to every entity of `selection` in order; the code of the pop-up to
     // show (Entity's add codes; the last failure wins), 0 when every addition took.
@@ -32,4 +38,6 @@ private:
 
     int32_t m_requested = 0;
     int32_t m_open = 0;
+    float m_width = 0.0f; // as the designer left it; 0 until resized
+    float m_shownWidth = 0.0f;
 };

@@ -4,6 +4,7 @@
 #include "editor/FileBrowser.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <imgui.h>
@@ -14,6 +15,8 @@ namespace rows
 {
 namespace
 {
+constexpr float kMinComboWidth = 40.0f;
+
 void Label(const char* label)
 {
     if (label && *label)
@@ -21,6 +24,24 @@ void Label(const char* label)
         ImGui::TextUnformatted(label);
         ImGui::SameLine();
     }
+}
+
+// Fields reach the panel's right edge, and no further: their numbers and step buttons
+// stay in view at any width of the panel.
+void FullWidth()
+{
+    ImGui::SetNextItemWidth(-FLT_MIN);
+}
+
+// A combo leaves room for the button that may follow it on its line ("Add Animation",
+// "PlaySound", ...).
+void WidthBeforeButton()
+{
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float button =
+        ImGui::CalcTextSize("Remove Animation").x + style.FramePadding.x * 2 + style.ItemSpacing.x;
+    const float room = ImGui::GetContentRegionAvail().x;
+    ImGui::SetNextItemWidth(room - button >= kMinComboWidth ? room - button : -FLT_MIN);
 }
 
 ImVec4 ToFloat(const uint8_t rgba[4])
@@ -65,12 +86,14 @@ bool FloatField(const char* label, const char* id, float& value, float step, flo
                 const char* format)
 {
     Label(label);
+    FullWidth();
     return ImGui::InputFloat(id, &value, step, fastStep, format);
 }
 
 bool IntField(const char* label, const char* id, int32_t& value)
 {
     Label(label);
+    FullWidth();
     int v = value;
     if (!ImGui::InputInt(id, &v))
         return false;
@@ -83,6 +106,7 @@ bool VectorField(const char* label, const char* id, float* values, int count, in
     Label(label);
     char format[16];
     std::snprintf(format, sizeof format, "%%.%df", std::clamp(decimals, 0, 9));
+    FullWidth();
     return ImGui::InputScalarN(id, ImGuiDataType_Float, values, std::clamp(count, 1, 4), nullptr, nullptr,
                                format, ImGuiInputTextFlags_EnterReturnsTrue);
 }
@@ -96,6 +120,7 @@ bool Checkbox(const char* label, const char* id, bool& value)
 bool Combo(const char* label, const char* id, int& index, const char* items)
 {
     Label(label);
+    WidthBeforeButton();
     return ImGui::Combo(id, &index, items);
 }
 

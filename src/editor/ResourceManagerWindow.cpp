@@ -59,8 +59,10 @@ void ResourceManagerWindow::Draw(LevelEditor& editor)
         ImGui::SetNextWindowSize(ImVec2(320.0f, 480.0f), ImGuiCond_FirstUseEver);
         if (ImGui::Begin("Resource Manager", &editor.m_showResources))
         {
+            // Opened once for the request; the user may close it again at once.
             if (editor.m_resourcesFocusLevels)
                 ImGui::SetNextItemOpen(true, ImGuiCond_Always);
+            editor.m_resourcesFocusLevels = false;
             if (ImGui::CollapsingHeader("Level Files"))
                 if (const std::string name = ItemButtons(resources->LevelList()); !name.empty())
                     OpenLevel(editor, name);

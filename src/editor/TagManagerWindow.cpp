@@ -1,7 +1,10 @@
 #include "editor/TagManagerWindow.h"
 
+#include "core/BasePath.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/UserPaths.h"
+#include "editor/LevelEditor.h"
 #include "entities/EntityTags.h"
 #include "entities/FactorySys.h"
 
@@ -33,13 +36,22 @@ void TagManagerWindow::RemoveHighlighted()
 
 bool TagManagerWindow::Save()
 {
+    ErrorCapture errors;
+    const std::string& path = FactorySys::Instance()->m_tagFilePath;
     const bool saved = FactorySys::Instance()->SaveTags();
     if (!saved)
+    {
         LogError("The tag file could not be written.");
+        m_saveMessage =
+            "Tags not saved: " + (path.empty() ? std::string("no tag file is configured.") : errors.Last());
+    }
+    else
+        m_saveMessage =
+            "Saved " + std::to_string(g_tags.size()) + " tags to " + WritablePathFor(BasePath(), path);
     return saved;
 }
 
-void TagManagerWindow::Draw(bool& shown)
+void TagManagerWindow::Draw(bool& shown, LevelEditor& editor)
 {
     ImGui::SetNextWindowSize(ImVec2(250.0f, 300.0f), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Tag Manager", &shown))
@@ -62,7 +74,10 @@ void TagManagerWindow::Draw(bool& shown)
         if (ImGui::Button("Remove"))
             RemoveHighlighted();
         if (ImGui::Button("Save"))
-            Save();
+        {
+            const bool saved = Save();
+            editor.SetStatus(m_saveMessage, !saved);
+        }
         if (ImGui::Button("New Tag"))
             AddTag(m_name);
         ImGui::EndChild();

@@ -1,5 +1,6 @@
 #include "entities/Entity.h"
 
+#include "core/ChangeStamp.h"
 #include "core/Log.h"
 #include "entities/ComponentRegistry.h"
 #include "entities/FactorySys.h"
@@ -9,6 +10,7 @@
 
 int32_t g_nextUid = 0;
 std::map<std::string, int32_t> g_nameCounts;
+uint64_t g_entityNamesStamp = NextChangeStamp();
 
 namespace
 {
@@ -41,6 +43,7 @@ void ResetEntityGlobals()
 {
     g_nextUid = 0;
     g_nameCounts.clear();
+    g_entityNamesStamp = NextChangeStamp();
 }
 
 bool NameLessIgnoringCase(const std::string& a, const std::string& b)
@@ -107,6 +110,7 @@ void Entity::SetName(const std::string& name)
     if (name == m_name)
         return;
     const std::string oldName = m_name;
+    g_entityNamesStamp = NextChangeStamp();
     const std::string base = name.substr(0, name.find('('));
     const auto found = g_nameCounts.find(base);
     if (found == g_nameCounts.end())

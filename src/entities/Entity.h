@@ -18,7 +18,11 @@ extern int32_t g_nextUid;
 // Base name -> count, for the numbered names of attached entities.
 extern std::map<std::string, int32_t> g_nameCounts;
 
-// Puts g_nextUid and g_nameCounts back to their start values.
+// Changes (to a value never seen before) whenever SetName gives an entity another name:
+// whoever keeps something looked up by entity name can tell that it may be stale.
+extern uint64_t g_entityNamesStamp;
+
+// Puts g_nextUid and g_nameCounts back to their start values; g_entityNamesStamp moves on.
 void ResetEntityGlobals();
 
 class Entity;

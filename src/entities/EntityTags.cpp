@@ -27,8 +27,9 @@ bool InsertTag(const std::string& name, uint8_t red, uint8_t green, uint8_t blue
 // exit guards those through g_tagFileState), or a tag document.
 bool HoldsNoOtherDocument(const std::string& path)
 {
+    // What is not a regular file is never parsed (a FIFO would block); the save refuses it.
     std::error_code error;
-    if (!std::filesystem::exists(path, error))
+    if (!std::filesystem::is_regular_file(path, error))
         return true;
     pugi::xml_document existing;
     if (!existing.load_file(path.c_str()))

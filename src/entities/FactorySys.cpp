@@ -143,9 +143,13 @@ void FactorySys::RemoveTag(const std::string& name)
 
 void FactorySys::LoadTags()
 {
+    if (m_tagFilePath.empty())
+        return;
+    // What a save cut short left beside the player's copy.
+    if (const std::string writable = WritablePathFor(BasePath(), m_tagFilePath); !writable.empty())
+        RemoveStaleSaveTemporary(WithXmlExtension(writable));
     // Once the player has changed the tags, their copy is the tag file.
-    if (!m_tagFilePath.empty())
-        ReadTagFile(ReadablePathFor(BasePath(), m_tagFilePath));
+    ReadTagFile(ReadablePathFor(BasePath(), m_tagFilePath));
 }
 
 bool FactorySys::SaveTags() const

@@ -17,10 +17,23 @@ void WriteBool(pugi::xml_attribute attribute, bool value)
     attribute.set_value(value ? "true" : "false");
 }
 
+namespace
+{
+float ParsedFloat(const pugi::xml_attribute& attribute)
+{
+    return static_cast<float>(std::strtod(attribute.value(), nullptr));
+}
+} // namespace
+
 float ReadFloat(const pugi::xml_attribute& attribute)
 {
-    const float value = static_cast<float>(std::strtod(attribute.value(), nullptr));
+    const float value = ParsedFloat(attribute);
     return std::isfinite(value) ? value : 0.0f;
+}
+
+bool HoldsNonFiniteFloat(const pugi::xml_attribute& attribute)
+{
+    return !std::isfinite(ParsedFloat(attribute));
 }
 
 void WriteFloat(pugi::xml_attribute attribute, float value)

@@ -16,6 +16,9 @@ void WriteBool(pugi::xml_attribute attribute, bool value);
 // A float that does not parse reads as 0, and so does one that is not finite (NaN or
 // infinity would spread through positions and matrices).
 float ReadFloat(const pugi::xml_attribute& attribute);
+// True when the attribute holds a number that is NaN or infinite as a float ("nan", "inf",
+// "1e40"): ReadFloat gave 0 for it, which content checks may want to say.
+bool HoldsNonFiniteFloat(const pugi::xml_attribute& attribute);
 // Nine significant digits; a value that is not finite is written as 0, never as "inf" or "nan".
 void WriteFloat(pugi::xml_attribute attribute, float value);
 

@@ -48,9 +48,38 @@ std::string GlyphCache::FindFont(const std::string& basePath)
     return kFallbackFontPath;
 }
 
+namespace
+{
+// The metrics of the last font rasterised without textures, and the file they came from:
+// a headless run starts its renderer again and again (every test, every fuzz input), and
+// rasterising 128 glyphs each time cost more than the rest of the start-up together.
+struct HeadlessMetrics
+{
+    std::string path;
+    uintmax_t bytes = 0;
+    std::filesystem::file_time_type written;
+    std::map<char, Glyph> glyphs;
+
+    bool Holds(const std::string& fontPath, uintmax_t fileBytes,
+               std::filesystem::file_time_type fileWritten) const
+    {
+        return !glyphs.empty() && path == fontPath && bytes == fileBytes && written == fileWritten;
+    }
+};
+} // namespace
+
 bool GlyphCache::Build(const std::string& fontPath, bool uploadTextures)
 {
     Release();
+    static HeadlessMetrics s_headless;
+    std::error_code error;
+    const uintmax_t bytes = std::filesystem::file_size(fontPath, error);
+    const std::filesystem::file_time_type written = std::filesystem::last_write_time(fontPath, error);
+    if (!uploadTextures && !error && s_headless.Holds(fontPath, bytes, written))
+    {
+        m_glyphs = s_headless.glyphs;
+        return true;
+    }
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
     {
@@ -89,6 +118,8 @@ bool GlyphCache::Build(const std::string& fontPath, bool uploadTextures)
         glBindTexture(GL_TEXTURE_2D, 0);
     FT_Done_Face(face);
     FT_Done_FreeType(library);
+    if (!uploadTextures && !error)
+        s_headless = {fontPath, bytes, written, m_glyphs};
     return true;
 }
 

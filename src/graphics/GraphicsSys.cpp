@@ -28,13 +28,15 @@
 
 #include <GL/glew.h>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 // The log lines say "GraphicsSystem::" and "GraphicSys::" as the logs always have: they are
 // matched by what reads the logs.
 namespace
 {
-constexpr const char* kGridSprite = "GreenBox";
+const Colour kGridColour{255, 255, 255, 40};
+const Colour kGridAxisColour{255, 255, 255, 110};
 constexpr const char* kMaskFallbackSprite = "MaskWhite";
 constexpr const char* kDefaultAnimation = "Default";
 constexpr const char* kFadingShader = "Fading";
@@ -311,38 +313,69 @@ void GraphicsSys::Update(double dt)
     m_spriteDrawCalls = 0;
     m_batch.ResetCounts();
     const bool direct = m_hasGL && m_directWhenPlain && CompositeChangesNothing();
+    m_composited = m_hasGL && !direct;
+    const bool timed = m_timePasses && m_hasGL;
+    auto passStart = std::chrono::steady_clock::now();
+    // The time since the last mark, once the GPU has done what it was given.
+    const auto mark = [&](double& slot)
+    {
+        if (!timed)
+            return;
+        glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        slot = std::chrono::duration<double, std::milli>(now - passStart).count();
+        passStart = now;
+    };
+    if (timed)
+        m_passTimes = PassTimes{};
     if (m_hasGL)
         BeginScene(direct);
-    DrawLayers(false, camera, dt);
-    if (camera && m_particleDraw)
-        m_particleDraw(dt);
-    DrawLayers(true, camera, dt);
+    mark(m_passTimes.clear);
+    // Behind every sprite, so that what is placed on it stays in plain sight (timed with the
+    // layers below the particles).
     if (camera && m_gridEnabled && !g_playing)
         DrawGrid(*camera);
+    DrawLayers(false, camera, dt);
+    mark(m_passTimes.lowLayers);
+    if (camera && m_particleDraw)
+        m_particleDraw(dt);
+    mark(m_passTimes.particles);
+    DrawLayers(true, camera, dt);
     if (m_debugListDraw)
         m_debugListDraw();
+    mark(m_passTimes.highLayers);
     if (direct)
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     else
     {
         MaskPass();
+        mark(m_passTimes.mask);
         Composite();
+        mark(m_passTimes.composite);
     }
     DrawQueuedText();
     if (g_editorActive && m_editorDraw)
         m_editorDraw(dt);
+    mark(m_passTimes.text);
     SwapBuffers();
+    mark(m_passTimes.swap);
 }
 
 bool GraphicsSys::CompositeChangesNothing() const
 {
     // With no weight on the tint (and finite light) the screen program returns the scene's
     // colour times the grade, and opaque alpha: a grade of one makes it the scene itself.
+    // So it does with light of at least a clear day's in every channel, whatever the weight:
+    // the light then lifts the mask's shadow completely (a shade of exactly one).
     // Before the first resize the scene is stretched from its initial size, so it composites.
     const float* tint = m_screenTint;
     const float* grade = m_screenGrade;
-    return m_targetsSized && tint[3] <= 0.0f && !std::isnan(tint[0]) && !std::isnan(tint[1]) &&
-           !std::isnan(tint[2]) && grade[0] == 1.0f && grade[1] == 1.0f && grade[2] == 1.0f;
+    const bool unweighted =
+        tint[3] <= 0.0f && !std::isnan(tint[0]) && !std::isnan(tint[1]) && !std::isnan(tint[2]);
+    const bool fullLight =
+        !std::isnan(tint[3]) && tint[0] >= kDaylight && tint[1] >= kDaylight && tint[2] >= kDaylight;
+    return m_targetsSized && (unweighted || (m_fastComposite && fullLight)) && grade[0] == 1.0f &&
+           grade[1] == 1.0f && grade[2] == 1.0f;
 }
 
 void GraphicsSys::BeginScene(bool direct)
@@ -390,6 +423,8 @@ void GraphicsSys::DrawLayers(bool overParticles, const Camera* camera, double dt
     const auto last = overParticles ? m_layers.end() : m_layers.lower_bound(kParticleLayer);
     for (auto layer = first; layer != last; ++layer)
     {
+        if (!g_playing && m_editorHiddenLayers.count(layer->first))
+            continue;
         // A sprite's draw may not change the layer map, so the walk needs no copy.
         for (auto& [uid, sprite] : layer->second)
             DrawSprite(*sprite, frame);
@@ -541,6 +576,8 @@ void GraphicsSys::DrawSprite(SpriteComponent& sprite, const SpriteFrame& frame)
     if (visible && sprite.m_owner->m_active && sprite.m_enabled && !sprite.m_onMask)
     {
         ++m_spritesDrawn;
+        if (m_quadRecorder)
+            RecordSprite(sprite, transform->m_model, frame.projView);
         if (instanced)
         {
             const Colour& c = sprite.m_colour;
@@ -555,6 +592,28 @@ void GraphicsSys::DrawSprite(SpriteComponent& sprite, const SpriteFrame& frame)
         sprite.StepAnimation(static_cast<float>(frame.dt));
     if (m_hasGL && !instanced)
         UnbindAll();
+}
+
+void GraphicsSys::RecordSprite(SpriteComponent& sprite, const Mat4& model, const Mat4& projView)
+{
+    RecordedQuad quad;
+    Mat4 texMat;
+    if (!ResolveSpriteCell(sprite, texMat, quad.texture))
+        return;
+    const Mat4 matrix = mat4::Multiply(projView, model);
+    // The sprite quad's corners and texture coordinates, around it.
+    constexpr float kCorners[4][4] = {{-0.5f, -0.5f, 0.0f, 1.0f},
+                                      {0.5f, -0.5f, 1.0f, 1.0f},
+                                      {0.5f, 0.5f, 1.0f, 0.0f},
+                                      {-0.5f, 0.5f, 0.0f, 0.0f}};
+    for (int i = 0; i < 4; ++i)
+    {
+        quad.corners[i] = quad_recording::Project(matrix, kCorners[i][0], kCorners[i][1]);
+        quad.uvs[i] = quad_recording::Apply(texMat, kCorners[i][2], kCorners[i][3]);
+    }
+    const Colour& c = sprite.m_colour;
+    quad.tint = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+    m_quadRecorder(quad);
 }
 
 void GraphicsSys::DrawSpritePlain(SpriteComponent& sprite, const Shader& shader,
@@ -573,21 +632,19 @@ void GraphicsSys::DrawSpritePlain(SpriteComponent& sprite, const Shader& shader,
 
 void GraphicsSys::DrawGrid(const Camera& camera)
 {
-    const auto grid = ResourceManager::Instance()->GetSpriteResource(kGridSprite);
-    if (!grid || !m_hasGL)
+    if (!m_hasGL)
         return;
-    const Vec2 centre = render_math::GridCentre(camera.Position(), kGridStep);
-    m_defaultShader.Use();
-    m_defaultShader.SetTint(1.0f, 1.0f, 1.0f, 0.2f);
-    m_geometry.spriteQuad.Bind();
-    m_defaultShader.SetMat4("trans", mat4::Multiply(mat4::Translate(centre.x, centre.y, 1.0f),
-                                                    mat4::Scale(kGridSize, kGridSize, 1.0f)));
-    m_defaultShader.SetMat4("projview", camera.ProjView());
-    m_defaultShader.SetMat4("texMat", mat4::Identity());
-    BindTexture(grid->Texture());
-    glDrawElements(GL_TRIANGLES, Geometry::kSpriteIndices, GL_UNSIGNED_INT, nullptr);
-    m_defaultShader.SetTint(1.0f, 1.0f, 1.0f, 1.0f);
-    UnbindAll();
+    const Vec3 c = camera.Position();
+    const float halfWidth = camera.m_width * 0.5f * camera.m_Scale;
+    const float halfHeight = camera.m_height * 0.5f * camera.m_Scale;
+    const Vec2 low{c.x - halfWidth, c.y - halfHeight};
+    const Vec2 high{c.x + halfWidth, c.y + halfHeight};
+    // At most a line every few pixels.
+    const auto limitFor = [](float pixels) { return static_cast<size_t>(std::max(1.0f, pixels / 6.0f)); };
+    for (float x : render_math::GridLines(low.x, high.x, m_gridStep, limitFor(camera.m_width)))
+        DrawDebugBox({x, c.y}, {0.0f, high.y - low.y}, 0.0f, x == 0.0f ? kGridAxisColour : kGridColour);
+    for (float y : render_math::GridLines(low.y, high.y, m_gridStep, limitFor(camera.m_height)))
+        DrawDebugBox({c.x, y}, {high.x - low.x, 0.0f}, 0.0f, y == 0.0f ? kGridAxisColour : kGridColour);
 }
 
 void GraphicsSys::MaskPass()
@@ -596,7 +653,7 @@ void GraphicsSys::MaskPass()
     if (!m_hasGL || m_maskCurrent)
         return;
     m_maskTarget.Bind();
-    m_maskTarget.Respecify(m_width, m_height, false);
+    m_maskTarget.Respecify(m_width, m_height, m_fastComposite);
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawMaskPicture();
@@ -651,13 +708,25 @@ void GraphicsSys::Composite()
     m_screenShader.SetTint(m_screenTint[0], m_screenTint[1], m_screenTint[2], m_screenTint[3]);
     m_screenShader.SetVec4("grade", m_screenGrade[0], m_screenGrade[1], m_screenGrade[2], 1.0f);
     m_geometry.screenQuad.Bind();
+    // Before the first resize the scene is stretched, and only filtering gives its picture.
+    const GLint filter = m_fastComposite && m_targetsSized ? GL_NEAREST : GL_LINEAR;
+    const auto bindTarget = [filter](GLenum unit, uint32_t texture)
+    {
+        glActiveTexture(unit);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    };
     m_screenShader.SetInt("screenTexture", 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_sceneTarget.m_texture);
+    bindTarget(GL_TEXTURE0, m_sceneTarget.m_texture);
     m_screenShader.SetInt("mask", 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, m_maskTarget.m_texture);
+    bindTarget(GL_TEXTURE1, m_maskTarget.m_texture);
+    // The composite writes opaque colours, which blending leaves as they are: without it the
+    // window's old pixels need not be read.
+    if (m_fastComposite)
+        glDisable(GL_BLEND);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glEnable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     UnbindAll();

@@ -10,6 +10,7 @@
 #include "entities/ComponentTable.h"
 #include "graphics/Geometry.h"
 #include "graphics/GlyphCache.h"
+#include "graphics/QuadRecorder.h"
 #include "graphics/RenderTarget.h"
 #include "graphics/Shader.h"
 #include "graphics/SpriteBatch.h"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,10 +52,12 @@ public:
     // Layers below this one lie under the particles, the others over them.
     static constexpr uint32_t kParticleLayer = 50;
     static constexpr float kFadeSeconds = 2.0f;
-    static constexpr float kGridStep = 128.0f;
-    static constexpr float kGridSize = 2048.0f;
+    static constexpr float kGridStep = 64.0f;
     static constexpr uint32_t kInitialTargetWidth = 1080;
     static constexpr uint32_t kInitialTargetHeight = 720;
+    // The light of a clear day in the screen program: a tint channel this high lifts the mask's
+    // shadow completely.
+    static constexpr float kDaylight = 0.3f;
 
     using Layer = ComponentTable<SpriteComponent>; // owner entity id -> sprite
     using LayerMap = std::map<uint32_t, Layer>;
@@ -183,8 +187,19 @@ public:
         m_editorSelection = std::move(selection);
     }
 
+    // Hands every sprite and particle quad of the following frames, in drawing order, to
+    // `recorder` (null: none, the default).
+    void SetQuadRecorder(QuadRecorder recorder) { m_quadRecorder = std::move(recorder); }
+    const QuadRecorder& Recorder() const { return m_quadRecorder; }
+
     bool GridEnabled() const { return m_gridEnabled; }
     void SetGridEnabled(bool enabled) { m_gridEnabled = enabled; }
+    // The grid's step in world units (the editor's snap); drawn behind the sprites over
+    // the whole view while play is stopped.
+    float GridStep() const { return m_gridStep; }
+    void SetGridStep(float step) { m_gridStep = step > 0.0f ? step : kGridStep; }
+    // Sprite layers the editor hides while play is stopped.
+    void SetEditorHiddenLayers(std::set<uint32_t> layers) { m_editorHiddenLayers = std::move(layers); }
     float Zoom() const { return m_zoom; }
     uint32_t Width() const { return m_width; }
     uint32_t Height() const { return m_height; }
@@ -195,6 +210,8 @@ public:
     // The window's pixels as the last frame left them: RGBA, width x height, bottom row
     // first; empty headless.
     std::vector<uint8_t> ReadWindowPixels() const;
+    // The last frame went through the scene target and the composite (not straight to the window).
+    bool LastFrameComposited() const { return m_composited; }
     // Draw calls the sprites of the last frame took.
     uint32_t SpriteDrawCalls() const { return m_spriteDrawCalls + m_batch.Draws(); }
     // True (the default): runs of sprites sharing a sheet and a program go out as one instanced
@@ -205,6 +222,29 @@ public:
     // composite passes are skipped. False: always through the scene target and the composite,
     // the reference the direct pictures are checked against.
     bool m_directWhenPlain = true;
+    // Off (the default): the passes of a frame run back to back. On: the frame waits for the
+    // GPU after each pass and keeps the wall time each took, for the frame benchmark.
+    bool m_timePasses = false;
+    struct PassTimes
+    {
+        double clear = 0.0; // binding and clearing the scene's target
+        double lowLayers = 0.0; // with the editing grid under them
+        double particles = 0.0;
+        double highLayers = 0.0; // with the debug lists
+        double mask = 0.0;
+        double composite = 0.0;
+        double text = 0.0; // with the editor
+        double swap = 0.0;
+    };
+    // Milliseconds of each pass of the last frame drawn with m_timePasses on.
+    const PassTimes& LastPassTimes() const { return m_passTimes; }
+    // True (the default): once the targets have the window's size, the composite reads them texel
+    // for texel (nearest), which is what filtering them at the pixels' centres gives, and the mask
+    // target keeps four channels of which the composite reads three (three-byte texels are a slow
+    // path for a software renderer); its opaque colours are written without blending; and light
+    // that lifts the mask's shadow completely draws straight to the window (with
+    // m_directWhenPlain). False: filtered reads of a three-channel mask, blended, the reference.
+    bool m_fastComposite = true;
     // True (the default): what a sprite's draw finds by name (its owner's transform, its sheet,
     // its programs) is kept and found again only when the name or what was searched changes.
     // False: found again at every draw, the reference the kept lookups are checked against.
@@ -242,6 +282,7 @@ private:
     };
     void DrawLayers(bool overParticles, const Camera* camera, double dt);
     void DrawSprite(SpriteComponent& sprite, const SpriteFrame& frame);
+    void RecordSprite(SpriteComponent& sprite, const Mat4& model, const Mat4& projView);
     // The sprite's lookups by name, kept in sprite.m_lookups (see m_keepLookups).
     const Shader& SpriteShader(SpriteComponent& sprite);
     const Shader* SpriteInstancedShader(SpriteComponent& sprite, const Shader& plain);
@@ -272,6 +313,8 @@ private:
     LayerMap m_layers;
     std::vector<Camera*> m_cameras;
     bool m_gridEnabled = false;
+    float m_gridStep = kGridStep;
+    std::set<uint32_t> m_editorHiddenLayers;
     float m_zoom = 1.0f;
     std::map<std::string, Shader> m_namedShaders;
     GlyphCache m_glyphs;
@@ -306,4 +349,7 @@ private:
     std::function<void(double)> m_editorDraw;
     std::function<void()> m_debugListDraw;
     std::function<const Entity*()> m_editorSelection;
+    QuadRecorder m_quadRecorder;
+    PassTimes m_passTimes;
+    bool m_composited = false;
 };

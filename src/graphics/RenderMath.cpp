@@ -49,9 +49,17 @@ Mat4 DebugBoxTransform(const Vec2& centre, const Vec2& size, float angle)
                           mat4::Scale(size.x, size.y, 1.0f));
 }
 
-Vec2 GridCentre(const Vec3& cameraPosition, float step)
+std::vector<float> GridLines(float low, float high, float step, size_t limit)
 {
-    return {std::trunc(cameraPosition.x / step) * step, std::trunc(cameraPosition.y / step) * step};
+    std::vector<float> lines;
+    if (!(step > 0.0f) || !(high >= low) || !std::isfinite(low) || !std::isfinite(high) || limit == 0)
+        return lines;
+    double spacing = step;
+    while ((static_cast<double>(high) - low) / spacing + 1.0 > static_cast<double>(limit))
+        spacing *= 2.0;
+    for (double at = std::ceil(low / spacing) * spacing; at <= high; at += spacing)
+        lines.push_back(static_cast<float>(at));
+    return lines;
 }
 
 bool SpriteInView(const Vec3& position, const Vec3& scale, const Vec3& camera, float width, float height,

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "core/Mat4.h"
 #include "core/Vec.h"
 
@@ -17,8 +20,10 @@ Mat4 DebugShapeTransform(const Vec2& centre, const Vec2& size, int kind);
 // translate(centre) · rotate(angle) · scale(size) for the unit box.
 Mat4 DebugBoxTransform(const Vec2& centre, const Vec2& size, float angle);
 
-// The grid's centre: the camera position snapped to multiples of `step`, truncated toward zero.
-Vec2 GridCentre(const Vec3& cameraPosition, float step);
+// Where the grid's lines cross [low, high]: the multiples of `step` there, in order. When
+// more than `limit` would be drawn the step doubles until they fit, so a fine grid seen
+// from far off does not fill the view.
+std::vector<float> GridLines(float low, float high, float step, size_t limit);
 
 // The cull test of a sprite at `position` with `scale` against a camera at `camera`
 // showing width x height pixels at `zoom`: the view box reaches the full window size

@@ -199,14 +199,13 @@ const AnimationFrame* EmitterComponent::ClampToCurrentFrame()
     return &m_animation.m_frames[m_curr_sprite];
 }
 
-void EmitterComponent::Simulate(double dt)
+void EmitterComponent::Simulate(double dt, bool fused)
 {
     if (m_animation.m_frameCount == 0)
         return;
-    m_slots.SortByLife();
     ClampToCurrentFrame();
     // Sorted, so the live particles are the leading slots.
-    const size_t live = m_slots.FirstFree(0);
-    m_slots.Advance(static_cast<float>(dt), live, m_instanceData.data(), m_instanceColours.data());
+    const size_t live = m_slots.SortAndAdvance(static_cast<float>(dt), m_instanceData.data(),
+                                               m_instanceColours.data(), fused);
     m_liveCount = static_cast<int32_t>(live);
 }

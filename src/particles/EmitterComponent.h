@@ -58,8 +58,8 @@ public:
     void Emit(double dt, ParticleRandom& random);
     // Ages and moves the live particles by dt and writes their draw data, live ones
     // first (longest life first, ties in slot order). Does nothing while the animation
-    // has no frames.
-    void Simulate(double dt);
+    // has no frames. `fused` as in ParticleSlots::SortAndAdvance (unset: the plain passes).
+    void Simulate(double dt, bool fused = true);
     // Resets m_curr_sprite to 0 when it is past the animation's last frame; the cell
     // shown, or null when the animation has no frames.
     const AnimationFrame* ClampToCurrentFrame();

@@ -35,6 +35,14 @@ public:
     // Ages and moves slots [0, live) by `step` and writes their draw data: x, y, z, size into
     // instances[4i ..] and the colour bytes into colours[4i ..]. `live` is FirstFree(0).
     void Advance(float step, size_t live, float* instances, uint8_t* colours);
+    // SortByLife, then Advance over the live slots; returns their count. With `fused` set, a
+    // frame whose disorder is a short run of new lives (the usual: spawns into the slots that
+    // just died) merges that run into the ordered slots while ageing and moving them, in one
+    // pass and in place; other frames, and every frame with `fused` unset, take the two
+    // passes. Either way the same bits.
+    size_t SortAndAdvance(float step, float* instances, uint8_t* colours, bool fused);
+    // Frames the merging pass took since Reset.
+    int MergedFrames() const { return m_mergedFrames; }
 
 private:
     // One array a field, a slot's fields at the same index.
@@ -55,6 +63,12 @@ private:
     };
 
     size_t SortedUntil() const;
+    // The merging pass of SortAndAdvance; false (nothing changed) where the frame does not suit it.
+    bool MergeAndAdvance(float step, float* instances, uint8_t* colours, size_t& live);
+    // Moves slots [from, from + count) up by `shift`, ageing and moving those that land below
+    // `live`; the highest first, so the ranges may overlap.
+    void ShiftAndAdvance(size_t from, size_t count, size_t shift, size_t live, float step, float* instances,
+                         uint8_t* colours);
 
     Columns m_slots;
     // Reordering gathers into these, which then swap with m_slots; with m_order sized with
@@ -64,4 +78,14 @@ private:
     // Every slot below it is alive, so searches for a free slot start there; kept by every
     // change of a life (spawning, ageing, reordering).
     size_t m_aliveUntil = 0;
+    // No slot in [1, it) lives longer than the one before it, so the search for the first
+    // that does starts there; lowered by every spawn, raised by every sort.
+    size_t m_orderedUntil = 0;
+    // No life has been NaN and no step non-finite since Reset: every life compares, and every
+    // z is still the +0 of a fresh slot (z only changes by 0 × step), so the merging pass may
+    // leave z alone.
+    bool m_regular = true;
+    // The merging pass's new lives, ordered: (life, longest first) then slot, one key each.
+    std::vector<uint64_t> m_keys;
+    int m_mergedFrames = 0;
 };

@@ -78,7 +78,7 @@ void ParticleSys::Update(double dt)
         if (!Runs(*emitter))
             continue;
         emitter->Emit(dt, m_random);
-        emitter->Simulate(dt);
+        emitter->Simulate(dt, m_fusedSimulation);
     }
 }
 
@@ -145,5 +145,31 @@ void ParticleSys::Draw(EmitterComponent& emitter)
     batch.instances = emitter.InstanceData().data();
     batch.colours = emitter.InstanceColours().data();
     batch.count = static_cast<uint32_t>(emitter.LiveCount());
+    if (const QuadRecorder& recorder = GraphicsSys::Instance()->Recorder())
+        Record(batch, recorder);
     m_renderer->Draw(batch);
+}
+
+void ParticleSys::Record(const ParticleBatch& batch, const QuadRecorder& recorder) const
+{
+    // The particle quad's corners, around it, with v turned as the particle program turns it.
+    constexpr float kCorners[4][4] = {{-0.5f, -0.5f, 0.0f, 1.0f},
+                                      {0.5f, -0.5f, 1.0f, 1.0f},
+                                      {0.5f, 0.5f, 1.0f, 0.0f},
+                                      {-0.5f, 0.5f, 0.0f, 0.0f}};
+    RecordedQuad quad;
+    quad.texture = batch.texture;
+    for (int i = 0; i < 4; ++i)
+        quad.uvs[i] = quad_recording::Apply(batch.texMat, kCorners[i][2], kCorners[i][3]);
+    for (uint32_t p = 0; p < batch.count; ++p)
+    {
+        const float* instance = batch.instances + 4 * p;
+        for (int i = 0; i < 4; ++i)
+            quad.corners[i] =
+                quad_recording::Project(batch.projView, instance[0] + kCorners[i][0] * instance[3],
+                                        instance[1] + kCorners[i][1] * instance[3]);
+        const uint8_t* colour = batch.colours + 4 * p;
+        quad.tint = {colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, colour[3] / 255.0f};
+        recorder(quad);
+    }
 }

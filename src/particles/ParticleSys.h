@@ -3,6 +3,8 @@
 #include "core/SingleInstance.h"
 #include "core/Systems.h"
 #include "entities/ComponentTable.h"
+#include "graphics/ParticleRenderer.h"
+#include "graphics/QuadRecorder.h"
 #include "particles/ParticleBudget.h"
 #include "particles/ParticleRandom.h"
 
@@ -73,6 +75,10 @@ public:
     uint32_t EmittersDrawn() const { return m_emittersDrawn; }
     uint64_t ParticlesDrawn() const { return m_particlesDrawn; }
 
+    // Emitters sort and age their particles in one merging pass where a frame allows; unset,
+    // in two plain passes (the reference; the same bits).
+    bool m_fusedSimulation = true;
+
 private:
     friend class SingleInstance<ParticleSys>;
     ParticleSys();
@@ -82,6 +88,7 @@ private:
     bool Runs(const EmitterComponent& emitter) const;
     void Draw(EmitterComponent& emitter);
     void UseFallbackAnimation(EmitterComponent& emitter);
+    void Record(const ParticleBatch& batch, const QuadRecorder& recorder) const;
 
     ParticleRandom m_random;
     std::shared_ptr<ParticleBudget> m_budget = std::make_shared<ParticleBudget>(kParticleBudget);

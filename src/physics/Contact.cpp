@@ -4,6 +4,7 @@
 
 Contact* ContactTable::Append()
 {
+    ++m_version;
     if (m_count >= m_limit)
     {
         ++m_dropped;
@@ -18,6 +19,7 @@ Contact* ContactTable::Append()
 
 void ContactTable::Forget(const RigidBody* body)
 {
+    ++m_version;
     const auto valid = m_records.begin() + m_count;
     const auto kept = std::remove_if(m_records.begin(), valid,
                                      [body](const Contact& contact)

@@ -52,6 +52,7 @@ public:
     {
         m_count = 0;
         m_dropped = 0;
+        ++m_version;
     }
     // Removes every record that names `body`, keeping the order of the others (a body
     // leaving its system must not stay reachable through the table).
@@ -60,6 +61,8 @@ public:
     // Contacts found since the last Clear that did not fit.
     uint64_t Dropped() const { return m_dropped; }
     uint32_t Count() const { return m_count; }
+    // Grows with every Append, Clear and Forget: which bodies touch which may have changed.
+    uint64_t Version() const { return m_version; }
     size_t Capacity() const { return m_records.size(); }
     Contact& operator[](size_t index) { return m_records[index]; }
     const Contact& operator[](size_t index) const { return m_records[index]; }
@@ -71,5 +74,6 @@ private:
     std::vector<Contact> m_records;
     uint32_t m_count = 0;
     uint64_t m_dropped = 0;
+    uint64_t m_version = 1;
     size_t m_limit = kMaxRecords;
 };

@@ -327,6 +327,11 @@ void PhysicsSys::OutlineColliders() const
 
 std::vector<RigidBody*> PhysicsSys::GetContacts(const std::string& name) const
 {
+    if (m_indexContacts)
+    {
+        const std::vector<RigidBody*>* indexed = IndexedContacts(name);
+        return indexed ? *indexed : std::vector<RigidBody*>();
+    }
     std::vector<RigidBody*> touching;
     for (const Contact& contact : m_contacts.Records())
     {
@@ -336,6 +341,34 @@ std::vector<RigidBody*> PhysicsSys::GetContacts(const std::string& name) const
             touching.push_back(contact.first);
     }
     return touching;
+}
+
+const std::vector<RigidBody*>* PhysicsSys::IndexedContacts(const std::string& name) const
+{
+    if (m_indexedTable != m_contacts.Version() || m_indexedNames != g_entityNamesStamp)
+    {
+        // The storage is kept, as the same names come back step after step, unless names of
+        // levels gone by have piled up.
+        if (m_contactsByName.size() > 2 * size_t(m_contacts.Count()) + 256)
+            m_contactsByName.clear();
+        for (auto& [owner, bodies] : m_contactsByName)
+            bodies.clear();
+        // Each contact once, as the scan takes it: the second body for the first's owner,
+        // else the first body for the second's (a contact within one name counts once).
+        for (const Contact& contact : m_contacts.Records())
+        {
+            const Entity* first = contact.first->m_owner;
+            const Entity* second = contact.second->m_owner;
+            if (first)
+                m_contactsByName[first->m_name].push_back(contact.second);
+            if (second && (!first || first->m_name != second->m_name))
+                m_contactsByName[second->m_name].push_back(contact.first);
+        }
+        m_indexedTable = m_contacts.Version();
+        m_indexedNames = g_entityNamesStamp;
+    }
+    const auto found = m_contactsByName.find(name);
+    return found == m_contactsByName.end() ? nullptr : &found->second;
 }
 
 void PhysicsSys::AddBody(RigidBody* body)

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Collider;
@@ -36,6 +37,10 @@ public:
     // contact order (trigger contacts included): for each contact whose first body's
     // owner has the name, its second body; else, when the second's owner has it, the first.
     std::vector<RigidBody*> GetContacts(const std::string& name) const;
+    // Contact queries read an index of the table by owner name, built at the first query
+    // after the table or an entity name changed, so each costs what it returns; false:
+    // every query scans the whole table (the plain way, which the index must match).
+    bool m_indexContacts = true;
 
     // Empties every component table and the pair lists (the factory calls it once all
     // entities are gone).
@@ -119,6 +124,7 @@ private:
     void RejectUndefinedAndKeepStarts();
     void IntegrateBodies(float dt);
     void DetectContacts();
+    const std::vector<RigidBody*>* IndexedContacts(const std::string& name) const;
     // Calls test(a, b) for every pair of m_tested that may touch, in detection order: the
     // broad phase's pairs, or every pair but two fixed boxes when `pairs` is null.
     template <class Test>
@@ -149,6 +155,11 @@ private:
     std::vector<SweepBox> m_sweepBoxes;
     BroadPhase m_broadPhase;
     ContactResolver m_resolver;
+    // Owner name -> the bodies GetContacts gives for it, for one table version and one
+    // g_entityNamesStamp.
+    mutable std::unordered_map<std::string, std::vector<RigidBody*>> m_contactsByName;
+    mutable uint64_t m_indexedTable = 0;
+    mutable uint64_t m_indexedNames = 0;
     bool m_reporting = false; // event handlers are running; pair lists keep their positions
     bool m_debugDrawing = false;
 };

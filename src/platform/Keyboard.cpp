@@ -91,4 +91,10 @@ void ResetKeyboard()
 {
     s_keys = {};
 }
+
+void ForgetKeyPresses()
+{
+    for (KeyState& key : s_keys)
+        key.pressedSinceQuery = false;
+}
 } // namespace platform

@@ -18,4 +18,7 @@ namespace platform
 void SetKeyDown(int vk, bool down);
 // All keys up, no toggles.
 void ResetKeyboard();
+// Drops every "went down since asked" bit, so that presses nobody read (keys typed in
+// the editor) are not seen later as fresh ones; held keys stay held.
+void ForgetKeyPresses();
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/Keyboard.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
+#include "platform/Termination.h"
 #include "platform/Window.h"
 
 namespace platform
@@ -21,5 +22,6 @@ void ResetPlatformState()
     ResetCursor();
     SetHeadlessActivation(false);
     CaptureMouse(false);
+    ResetTermination();
 }
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include "platform/EventTranslator.h"
 #include "platform/MessageQueue.h"
+#include "platform/Termination.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -43,6 +44,9 @@ bool StartVideo(std::string& error)
 {
     // Desktop fullscreen stays up when the user switches away.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Terminating signals are ours (platform/Termination.h), not SDL's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    CatchTermination();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         error = SDL_GetError();
@@ -319,6 +323,9 @@ bool MouseCaptured()
 
 void PumpEvents(NativeWindow* window)
 {
+    // A terminating signal closes the window as the user would (platform/Termination.h).
+    if (TakeNewTermination())
+        PostWindowMessage(WindowMessage::Of(MessageKind::Destroy));
     if (Headless(window))
         return;
     SDL_Event event;

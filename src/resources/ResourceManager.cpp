@@ -169,8 +169,10 @@ void ResourceManager::LoadTree(ResourceKind kind, const fs::path& directory, std
     }
     for (const fs::path& entry : EntriesInNameOrder(directory))
     {
-        // Hidden entries (.gitkeep, editor swap files) are not resources.
-        if (entry.filename().string().starts_with('.'))
+        // Hidden entries (.gitkeep, editor swap files) and what a save cut short left behind
+        // are not resources.
+        const std::string name = entry.filename().string();
+        if (name.starts_with('.') || IsSaveTemporaryName(name))
             continue;
         const fs::file_status status = fs::status(entry, error);
         if (fs::is_directory(status))

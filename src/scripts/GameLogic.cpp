@@ -115,8 +115,12 @@ void GameLogic::FinishFadeOut()
     m_transitionPhase = 1;
     if (LoadLevel(m_nextLevelPath))
         Init();
-    else if (m_queuedLevelPath.empty())
-        m_levelName = FileNameOf(m_levelPath); // the old level fades back in
+    else
+    {
+        m_unloadable.insert(m_nextLevelPath);
+        if (m_queuedLevelPath.empty())
+            m_levelName = FileNameOf(m_levelPath); // the old level fades back in
+    }
 }
 
 void GameLogic::Init()
@@ -163,6 +167,7 @@ bool GameLogic::LoadLevel(std::string path)
     PhysicsSys::Instance()->BeginLevel(m_levelName);
     ParticleSys::Instance()->BeginLevel(m_levelName);
     FactorySys::Instance()->ReadScene(scene);
+    m_unloadable.clear(); // another level: what failed may have been mended since
     Log("successfully loaded.");
     m_levelPath = std::move(path);
     progress::Record(m_levelName);
@@ -182,6 +187,12 @@ void GameLogic::UnloadLevel()
     m_scripts.Clear();
     // The camera belonged to the level just destroyed (or lives on unregistered).
     m_activeCamera = nullptr;
+}
+
+std::string GameLogic::LevelPathOf(const std::string& fileName)
+{
+    // One the player saved under the same name takes precedence over the shipped one.
+    return PreferUserCopy(BasePath(), kLevelFolder + fileName);
 }
 
 void GameLogic::PlayOwnLevel(const std::string& path)
@@ -205,10 +216,9 @@ bool GameLogic::TakeReturnToOwnLevels()
 
 void GameLogic::ChangeLevel(const std::string& fileName)
 {
-    // Any other level ends the play of the player's own; one they saved under the same name
-    // takes precedence over the shipped one.
+    // Any other level ends the play of the player's own.
     m_ownLevelPath.clear();
-    ChangeToPath(PreferUserCopy(BasePath(), kLevelFolder + fileName));
+    ChangeToPath(LevelPathOf(fileName));
 }
 
 void GameLogic::ChangeToPath(const std::string& path)
@@ -223,6 +233,11 @@ void GameLogic::ChangeToPath(const std::string& path)
     m_changePending = true;
     m_levelName = fileName;
     g_paused = false;
+}
+
+bool GameLogic::CannotLoad(const std::string& fileName) const
+{
+    return m_unloadable.contains(LevelPathOf(fileName));
 }
 
 void GameLogic::ExitScripts()

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 class Camera;
@@ -54,6 +55,10 @@ public:
     // cleared. A second request during the fade-out only changes the target; one during
     // the fade-in is kept and starts its fade-out once the fade-in ends.
     void ChangeLevel(const std::string& fileName);
+    // True once a faded change to `fileName` in the levels folder found it unloadable
+    // (missing, a folder, malformed) since the current level was loaded: the exits that
+    // lead there close instead of trying again.
+    bool CannotLoad(const std::string& fileName) const;
     // The faded change to a level file of the player's (from My Levels): its exits lead
     // back to the main menu's list of the player's levels instead of the next level.
     void PlayOwnLevel(const std::string& path);
@@ -118,6 +123,7 @@ private:
     friend class SingleInstance<GameLogic>;
     GameLogic();
 
+    static std::string LevelPathOf(const std::string& fileName);
     void RunScripts(double dt);
     void ChangeToPath(const std::string& path);
     void StepLevelChange(double dt);
@@ -133,6 +139,7 @@ private:
     std::string m_queuedLevelPath; // asked for during the fade-in; empty when none
     std::string m_ownLevelPath;    // the player's level chosen in My Levels; empty when none
     bool m_returnToOwnLevels = false;
+    std::set<std::string> m_unloadable; // paths a change failed to load, for this level
     uint8_t m_weather = Weather::Clear;
     uint8_t m_previousWeather = Weather::Clear;
     double m_menuClickCooldown = 0.0;

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -70,6 +72,19 @@ TEST_F(SettingsTest, SavedValuesReadBackAndTheFolderIsMade)
     EXPECT_EQ(read.musicVolume, 0.25f);
     EXPECT_EQ(read.effectsVolume, 0.75f);
     EXPECT_FALSE(fs::exists(Path() + "1")) << "the temporary file is gone";
+
+    // Volumes the reader could not take back are written as it would make them usable.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float cases[][2] = {{std::nanf(""), 0.0f}, {inf, 0.0f},   {-inf, 0.0f},
+                              {3e38f, 1.0f},         {-2.0f, 0.0f}, {1e-45f, 1e-45f}};
+    for (const auto& [written, read] : cases)
+    {
+        SCOPED_TRACE(written);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(settings::Save({false, false, written, 0.5f}, Path()));
+        EXPECT_EQ(settings::Load(Path()).musicVolume, read);
+        EXPECT_EQ(testing::internal::GetCapturedStderr().find("Settings '"), std::string::npos);
+    }
 }
 
 // Keys are saved by name; one that is not a key name keeps its default and is reported.
@@ -139,6 +154,15 @@ TEST_F(SettingsTest, MissingOrBrokenFilesGiveTheDefaultsWithADiagnostic)
     testing::internal::CaptureStderr();
     settings::Load(Path());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("not a regular file"), std::string::npos);
+
+    // A huge file (sparse: no disk is used) is refused by its size before anything is read.
+    fs::remove_all(m_dir.Root() / "config");
+    m_dir.Write("config/tolvara/settings.xml", "<Settings><muted value=\"true\"/>");
+    fs::resize_file(Path(), 1ull << 30);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(settings::Load(Path()).muted);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("is larger than 1 MB; using the defaults"),
+              std::string::npos);
 }
 
 TEST_F(SettingsTest, HeadlessRunsNeitherReadNorWriteTheFile)
@@ -152,9 +176,12 @@ TEST_F(SettingsTest, HeadlessRunsNeitherReadNorWriteTheFile)
     settings::SaveCurrent();
     EXPECT_EQ(m_dir.Read("config/tolvara/settings.xml"), before);
 
+    // Start-up also clears what a save cut short left beside the file.
+    m_dir.Write("config/tolvara/settings.xml1", "<Settings><mu");
     g_headless = false;
     settings::ApplyStored();
     EXPECT_TRUE(g_muted);
+    EXPECT_FALSE(fs::exists(settings::FilePath() + "1"));
 }
 
 TEST_F(SettingsTest, AFileThatCannotBeWrittenIsReportedAndNothingElseChanges)

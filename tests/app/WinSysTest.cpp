@@ -12,6 +12,7 @@
 #include "platform/Window.h"
 #include "support/EngineFixture.h"
 
+#include "editor/EditorInput.h"
 #include <SDL.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -107,8 +108,11 @@ TEST_F(WinSysTest, AutoRepeatMovesAKeyToHeldWithoutPressingItAgain)
 
     ui.Io().KeysDown['A'] = true;
     Send(WindowMessage::Key(MessageKind::KeyUp, 'A'));
-    EXPECT_FALSE(ui.Io().KeysDown['A']);
     EXPECT_FALSE(m_win->m_keyHeld['A']);
+    editor_input::NextFrame(); // a key pressed and let go between two frames
+    EXPECT_TRUE(ui.Io().KeysDown['A']) << "a UI frame sees it down once";
+    editor_input::NextFrame();
+    EXPECT_FALSE(ui.Io().KeysDown['A']);
     Send(WindowMessage::Key(MessageKind::KeyDown, 'A'));
     EXPECT_TRUE(ui.Io().KeysDown['A']);
     EXPECT_TRUE(m_win->m_keyWentDown['A']);

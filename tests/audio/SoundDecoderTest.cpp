@@ -1,4 +1,5 @@
 #include "audio/SoundDecoder.h"
+#include "audio/VorbisHeaders.h"
 
 #include "audio/Resampler.h"
 #include "audio/TestSounds.h"
@@ -126,6 +127,34 @@ TEST(SoundDecoder, UnreadableFilesGiveNoSoundAndAReason)
     std::string missing;
     EXPECT_FALSE(sound::DecodeSoundFile((temp.Root() / "missing.ogg").string(), kRate, &missing));
     EXPECT_FALSE(missing.empty());
+}
+
+// Vorbis headers the Vorbis library rejects never reach libsndfile, which would keep a few
+// kilobytes of their state for good (a fuzz run ran out of memory on them). Good streams and
+// other formats pass the check.
+TEST(SoundDecoder, MalformedVorbisHeadersAreRefusedBeforeTheDecoderSeesThem)
+{
+    const std::filesystem::path broken =
+        std::filesystem::path(TOLVARA_SOURCE_DIR) / "tests/audio/data/malformed_vorbis_headers.ogg";
+    const std::vector<std::byte> bytes = ReadBytes(broken);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_FALSE(sound::VorbisHeadersReadable(bytes));
+    std::string memoryError;
+    std::string fileError;
+    EXPECT_FALSE(sound::DecodeSoundMemory(bytes, kRate, &memoryError));
+    EXPECT_FALSE(sound::DecodeSoundFile(broken.string(), kRate, &fileError));
+    EXPECT_EQ(memoryError, "the Ogg Vorbis headers are malformed");
+    EXPECT_EQ(fileError, memoryError);
+
+    test::TempAssets temp;
+    for (const SoundFormat format : {SoundFormat::OggVorbis, SoundFormat::Wav16})
+    {
+        const std::filesystem::path path = temp.Root() / "good.snd";
+        test::WriteSoundFile(path, format, kRate, 2, test::Sines({440, 660}, kRate, 0.2, 0.5f));
+        const std::vector<std::byte> good = ReadBytes(path);
+        EXPECT_TRUE(sound::VorbisHeadersReadable(good));
+        EXPECT_TRUE(sound::DecodeSoundMemory(good, kRate, nullptr));
+    }
 }
 
 TEST(SoundDecoder, NonFiniteSamplesBecomeSilence)

@@ -7,6 +7,9 @@
 #include <pugixml.hpp>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <vector>
 
 namespace
 {
@@ -99,16 +102,69 @@ TEST_F(SafeReplaceTest, AReadOnlyFileIsNotReplaced)
     EXPECT_FALSE(fs::exists(m_path + "1"));
 }
 
-TEST_F(SafeReplaceTest, RenameFailureKeepsTheNewContentInTheTemporaryFile)
+// Each kind of thing that is not a regular file, reached directly and through a link: the
+// save refuses it, says why, and writes nothing (no temporary either).
+TEST_F(SafeReplaceTest, ATargetThatIsNotARegularFileIsRefusedAndNothingIsWritten)
 {
-    const std::string directory = (m_assets->Root() / "occupied").string();
-    fs::create_directories(directory + "/inside");
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(SaveDocumentReplacing(m_document, directory));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("unable to be renamed"), std::string::npos);
-    EXPECT_TRUE(fs::is_directory(directory + "/inside"));
-    pugi::xml_document temporary;
-    EXPECT_TRUE(temporary.load_file((directory + "1").c_str()));
+    const fs::path root = m_assets->Root();
+    fs::create_directories(root / "folder/inside");
+    ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0644), 0);
+    // A device node of our own, with the numbers of the null device: harmless if written.
+    const bool haveDevice = ::mknod((root / "device").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0;
+    struct Case
+    {
+        const char* name;
+        const char* kind;
+    };
+    std::vector<Case> cases = {{"folder", "a folder"}, {"fifo", "a FIFO"}};
+    if (haveDevice)
+        cases.push_back({"device", "a device"});
+    for (const Case& c : cases)
+    {
+        const std::string link = std::string(c.name) + "-link.xml";
+        fs::create_symlink(c.name, root / link);
+        for (const std::string& name : {std::string(c.name), link})
+        {
+            SCOPED_TRACE(name);
+            const fs::file_type before = fs::status(root / name).type();
+            std::string failure;
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(SaveDocumentReplacing(m_document, (root / name).string(), &failure));
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_NE(failure.find(std::string("is not a regular file (") + c.kind + ")"), std::string::npos)
+                << failure;
+            EXPECT_NE(said.find(failure), std::string::npos);
+            EXPECT_EQ(LastSaveFailure(), failure);
+            EXPECT_EQ(fs::status(root / name).type(), before);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(root / (std::string(c.name) + "1"))));
+        }
+        EXPECT_TRUE(fs::is_symlink(root / link));
+    }
+    EXPECT_TRUE(fs::is_directory(root / "folder/inside"));
+    if (!haveDevice)
+        GTEST_SKIP() << "no permission to make a device node; the folder and FIFO cases ran";
+}
+
+TEST_F(SafeReplaceTest, AStaleTemporaryIsReplacedByAFreshOneAndNeverWrittenThrough)
+{
+    // What a save killed half way leaves, and a link someone put in the temporary's place:
+    // neither is written into, and the save still succeeds.
+    m_assets->Write("level.xml1", "<scene><partial");
+    m_assets->Write("elsewhere.xml", "not to be touched");
+    m_assets->Write("other.xml", "old other");
+    fs::create_symlink("elsewhere.xml", m_assets->Root() / "other.xml1");
+    ASSERT_TRUE(SaveDocumentReplacing(m_document, m_path));
+    ASSERT_TRUE(SaveDocumentReplacing(m_document, (m_assets->Root() / "other.xml").string()));
+    EXPECT_TRUE(LastSaveFailure().empty());
+    EXPECT_EQ(m_assets->Read("elsewhere.xml"), "not to be touched");
+    EXPECT_NE(m_assets->Read("other.xml").find("<scene>"), std::string::npos);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(m_assets->Root() / "other.xml1")));
+    EXPECT_FALSE(fs::exists(m_path + "1"));
+
+    m_assets->Write("level.xml1", "<scene><partial");
+    RemoveStaleSaveTemporary(m_path);
+    EXPECT_FALSE(fs::exists(m_path + "1"));
+    EXPECT_EQ(m_assets->Read("level.xml").find("<partial"), std::string::npos);
 }
 
 TEST(XmlExtension, AppendedOnlyWhenAbsentAnywhere)
@@ -117,5 +173,12 @@ TEST(XmlExtension, AppendedOnlyWhenAbsentAnywhere)
     EXPECT_EQ(WithXmlExtension("one.xml"), "one.xml");
     EXPECT_EQ(WithXmlExtension("one.xml.bak"), "one.xml.bak");
     EXPECT_EQ(WithXmlExtension("one.XML"), "one.XML.xml");
+}
+
+TEST(XmlExtension, OnlyASaveTemporaryNameCountsAsOne)
+{
+    EXPECT_TRUE(IsSaveTemporaryName(SaveTemporaryOf("Gold_Level1.xml")));
+    for (const char* name : {"Gold_Level1.xml", "Level1", ".xml1x", "a.xml12", ".xml1"})
+        EXPECT_FALSE(IsSaveTemporaryName(name)) << name;
 }
 } // namespace

@@ -88,19 +88,20 @@ protected:
     }
 
     // The properties panel's rows of the selected entity.
-    static constexpr float kPanelLeft = 0.8f * kWidth;
+    // Where the panel docked on the right begins, as wide as it was last drawn.
+    float PanelLeft() const { return kWidth - m_editor->m_propertiesPanel.Width(); }
     ItemId EntityRow() const { return ItemId("Object Properties").Push(m_editor->Selected()->m_uid); }
     // Opens the section of `typeName` under `title`.
     void OpenSection(const char* typeName, const char* title)
     {
-        ASSERT_TRUE(PointAtItem(kPanelLeft + 30.0f, EntityRow().Push(typeName).Push(title).id)) << title;
+        ASSERT_TRUE(PointAtItem(PanelLeft() + 30.0f, EntityRow().Push(typeName).Push(title).id)) << title;
         ClickHere();
     }
     // The pointer over the field that follows the row label `label`.
-    static float FieldX(const char* label)
+    float FieldX(const char* label) const
     {
         const ImGuiStyle& style = ImGui::GetStyle();
-        return kPanelLeft + style.WindowPadding.x + ImGui::CalcTextSize(label).x + style.ItemSpacing.x +
+        return PanelLeft() + style.WindowPadding.x + ImGui::CalcTextSize(label).x + style.ItemSpacing.x +
                12.0f;
     }
     // Types `text` into the row `label` (id `id`) of the section `typeName`, then Enter.
@@ -191,5 +192,48 @@ TEST_F(EditorUi, DraggingANodeOntoAnotherInTheHierarchyMakesItItsChild)
     Frames(2);
     EXPECT_EQ(crate->m_parent, box);
     EXPECT_EQ(box->m_children, (std::vector<Entity*>{crate}));
+}
+TEST_F(EditorUi, TheNameIsTypedInAndTakenOnEnterAndShiftClickSelectsARunInTheHierarchy)
+{
+    m_editor->Select(Named("Box"));
+    Frames(1);
+    ASSERT_TRUE(PointAtItem(FieldX("Name :"), EntityRow().Push("##entityname").id));
+    ClickHere();
+    Chord({VK_CONTROL, 'A'});
+    Type("Gate");
+    EXPECT_EQ(Named("Box"), nullptr);
+    ASSERT_NE(Named("Gate"), nullptr);
+    EXPECT_EQ(m_editor->Selected(), Named("Gate"));
+    Frames(2);
+    EXPECT_TRUE(m_editor->HasUnsavedChanges());
+
+    // In the tree: a click on Low, Shift+click on Plain selects Low, High, Plain.
+    const float x = 0.05f * kWidth;
+    auto over = [&](const char* name) { return [this, name] { return m_editor->m_hovered == Named(name); }; };
+    ASSERT_TRUE(PointDown(x, over("Low")));
+    ClickHere();
+    ASSERT_TRUE(PointDown(x, over("Plain")));
+    Key(VK_SHIFT, true);
+    ClickHere();
+    Key(VK_SHIFT, false);
+    Frames(1);
+    EXPECT_EQ(m_editor->Selection(), (std::vector<Entity*>{Named("Low"), Named("High"), Named("Plain")}));
+}
+TEST_F(EditorUi, ModifyAllMovesAChildWithItsSelectedParentOnly)
+{
+    ASSERT_TRUE(Named("Box")->AddChild(Named("Crate")));
+    m_editor->Select(Named("Crate"));
+    m_editor->ToggleSelected(Named("Box")); // both selected, Box shown
+    Frames(1);
+    const Vec3 box = PositionOf("Box");
+    const Vec3 crate = PositionOf("Crate");
+    m_editor->m_modifyAllTransforms = true;
+    OpenSection(TransformComponent::kTypeName, "Transform");
+    ASSERT_TRUE(PointAtItem(FieldX("Position"),
+                            EntityRow().Push(TransformComponent::kTypeName).Push("##pos1").Push(0).id));
+    ClickHere();
+    Type(std::to_string(static_cast<int>(box.x) + 50));
+    EXPECT_FLOAT_EQ(PositionOf("Box").x, box.x + 50.0f);
+    EXPECT_FLOAT_EQ(PositionOf("Crate").x, crate.x + 50.0f) << "moved by its parent, and not again";
 }
 } // namespace

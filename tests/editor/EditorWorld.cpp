@@ -1,5 +1,6 @@
 #include "editor/EditorWorld.h"
 
+#include "app/EngineState.h"
 #include "app/LaunchOptions.h"
 #include "app/WinSys.h"
 #include "core/Globals.h"
@@ -8,6 +9,7 @@
 #include "graphics/Camera.h"
 #include "platform/MessageQueue.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,12 +19,21 @@ namespace test
 using platform::MessageKind;
 using platform::WindowMessage;
 
-void EditorWorld::PrepareAssets(TempAssets& assets)
+namespace
 {
-    std::ifstream in(std::string(TOLVARA_SOURCE_DIR) + "/tests/editor/levels/EditorTest.xml");
+std::string SourceFile(const std::string& relative)
+{
+    std::ifstream in(std::string(TOLVARA_SOURCE_DIR) + "/" + relative);
     std::ostringstream text;
     text << in.rdbuf();
-    assets.Write(kLevel, text.str());
+    return text.str();
+}
+} // namespace
+
+void EditorWorld::PrepareAssets(TempAssets& assets)
+{
+    assets.Write(kLevel, SourceFile("tests/editor/levels/EditorTest.xml"));
+    assets.Write(kFamiliesLevel, SourceFile("tests/editor/levels/EditorFamilies.xml"));
     // The game's shaders, so that a GL run composites the scene before the editor draws.
     std::filesystem::copy(std::string(TOLVARA_SOURCE_DIR) + "/Assets/Shaders",
                           assets.Root() / "Assets/Shaders", std::filesystem::copy_options::recursive);
@@ -44,6 +55,18 @@ void EditorWorld::PrepareAssets(TempAssets& assets)
 void EditorWorld::SetUp()
 {
     EngineFixture::SetUp();
+    Start();
+}
+
+void EditorWorld::RestartEngine()
+{
+    m_engine.reset();
+    ResetEngineState();
+    Start();
+}
+
+void EditorWorld::Start()
+{
     g_launchOptions.level = kLevel;
     g_launchOptions.editor = StartInEditor();
     g_launchOptions.headless = g_headless = Headless();

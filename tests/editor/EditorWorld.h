@@ -6,6 +6,7 @@
 #include "support/EngineFixture.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 class Entity;
@@ -20,9 +21,17 @@ class EditorWorld : public EngineFixture
 {
 protected:
     static constexpr const char* kLevel = "Assets/Data/Levels/EditorTest.xml";
+    // A level camera over "Boar" at (-400, 0), with "Badge" (layer 90) hanging from it at
+    // (50, 300); "Sky", a background covering everything;
+    // "Player" at the origin under "Panel", a larger disabled sprite on a higher layer;
+    // "Ground", a parent without a sprite at (300, -200) with two "Tile" children at
+    // (300, -200) and (364, -200).
+    static constexpr const char* kFamiliesLevel = "Assets/Data/Levels/EditorFamilies.xml";
 
     void PrepareAssets(TempAssets& assets) override;
     void SetUp() override;
+    // Shuts the engine down and starts it again on the same tree, as a second run would.
+    void RestartEngine();
     virtual bool StartInEditor() const { return true; }
     // False: a real window with a GL context (the test must skip without a display).
     virtual bool Headless() const { return true; }
@@ -44,6 +53,8 @@ protected:
     // The level as a file would hold it now.
     std::string LevelFile() const;
     std::string ReadFile(const std::string& relative) const;
+
+    void Start();
 
     LevelEditor* m_editor = nullptr;
 };

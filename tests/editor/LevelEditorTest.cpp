@@ -213,6 +213,7 @@ TEST_F(LevelEditorTest, WheelZoomStaysWithinItsBoundsAndTheRightButtonPans)
     for (int i = 0; i < 9; ++i)
         Wheel(-1); // back to 1
     ASSERT_NEAR(camera->m_Scale, 1.0f, 1e-5f);
+    m_editor->EditorCamera()->MoveTo(0, 0, 0);
     platform::PostWindowMessage(platform::WindowMessage::MouseAt(600, 300));
     Frames(1);
     Button(MouseButton::Right, true);
@@ -305,12 +306,15 @@ TEST_F(LevelEditorTest, CtrlSSavesTheLevelToItsFile)
     // The level came with the game's data, which is only read: it is saved as the player's
     // copy, which says so, and later saves go to that copy.
     const std::string shipped = ReadFile(kLevel);
-    Chord({VK_CONTROL, 'S'});
-    EXPECT_TRUE(Shown(Popup::UserCopySaved));
-    EXPECT_FALSE(m_editor->HasUnsavedChanges());
-    EXPECT_EQ(platform::WindowTitle(WinSys::Instance()->m_hwnd), WinSys::kTitle);
-    EXPECT_EQ(ReadFile(kLevel), shipped);
     const fs::path copy = m_assets->UserData() / "Data/Levels/EditorTest.xml";
+    Chord({VK_CONTROL, 'S'});
+    EXPECT_FALSE(m_editor->Popups().AnyOpen()) << "a save needs no answer";
+    EXPECT_EQ(m_editor->StatusLine().text.rfind("Saved as your own copy " + copy.string(), 0), 0u)
+        << m_editor->StatusLine().text;
+    EXPECT_FALSE(m_editor->HasUnsavedChanges());
+    EXPECT_EQ(platform::WindowTitle(WinSys::Instance()->m_hwnd),
+              std::string(WinSys::kTitle) + " - EditorTest.xml");
+    EXPECT_EQ(ReadFile(kLevel), shipped);
     EXPECT_EQ(fs::path(m_editor->LevelFile()), copy);
     EXPECT_NE(ReadFile(copy.string()).find("<position x=\"301\" y=\"0\" z=\"0\" />"), std::string::npos);
     EXPECT_EQ(ResourceManager::Instance()->LevelPath("EditorTest.xml"), copy.string());
@@ -332,7 +336,8 @@ TEST_F(LevelEditorTest, SaveAsNeedsANameAndThenSavesThere)
     EXPECT_TRUE(fs::exists(m_assets->UserData() / "Data/Levels/Renamed.xml"));
     EXPECT_FALSE(fs::exists(m_assets->Root() / "Assets/Data/Levels/Renamed.xml"));
     EXPECT_EQ(fs::path(m_editor->LevelFile()).filename(), "Renamed.xml");
-    EXPECT_TRUE(Shown(Popup::FileSaved));
+    EXPECT_NE(m_editor->StatusLine().text.find("Renamed.xml"), std::string::npos);
+    EXPECT_FALSE(m_editor->StatusLine().error);
 }
 
 TEST_F(LevelEditorTest, ALevelFromTmpfileOrWithoutAFileAsksForAName)
@@ -344,7 +349,7 @@ TEST_F(LevelEditorTest, ALevelFromTmpfileOrWithoutAFileAsksForAName)
     Chord({VK_CONTROL, 'S'});
     EXPECT_TRUE(Shown(Popup::SaveAsPrompt));
     EXPECT_TRUE(m_editor->m_showLevelSave);
-    EXPECT_FALSE(Shown(Popup::FileSaved));
+    EXPECT_TRUE(m_editor->StatusLine().text.empty());
 
     m_editor->NewLevel();
     EXPECT_TRUE(m_editor->LevelFile().empty());

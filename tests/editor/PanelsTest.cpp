@@ -152,8 +152,15 @@ TEST_F(PanelsTest, TagManagerAddsRemovesByIdAndSavesTheTagFile)
     EXPECT_EQ(g_tags.count("Enemy"), 0u);
     EXPECT_EQ(g_tags.count("Coin"), 1u);
 
+    // A tag file below what is a file, not a folder: the reason is told.
+    m_assets->Write("not-a-folder", "");
+    FactorySys::Instance()->m_tagFilePath = (m_assets->Root() / "not-a-folder/Tags.xml").string();
+    EXPECT_FALSE(tags.Save());
+    EXPECT_EQ(tags.SaveMessage().rfind("Tags not saved: ", 0), 0u) << tags.SaveMessage();
+    EXPECT_GT(tags.SaveMessage().size(), std::string("Tags not saved: ").size());
     FactorySys::Instance()->m_tagFilePath = (m_assets->Root() / "Assets/Data/Tags.xml").string();
     ASSERT_TRUE(tags.Save());
+    EXPECT_NE(tags.SaveMessage().find("Tags.xml"), std::string::npos);
     ResetTagTable();
     FactorySys::Instance()->LoadTags();
     EXPECT_EQ(g_tags.size(), 1u);

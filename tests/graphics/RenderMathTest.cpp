@@ -51,21 +51,25 @@ TEST(DebugShapeTransform, CirclesAreDrawnLargerThanBoxes)
     EXPECT_FLOAT_EQ(circle[13], 4.0f);
 }
 
-TEST(GridCentre, SnapsToStepsOf128TowardZero)
+TEST(GridLines, MultiplesOfTheStepAcrossTheViewThinnedWhenTooMany)
 {
     struct Case
     {
-        Vec3 camera;
-        Vec2 centre;
+        float low, high, step;
+        size_t limit;
+        std::vector<float> lines;
     };
     const Case cases[] = {
-        {{300, -200, 0}, {256, -128}},
-        {{-300, 200, 0}, {-256, 128}},
-        {{127.9f, -127.9f, 0}, {0, 0}},
-        {{128, 1000, 0}, {128, 896}},
+        {-100, 100, 64, 100, {-64, 0, 64}},
+        {64, 192, 64, 100, {64, 128, 192}},
+        {-10, 10, 64, 100, {0}},
+        {0, 640, 64, 4, {0, 256, 512}}, // 11 lines wanted, 4 allowed: every fourth
+        {10, 20, 64, 100, {}},
+        {0, 100, 0, 100, {}}, // no step: no grid
     };
     for (const Case& c : cases)
-        EXPECT_EQ(render_math::GridCentre(c.camera, 128.0f), c.centre) << c.camera.x << ", " << c.camera.y;
+        EXPECT_EQ(render_math::GridLines(c.low, c.high, c.step, c.limit), c.lines)
+            << c.low << ".." << c.high << " by " << c.step;
 }
 
 TEST(SpriteInView, EitherAxisOverlapKeepsASprite)

@@ -481,6 +481,47 @@ TEST_F(FastPathsGl, BatchedAndDirectFramesGiveThePixelsOfThePlainOne)
     EXPECT_EQ(DifferingBytes(graded, Frame(true, false)), 0u) << "graded frame, direct allowed";
     EXPECT_GT(DifferingBytes(graded, plain), 0u);
 
+    // A weighted tint casts the mask's shadow: the composite reads both targets, texel for
+    // texel from a four-channel mask or filtered at the pixels' centres from a three-channel one,
+    // to the same picture (the mask is drawn again for each).
+    WriteImage("Ramp", 4, 2,
+               {{255, 255, 255, 255},
+                {180, 160, 140, 255},
+                {90, 100, 120, 200},
+                {10, 20, 30, 255},
+                {40, 200, 90, 255},
+                {250, 10, 60, 128},
+                {0, 0, 0, 255},
+                {128, 128, 128, 255}});
+    WriteAnimation("RampMask", "Ramp", {{0, 0, 1, 1}});
+    LoadResources();
+    Graphics()->SetMask("RampMask");
+    Graphics()->SetScreenGrade(0.9f, 1.0f, 0.7f);
+    Graphics()->SetScreenTint(0.05f, 0.1f, 0.0f, 0.8f);
+    const std::vector<uint8_t> nearest = Frame(true, true);
+    Graphics()->m_fastComposite = false;
+    Graphics()->SetMask("RampMask");
+    const std::vector<uint8_t> filtered = Frame(true, true);
+    Graphics()->m_fastComposite = true;
+    EXPECT_EQ(DifferingBytes(nearest, filtered), 0u) << "targets read nearest against filtered";
+    EXPECT_GT(DifferingBytes(nearest, graded), 0u);
+
+    // A clear day's light (or more) in every channel lifts the shadow whatever the weight: the
+    // scene itself, drawn straight to the window; a little less light casts some shadow.
+    Graphics()->SetScreenGrade(1.0f, 1.0f, 1.0f);
+    for (const float light : {GraphicsSys::kDaylight, 0.6f})
+    {
+        Graphics()->SetScreenTint(light, 0.3f, 1.0f, 1.0f);
+        const std::vector<uint8_t> direct = Frame(true, true);
+        EXPECT_FALSE(Graphics()->LastFrameComposited()) << light;
+        EXPECT_EQ(DifferingBytes(direct, Frame(true, false)), 0u) << "full light, direct against composited";
+        EXPECT_TRUE(Graphics()->LastFrameComposited());
+        EXPECT_EQ(DifferingBytes(direct, plain), 0u) << "full light shows the scene as it is";
+    }
+    Graphics()->SetScreenTint(0.29f, 0.3f, 0.3f, 1.0f);
+    EXPECT_GT(DifferingBytes(Frame(true, true), plain), 0u) << "less than full light shades";
+    EXPECT_TRUE(Graphics()->LastFrameComposited());
+
     size_t lit = 0;
     for (size_t i = 0; i < plain.size(); i += 4)
         lit += plain[i] + plain[i + 1] + plain[i + 2] > 0;

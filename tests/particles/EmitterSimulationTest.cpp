@@ -1,6 +1,7 @@
-// The emitter's vectorised slots against the plain per-particle simulation over an array of
-// records, run side by side from the same seed: every slot, the draw data, the live count and
-// the particles owed must agree bit for bit after every frame.
+// The emitter's vectorised slots, with the merging pass and with the two plain passes, against
+// the plain per-particle simulation over an array of records, run side by side from the same
+// seed: every slot, the draw data, the live count and the particles owed must agree bit for
+// bit after every frame.
 #include "entities/TransformComponent.h"
 #include "particles/EmitterComponent.h"
 #include "particles/EmitterWorld.h"
@@ -14,6 +15,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -137,11 +139,19 @@ struct RunCase
     void (*change)(EmitterComponent& emitter, Entity& owner, int f);
     // Slots taken by other emitters first, so this one gets fewer than it asks for.
     uint32_t budgetTakenFirst = 0;
+    // Most frames are a short run of births to merge into the ordered slots.
+    bool mergesExpected = false;
 };
 
 void PrintTo(const RunCase& c, std::ostream* out)
 {
     *out << c.name;
+}
+
+// Equal lives now and then among the stream's, so ties meet in the merge.
+void SteadyWithTies(EmitterComponent& emitter, Entity&, int f)
+{
+    emitter.m_modLife = f % 5 == 0 ? 0.0f : 1.0f;
 }
 
 double Steady(int)
@@ -180,13 +190,15 @@ void EqualLives(EmitterComponent& emitter, Entity&, int f)
     emitter.m_life = f % 40 < 20 ? 0.25f : 0.125f;
 }
 
-class EmitterSimulation : public test::EmitterWorld, public ::testing::WithParamInterface<RunCase>
+class EmitterSimulation : public test::EmitterWorld,
+                          public ::testing::WithParamInterface<std::tuple<RunCase, bool>>
 {
 };
 
 TEST_P(EmitterSimulation, SlotsMatchThePlainRecordsBitForBitEveryFrame)
 {
-    const RunCase& c = GetParam();
+    const RunCase& c = std::get<0>(GetParam());
+    const bool fused = std::get<1>(GetParam());
     const uint32_t budgetTotal = static_cast<uint32_t>(ParticleSys::Instance()->Budget().Total());
     for (uint32_t taken = 0; taken < c.budgetTakenFirst;)
     {
@@ -224,7 +236,7 @@ TEST_P(EmitterSimulation, SlotsMatchThePlainRecordsBitForBitEveryFrame)
         const Vec3 at = owner->GetComponent<TransformComponent>("transform")->m_position;
 
         emitter->Emit(dt, fastRandom);
-        emitter->Simulate(dt);
+        emitter->Simulate(dt, fused);
         plain.Emit(*emitter, {at.x, at.y}, dt, plainRandom);
         plain.Simulate(dt, simulated);
 
@@ -243,22 +255,34 @@ TEST_P(EmitterSimulation, SlotsMatchThePlainRecordsBitForBitEveryFrame)
         EXPECT_TRUE(capped);
     if (c.budgetTakenFirst > 0)
         EXPECT_EQ(emitter->Slots().Size(), budgetTotal - c.budgetTakenFirst);
+    // A stream of births and deaths is what the merging pass is for.
+    if (c.mergesExpected)
+        EXPECT_GT(emitter->Slots().MergedFrames(), fused ? c.frames / 2 : -1) << "fused " << fused;
+    if (!fused)
+        EXPECT_EQ(emitter->Slots().MergedFrames(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, EmitterSimulation,
-    ::testing::Values(
-        // Spawning and dying in a steady stream, the owner moving and the rate changing.
-        RunCase{"Fountain", 600, 900.0f, 0.5f, 0.4f, 400, Uneven, Always, MoveAndPulse},
-        // More owed than fits: every slot alive, the debt capped, bursts as slots free up.
-        RunCase{"FullBursts", 40, 5000.0f, 0.2f, 0.2f, 300, Steady, Always, NoChange},
-        // Frames without a cell leave the slots unsorted for the next spawn to search.
-        RunCase{"UnsortedBetweenFrames", 300, 700.0f, 0.3f, 0.25f, 300, Uneven, NotEveryThird, NoChange},
-        RunCase{"EqualLives", 200, 1200.0f, 0.25f, 0.0f, 300, Steady, Always, EqualLives},
-        RunCase{"InfiniteAndNaNLives", 250, 800.0f, 0.4f, 0.3f, 320, Uneven, Always, UnorderedLives},
-        // The budget grants 70 of the 300 asked for.
-        RunCase{"ShortOfBudget", 300, 2000.0f, 0.3f, 0.2f, 200, Steady, Always, NoChange,
-                static_cast<uint32_t>(ParticleSys::kParticleBudget) - 70},
-        RunCase{"NoSlots", 0, 500.0f, 1.0f, 0.0f, 20, Steady, Always, NoChange}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(
+            // Spawning and dying in a steady stream, the owner moving and the rate changing.
+            RunCase{"Fountain", 600, 900.0f, 0.5f, 0.4f, 400, Uneven, Always, MoveAndPulse},
+            // More owed than fits: every slot alive, the debt capped, bursts as slots free up.
+            RunCase{"FullBursts", 40, 5000.0f, 0.2f, 0.2f, 300, Steady, Always, NoChange},
+            // Frames without a cell leave the slots unsorted for the next spawn to search.
+            RunCase{"UnsortedBetweenFrames", 300, 700.0f, 0.3f, 0.25f, 300, Uneven, NotEveryThird, NoChange},
+            RunCase{"EqualLives", 200, 1200.0f, 0.25f, 0.0f, 300, Steady, Always, EqualLives},
+            RunCase{"InfiniteAndNaNLives", 250, 800.0f, 0.4f, 0.3f, 320, Uneven, Always, UnorderedLives},
+            // The budget grants 70 of the 300 asked for.
+            RunCase{"ShortOfBudget", 300, 2000.0f, 0.3f, 0.2f, 200, Steady, Always, NoChange,
+                    static_cast<uint32_t>(ParticleSys::kParticleBudget) - 70},
+            RunCase{"NoSlots", 0, 500.0f, 1.0f, 0.0f, 20, Steady, Always, NoChange},
+            // Births and deaths in a steady stream, every slot alive or most of them.
+            RunCase{"FullStream", 2000, 1500.0f, 2.0f, 1.0f, 400, Steady, Always, NoChange, 0, true},
+            RunCase{"HalfFullStream", 3000, 800.0f, 2.0f, 1.0f, 400, Uneven, Always, SteadyWithTies, 0,
+                    true}),
+        ::testing::Bool()),
+    [](const auto& info)
+    { return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Merged" : "Plain"); });
 } // namespace

@@ -185,6 +185,51 @@ TEST_F(BroadPhaseTest, SamePairsOrderAndResultsAsAllPairsBitForBit)
     }
 }
 
+// The contact query by name, indexed, against the scan of the whole table: same bodies in
+// the same order after every step, after a rename through SetName and after a body left,
+// with names shared by several entities (the scene's "Flock") and names nobody has.
+TEST_F(BroadPhaseTest, IndexedContactQueriesGiveTheScanBodyForBody)
+{
+    uint64_t found = 0;
+    const auto compare = [&](const char* when)
+    {
+        std::vector<std::string> names{"nobody", ""};
+        for (const auto& entity : m_entities)
+            names.push_back(entity->m_name);
+        for (const std::string& name : names)
+        {
+            Physics().m_indexContacts = true;
+            const std::vector<RigidBody*> indexed = Physics().GetContacts(name);
+            Physics().m_indexContacts = false;
+            const std::vector<RigidBody*> scanned = Physics().GetContacts(name);
+            ASSERT_EQ(indexed, scanned) << when << ", name \"" << name << "\"";
+            found += indexed.size();
+        }
+        Physics().m_indexContacts = true;
+    };
+    Run(2, false, 120,
+        [&](int step)
+        {
+            if (step == 0)
+                for (size_t i = 0; i < m_entities.size(); i += 7)
+                    m_entities[i]->m_name = "Flock";
+            compare("after a step");
+            if (step == 60)
+            {
+                // Owners of contacts, so that a stale index would show.
+                ASSERT_GT(Physics().m_contacts.Count(), 2u);
+                Physics().m_contacts[0].first->m_owner->SetName("Renamed");
+                compare("after a rename");
+                Destroy(Physics().m_contacts[1].second->m_owner);
+                compare("after a body left");
+            }
+        });
+    compare("at the end");
+    Physics().ClearContacts();
+    compare("after the table was cleared");
+    EXPECT_GT(found, 10000u) << "the scene should touch a lot";
+}
+
 TEST_F(BroadPhaseTest, RestingStacksMatchAllPairsBitForBit)
 {
     for (const bool uniform : {false, true})

@@ -25,7 +25,7 @@ run() { # name, extra options...; the input is in $dir/$name.txt
         cat "$name.out"
         exit 1
     }
-    grep -q "LevelEditor::Popup::Saved as your own copy" "$name.out" || {
+    grep -q "LevelEditor::Status::Saved as your own copy" "$name.out" || {
         echo "$name: the level was not saved as the player's copy"
         grep LevelEditor "$name.out" || true
         exit 1

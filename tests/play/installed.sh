@@ -61,7 +61,7 @@ lonely/bin/tolvara --data "$data" --headless --frames 5 >named.out 2>&1 || fail 
 printf '1 activate\n10 key down CTRL\n11 key down S\n12 key up S\n13 key up CTRL\n' >save.in
 "$game" --headless --editor --level "$data/Assets/Data/Levels/Gold_Level1.xml" --fixed-dt 0.1 --frames 30 \
     --input save.in --verbose >save.out 2>&1 || fail "the editor run failed" save.out
-grep -q 'LevelEditor::Popup::Saved as your own copy' save.out || fail "not saved as the player's copy" save.out
+grep -q 'LevelEditor::Status::Saved as your own copy' save.out || fail "not saved as the player's copy" save.out
 copy="$HOME/.local/share/tolvara/Data/Levels/Gold_Level1.xml"
 [ -f "$copy" ] || fail "no copy in the player's folder" save.out
 after=$(cd "$data" && find . -type f -print0 | sort -z | xargs -0 sha1sum | sha1sum)

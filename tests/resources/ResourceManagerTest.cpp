@@ -198,6 +198,9 @@ TEST_F(ResourceManagerTest, OnlyArchetypeDocumentsBecomeArchetypes)
         <children><entity_name name="Lid" tag="None"/></children></archetype_ID></archetype>)");
     m_assets->Write("Assets/Archetypes/Level.xml", "<scene/>");
     m_assets->Write("Assets/Archetypes/Broken.xml", "<archetype><archetype_ID");
+    // A save of "Spare" cut short after the whole document was written: still not an archetype.
+    m_assets->Write("Assets/Archetypes/Spare.xml1",
+                    R"(<archetype><archetype_ID name="Spare" tag="None"/></archetype>)");
     ASSERT_TRUE(StartEngine());
 
     ASSERT_EQ(Resources()->Archetypes().size(), 1u);
@@ -409,6 +412,7 @@ TEST_F(ResourceManagerTest, LevelListHoldsFileNamesInScanOrder)
     m_assets->Write("Assets/Data/Levels/B.xml", "<scene/>");
     m_assets->Write("Assets/Data/Levels/Old/A.xml", "<scene/>");
     m_assets->Write("Assets/Data/Levels/Main Menu.xml", "<scene/>");
+    m_assets->Write("Assets/Data/Levels/B.xml1", "<scene><entity_name"); // a save cut short
     ASSERT_TRUE(StartEngine());
     EXPECT_TRUE(Resources()->LevelList().empty());
     Resources()->ReloadLevelList();

@@ -196,18 +196,12 @@ TEST_F(Showcase, FountainKeepsParticlesInTheAir)
     EXPECT_LT(fountain.LiveCount(), static_cast<int32_t>(fountain.MaxParticles()));
 }
 
-// What the renderer looks up by name: the grid texture, the fallback animation and its
-// sheet, the masks, and a font for screen text.
+// What the renderer looks up by name: the fallback animation and its sheet, the masks,
+// and a font for screen text.
 TEST_F(Showcase, EngineResourcesAreFoundUnderTheNamesTheRendererUses)
 {
     ASSERT_TRUE(StartEngine());
     const ResourceManager* resources = ResourceManager::Instance();
-    const auto grid = resources->GetSpriteResource("GreenBox");
-    ASSERT_TRUE(grid && grid->Width() > 0);
-    // Drawn over kGridSize units: a whole number of texture pixels per kGridStep cell.
-    const int cells = static_cast<int>(GraphicsSys::kGridSize / GraphicsSys::kGridStep);
-    EXPECT_EQ(grid->Width() % cells, 0);
-    EXPECT_EQ(grid->Width(), grid->Height());
     for (const char* animation : {"Default", "MaskGradient"})
     {
         const auto found = resources->GetAnimationResource(animation);

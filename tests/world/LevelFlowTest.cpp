@@ -12,6 +12,7 @@
 #include "world/WorldFixture.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace
 {
@@ -104,6 +105,48 @@ TEST_F(LevelFlow, AnExitWithoutSpriteOrEmitterStillEndsTheLevel)
     Frames(2);
     EXPECT_TRUE(Logic()->ChangePending());
 }
+
+// A target that cannot be loaded is said once; the exit then closes and the player moves on.
+class UnloadableExit : public LevelFlow, public ::testing::WithParamInterface<std::string>
+{
+};
+
+TEST_P(UnloadableExit, IsSaidOnceThenTheExitClosesAndThePlayerHasControl)
+{
+    const std::filesystem::path target = m_assets->Root() / "Assets/Data/Levels/Gold_Level2.xml";
+    std::filesystem::remove_all(target);
+    if (GetParam() == "folder")
+        std::filesystem::create_directories(target / "inside");
+    else if (GetParam() == "garbage")
+        m_assets->Write("Assets/Data/Levels/Gold_Level2.xml", "<scene><entity_name name=");
+    Entity* exit = MakeBox("Exit", {0.0f, 0.0f, 0.0f}, {50.0f, 80.0f}, RigidBody::Static, "None", true);
+    GiveSprite(exit, {1});
+    GiveEmitter(exit);
+    AddScript<LoadLevel2Script>(exit);
+    PlayerController* player = MakePlayer({20.0f, 0.0f, 0.0f});
+    StartLevel();
+    const std::string level = Logic()->GetLevelName();
+    Frames(2);
+    ASSERT_EQ(player->m_state, PlayerController::CUTSCENE);
+
+    testing::internal::CaptureStderr();
+    Frames(1000); // ten seconds in the exit: retries would have come several times
+    const std::string said = testing::internal::GetCapturedStderr();
+    size_t times = 0;
+    for (size_t at = said.find("could not be loaded"); at != std::string::npos;
+         at = said.find("could not be loaded", at + 1))
+        ++times;
+    EXPECT_EQ(times, 1u) << said;
+    EXPECT_FALSE(Logic()->ChangePending());
+    EXPECT_EQ(Logic()->GetLevelName(), level);
+    EXPECT_EQ(player->m_state, PlayerController::IDLE);
+    const auto& sprite = *exit->GetComponent<SpriteComponent>();
+    EXPECT_TRUE(sprite.m_enabled);
+    EXPECT_EQ(sprite.m_colour, LevelExitScript::kClosedColour);
+    EXPECT_FALSE(exit->GetComponent<EmitterComponent>()->m_enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, UnloadableExit, ::testing::Values("missing", "folder", "garbage"));
 
 // The player's own parts reach the exit before its body: each counts as the player.
 class PlayerPartAtExit : public LevelFlow, public ::testing::WithParamInterface<bool>

@@ -1,4 +1,5 @@
 #include "editor/FieldRows.h"
+#include "editor/Picking.h"
 #include "editor/PropertyRows.h"
 #include "editor/properties/FieldSection.h"
 #include "editor/properties/Sections.h"
@@ -17,9 +18,13 @@ void TransformSection(Entity& entity, GameComponent& component, const SectionCon
         // Moving by the difference keeps children at their offsets and keeps the
         // selection's spacing when it all moves ("Modify All trans").
         const Vec3 delta{pos[0] - position.x, pos[1] - position.y, pos[2] - position.z};
-        transform.Translate(delta);
-        for (TransformComponent* other : others)
-            other->Translate(delta);
+        std::vector<Entity*> moved{&entity};
+        if (context.modifyAll)
+            moved.insert(moved.end(), context.selection.begin(), context.selection.end());
+        // A child goes with its selected ancestor only: moved by it, it must not move again.
+        for (Entity* target : picking::Roots(moved))
+            if (auto* t = target->GetComponent<TransformComponent>())
+                t->Translate(delta);
     }
     field_rows::Draw(TransformComponent::Fields(), transform, others);
 }

@@ -53,6 +53,9 @@ void CameraBehaviour::Init()
     m_target = FindPlayer();
     if (m_smartcap)
         ComputeSmartLimits();
+    if (!m_nonFiniteLimits.empty())
+        ReportMissing("has camera limits that are not finite numbers (" + m_nonFiniteLimits +
+                      "); they read as 0");
 }
 
 void CameraBehaviour::Update(double dt)
@@ -196,6 +199,17 @@ void CameraBehaviour::ComputeSmartLimits()
         return;
     }
     SetLimits(left, bottom, right, top);
+}
+
+void CameraBehaviour::Deserialize(pugi::xml_node component)
+{
+    ScriptClass::Deserialize(component);
+    // The fields read such a value as 0; Init says so, naming the entity.
+    const pugi::xml_node element = component.child(kFileElement);
+    m_nonFiniteLimits.clear();
+    for (const char* name : {"clamp_0", "clamp_1", "clamp_2", "clamp_3"})
+        if (HoldsNonFiniteFloat(element.attribute(name)))
+            m_nonFiniteLimits += (m_nonFiniteLimits.empty() ? "" : ", ") + std::string(name);
 }
 
 bool CameraBehaviour::Framed() const

@@ -5,6 +5,7 @@
 #include "scripts/Script.h"
 
 #include <cstdint>
+#include <string>
 
 // Moves the active camera every frame: trails the target (the player) with a first-order
 // lag, or pans towards a point, keeps the view inside rectangular limits and can shake.
@@ -31,6 +32,8 @@ public:
     // Its settings, read and written by ScriptClass after the frame, in its own element.
     static constexpr const char* kFileElement = "cameraBehaviour";
     static const FieldList<CameraBehaviour>& Fields();
+    // The fields, and which limits the file gave as NaN or infinity.
+    void Deserialize(pugi::xml_node component) override;
 
     // Modes.
     void FollowTarget() { SetMode(kModeFollow); }
@@ -72,6 +75,7 @@ public:
     bool Framed() const;
 
 private:
+    std::string m_nonFiniteLimits; // the clamp entries the file gave as NaN or infinity
     Vec3 FramingAim(const Vec3& target) const;
     void KeepInView(TransformComponent& view, const Camera& camera, const Vec3& target) const;
 };

@@ -16,6 +16,8 @@ LevelExitScript::LevelExitScript(std::string typeName, int32_t scriptKind, const
 
 void LevelExitScript::Update(double)
 {
+    if (ClosedForGood())
+        return;
     for (Entity* other : TouchingEntities())
     {
         // The player's own hit box and ground sensor reach it first: they count as the player.
@@ -41,7 +43,25 @@ void LevelExitScript::Show(bool shown) const
         ReportMissing("has no particle system");
 }
 
-void LevelExitScript::Leave(Entity& player) const
+bool LevelExitScript::ClosedForGood()
+{
+    if (m_closed)
+        return true;
+    if (!GameLogic::Instance()->CannotLoad(m_targetLevel))
+        return false;
+    // The load has said why it failed; the exit only stops asking again.
+    m_closed = true;
+    if (Entity* player = m_heldPlayer ? FindEntity("Player") : nullptr)
+        ReleasePlayerFromCutscene(*player);
+    Show(true);
+    if (SpriteComponent* sprite = OwnerSprite())
+        sprite->m_colour = kClosedColour;
+    if (auto* emitter = Owner<EmitterComponent>())
+        emitter->m_enabled = false;
+    return true;
+}
+
+void LevelExitScript::Leave(Entity& player)
 {
     if (m_playsSound)
     {
@@ -60,6 +80,8 @@ void LevelExitScript::Leave(Entity& player) const
         logic.ReturnToOwnLevels();
     else
         logic.ChangeLevel(m_targetLevel);
-    if (!PutPlayerInCutscene(player))
+    if (PutPlayerInCutscene(player))
+        m_heldPlayer = true;
+    else
         ReportMissing("is touched by a \"Player\" without a playercontroller");
 }

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "core/Colour.h"
 #include "scripts/Script.h"
 
 // A trigger that ends the level when the player walks into it: it shows itself, plays its
 // sound (for the exits that have one), asks for the faded change to its target level and
 // hands the player over to the cutscene state. While anything else stands in it, its
-// sprite and particles are hidden. The exits save only their frame.
+// sprite and particles are hidden. An exit whose target level could not be loaded closes:
+// the player gets control back, its sprite stays shown in a dull red without particles,
+// and it leads nowhere until another level is loaded. The exits save only their frame.
 class LevelExitScript : public Script
 {
 public:
     LevelExitScript(std::string typeName, int32_t scriptKind, const char* targetLevel, bool playsSound);
+
+    static constexpr Colour kClosedColour{150, 60, 60, 255};
 
     void Update(double dt) override;
 
@@ -21,10 +26,14 @@ protected:
 
 private:
     void Show(bool shown) const;
-    void Leave(Entity& player) const;
+    void Leave(Entity& player);
+    // Closes the exit the first time its target is known to be unloadable; true when closed.
+    bool ClosedForGood();
 
     const char* m_targetLevel;
     bool m_playsSound;
+    bool m_closed = false;
+    bool m_heldPlayer = false; // this exit put the "Player" into CUTSCENE
 };
 
 // One exit class per target, each with its own kind and registered name.

@@ -101,6 +101,9 @@ void PlayerController::Init()
     }
     if (!m_hitbox)
         ReportMissing("finds no hit box (\"hitbox\" or tag \"player_hitbox\"): it cannot attack");
+    else if (!m_hitbox->GetComponent<HitBoxBehaviour>())
+        ReportMissing("finds the hit box \"" + m_hitbox->m_name +
+                      "\" without a hitboxbehaviour: it cannot attack");
 
     m_ownGroundCheck = !JumpCheckBehaviour::LevelHasSensor();
     if (m_ownGroundCheck)

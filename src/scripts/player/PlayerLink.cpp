@@ -30,6 +30,13 @@ bool PutPlayerInCutscene(Entity& player)
     return true;
 }
 
+void ReleasePlayerFromCutscene(Entity& player)
+{
+    auto* controller = player.GetComponent<PlayerController>();
+    if (controller && controller->m_state == PlayerController::CUTSCENE)
+        controller->m_state = PlayerController::IDLE;
+}
+
 bool HitBoxAttacking(const Entity& hitbox)
 {
     const auto* hitBox = hitbox.GetComponent<HitBoxBehaviour>();

@@ -12,6 +12,8 @@ bool IsPlayerDead(const Entity& player);
 bool DefeatPlayer(Entity& player);
 // Puts the entity's "playercontroller" into CUTSCENE; false when it has none.
 bool PutPlayerInCutscene(Entity& player);
+// Gives a player in CUTSCENE its control back (IDLE); any other state stays.
+void ReleasePlayerFromCutscene(Entity& player);
 // The entity's "hitboxbehaviour" has its attack live.
 bool HitBoxAttacking(const Entity& hitbox);
 // The player an entity stands for: the entity named "Player" itself, or one of its own

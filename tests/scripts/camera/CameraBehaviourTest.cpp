@@ -196,5 +196,31 @@ TEST_F(CameraBehaviourTest, WithoutAnActiveCameraNothingMovesAndNothingFails)
     EXPECT_NE(errors.find("active camera"), std::string::npos);
     EXPECT_EQ(errors.find("active camera"), errors.rfind("active camera")); // said once
 }
+
+TEST_F(CameraBehaviourTest, LimitsThatAreNotFiniteReadAsZeroAndAreNamedOnce)
+{
+    pugi::xml_document file;
+    m_script->Serialize(file);
+    const pugi::xml_node component = file.first_child();
+    pugi::xml_node element = component.child("cameraBehaviour");
+    element.attribute("clamp_0").set_value("5");
+    element.attribute("clamp_1").set_value("nan");
+    element.attribute("clamp_2").set_value("-inf");
+    element.attribute("clamp_3").set_value("1e40"); // past the largest float
+    m_script->Deserialize(component);
+    ::testing::internal::CaptureStderr();
+    m_script->Init();
+    m_script->Init();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    const CameraLimits limits = m_script->GetCameraLimits();
+    EXPECT_EQ(limits.left, 5.0f);
+    EXPECT_EQ(limits.bottom, 0.0f);
+    EXPECT_EQ(limits.right, 0.0f);
+    EXPECT_EQ(limits.top, 0.0f);
+    const std::string said =
+        "entity \"Camera\" has camera limits that are not finite numbers (clamp_1, clamp_2, clamp_3)";
+    EXPECT_NE(errors.find(said), std::string::npos) << errors;
+    EXPECT_EQ(errors.find(said), errors.rfind(said));
+}
 } // namespace
 } // namespace test

@@ -361,5 +361,25 @@ TEST_F(PlayerPlay, APlayerMissingItsPiecesStillWalksAndJumpsAndSaysWhatIsMissing
     }
     EXPECT_NE(errors.find("\"Player\""), std::string::npos);
 }
+
+TEST_F(PlayerPlay, AHitBoxWithoutItsBehaviourIsNamedOnce)
+{
+    std::string level = kBarePlayerLevel;
+    level.insert(level.rfind("</scene>"),
+                 R"(<entity_name name="hitbox" player="false" tag="None" persistant="false">
+		<component comp_type="transform"><enabled comp_enabled="true" /><position x="0" y="0" z="0" /><scale x="10" y="10" /></component>
+	</entity_name>
+)");
+    m_assets->Write("Assets/Data/Levels/Bare.xml", level);
+    g_launchOptions.level = "Assets/Data/Levels/Bare.xml";
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(StartEngine());
+    RunFrames(100);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    const char* said = "entity \"Player\" finds the hit box \"hitbox\" without a hitboxbehaviour";
+    EXPECT_NE(errors.find(said), std::string::npos) << errors;
+    EXPECT_EQ(errors.find(said), errors.rfind(said));
+    EXPECT_EQ(errors.find("no hit box"), std::string::npos);
+}
 } // namespace
 } // namespace test

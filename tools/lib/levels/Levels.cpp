@@ -602,6 +602,18 @@ const std::vector<std::pair<std::string, std::function<void(Pieces&)>>>& Archety
         {"Totem", [](Pieces& p) { p.Totem(0.0f, 0.0f); }},
         {"MovingSpike", [](Pieces& p) { p.MovingSpike(0.0f, 260.0f); }},
         {"VinePlant", [](Pieces& p) { p.Plant(0.0f, 0.0f); }},
+        // What a level built in the editor from nothing needs besides: someone to play,
+        // something to stand on above the ground, a way out.
+        {"Camera",
+         [](Pieces& p) {
+             p.Camera({0.0f, 0.0f, 0.0f}, -2048.0f, -1024.0f, 2048.0f, 1024.0f, false);
+         }},
+        {"Player",
+         [](Pieces& p) {
+             p.Player({0.0f, 0.0f, 0.0f});
+         }},
+        {"Platform", [](Pieces& p) { p.Platform(-128.0f, 256.0f, 0.0f); }},
+        {"LevelExit", [](Pieces& p) { p.Exit(0.0f, 0.0f, "loadlevel2script", true); }},
     };
     return pieces;
 }
@@ -710,6 +722,13 @@ bool GenerateLevels(const fs::path& assetsRoot, std::vector<std::string>* writte
         // The piece's first entity is its root; the rest hang below it or stand beside it
         // (waypoints, rails), and only the root's family goes into the template.
         Entity* root = FactorySys::Instance()->m_entities.front().get();
+        // The player's hit box and ground sensor place themselves by the player every frame;
+        // in the template they hang from it, so that one placing brings all three.
+        if (root->m_player)
+            for (const auto& entity : FactorySys::Instance()->m_entities)
+                if (entity.get() != root && !entity->m_parent &&
+                    (entity->m_name == "hitbox" || entity->m_name == "JumpCheck"))
+                    root->AddChild(entity.get());
         save(name, relative, builder, [&] { return root->SaveArchetype((assetsRoot / relative).string()); });
     }
     // The tag manager lists every tag the levels use.
