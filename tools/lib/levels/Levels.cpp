@@ -402,8 +402,8 @@ void BuildLevel2(LevelBuilder& b, Course* course)
     p.Sign(7700.0f, 920.0f, "DROP DOWN");
     level.Ground(8000.0f, 10200.0f, 320.0f);
     p.Checkpoint(8300.0f, 320.0f);
-    p.Sign(8700.0f, 600.0f, "A BURNING BOAR BEFORE A CLIFF\nRAIN, THEN LET IT THROW YOU UP");
-    p.Boar(9800.0f, 320.0f, 9500.0f, 10050.0f);
+    p.Sign(9050.0f, 600.0f, "A BURNING BOAR BEFORE A CLIFF\nRAIN, THEN LET IT THROW YOU UP");
+    p.Boar(9950.0f, 320.0f, 9800.0f, 10080.0f);
     level.Ground(10200.0f, 11400.0f, 640.0f);
     p.Checkpoint(10400.0f, 640.0f);
     p.Sign(10750.0f, 920.0f, "THE LAST PLANT AND SPIKES\nYOU KNOW WHAT TO DO");

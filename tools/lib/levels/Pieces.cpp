@@ -275,6 +275,7 @@ Entity* Pieces::Player(Vec3 feet)
 
 void Pieces::Underground(float left, float right, float bottom)
 {
+    constexpr float kMaxDip = 8.0f * kTile;
     std::vector<Span> grounds = m_grounds;
     std::sort(grounds.begin(), grounds.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
     auto fill = [&](float from, float to, float top, float floor)
@@ -296,7 +297,8 @@ void Pieces::Underground(float left, float right, float bottom)
         if (ground.left > x + 1.0f)
             fill(x, ground.left, std::min(lastTop, ground.top), bottom);
         // A dip between two higher grounds: the earth behind it up to the lower of the two.
-        if (i > 0 && i + 1 < grounds.size())
+        // A wide valley is open to the sky.
+        if (i > 0 && i + 1 < grounds.size() && ground.right - ground.left <= kMaxDip)
         {
             const float rim = std::min(grounds[i - 1].top, grounds[i + 1].top);
             if (rim > ground.top + 1.0f)
