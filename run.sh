@@ -48,6 +48,9 @@ xvfb() {
 # Sanitizer reports: undefined behaviour stops the program; third-party leaks listed in
 # scripts/lsan.supp are not reported.
 sanitizer_environment() {
+    # The long seeded plays run a few times slower under the sanitizers; fewer rounds of
+    # them still go through every level and frame time.
+    export TOLVARA_RESPAWN_PLAY_ROUNDS=${TOLVARA_RESPAWN_PLAY_ROUNDS:-40}
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
     export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0

@@ -22,3 +22,22 @@ for level in Splash "Main Menu" Gold_Opening Gold_Cutscene_Beginning Gold_Level1
         2>/dev/null || true
     echo "$shot"
 done
+# Each playable level again further on, where it combines what it taught: a copy of the level
+# with the player standing at that part (x, y of its transform).
+later=$(mktemp --suffix=.xml)
+trap 'rm -f "$input" "$later"' EXIT
+while read -r level x y; do
+    sed '/name="Player"/,/<position/ s/<position x="[^"]*" y="[^"]*"/<position x="'"$x"'" y="'"$y"'"/' \
+        "Assets/Data/Levels/$level.xml" >"$later"
+    echo "1 activate" >"$input"
+    shot="docs/levels/${level}_Later.png"
+    xvfb-run -a -s "-screen 0 1280x720x24" sh -c \
+        "'$tolvara' --level '$later' --input '$input' & sleep 6; import -window root '$shot'; kill \$!; wait" \
+        2>/dev/null || true
+    echo "$shot"
+done <<'LIST'
+Gold_Level1 9950 183
+Gold_Level2 8950 375
+Gold_Level3 13750 311
+Gold_Level4 4000 55
+LIST

@@ -2,7 +2,7 @@
 // player hears through the engine's mixer to OUT_DIR/<level>.wav and prints each level's
 // peak, loudness and the effects' level over the music. Run from the folder that holds Assets/.
 //   mix_levels OUT_DIR [--seconds S] [--level FILE]...
-// --seconds: how much of each level (default 60); --level: this level (a file name of
+// --seconds: how much of each level (default 150); --level: this level (a file name of
 // Assets/Data/Levels, such as "Main Menu.xml") in place of the playable ones, and the bounds
 // are then not checked. The exit status is 1 when a level breaks a bound of the mix (the
 // lines say which).
@@ -26,7 +26,7 @@ int main(int argc, char** argv)
 {
     InstallGameScripts(); // the levels are played as the game plays them
     std::filesystem::path out;
-    double seconds = 60.0;
+    double seconds = 150.0;
     std::vector<std::string> chosen;
     for (int i = 1; i < argc; ++i)
     {

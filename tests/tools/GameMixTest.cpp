@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 const fs::path kAssets = fs::path(TOLVARA_SOURCE_DIR) / "Assets";
 const fs::path kAudio = kAssets / "Audio";
 // Each level is played to its exit well within this.
-constexpr double kRenderSeconds = 30.0;
+constexpr double kRenderSeconds = 150.0;
 
 struct Level
 {

@@ -291,10 +291,12 @@ struct Playable
 
 // Rain from the start. Walking and jumping first, then the weather keys and the vines that
 // grow in the rain over a harmless dip, swimming and breath in a short pool, a ledge, a long
-// pool, and last a vine bridge over spikes.
+// pool, and a vine bridge over spikes; then all of it together: a swim to a step up, a bridge
+// grown from the ledge over spikes, a deep pool below it, two steps up to a high bridge,
+// a last swim and a last bridge over spikes.
 void BuildLevel1(LevelBuilder& b, Course* course)
 {
-    Playable level(b, course, "Gold_Level1.xml", 8700.0f, false, "SkyStorm", "MusicMeadow");
+    Playable level(b, course, "Gold_Level1.xml", 18700.0f, false, "SkyStorm", "MusicMeadow");
     Pieces& p = level.pieces;
     p.Sign(520.0f, 250.0f, "ARROW KEYS: WALK\nSPACE: JUMP");
     level.Ground(0.0f, 1000.0f, 0.0f);
@@ -324,21 +326,54 @@ void BuildLevel1(LevelBuilder& b, Course* course)
     p.Sign(6900.0f, 270.0f, "SPIKES BELOW!\nLET THE RAIN GROW THE BRIDGE, THEN CROSS");
     p.VineBridge(7200.0f, 512.0f, 0.0f);
     p.Spikes(7200.0f, 7712.0f, -128.0f);
-    level.Ground(7712.0f, 8700.0f, 0.0f);
-    p.Exit(8450.0f, 0.0f, "loadlevel2script", true);
+    level.Ground(7712.0f, 8400.0f, 0.0f);
+    p.Checkpoint(7900.0f, 0.0f);
+    p.Sign(8150.0f, 300.0f, "NOW ALL OF IT TOGETHER\nSWIM ACROSS, THEN JUMP UP");
+    p.Water(8400.0f, 9168.0f, -40.0f, -360.0f, 200.0f);
+    level.Ground(9168.0f, 9600.0f, 0.0f);
+    level.Ground(9600.0f, 10400.0f, 128.0f);
+    p.Checkpoint(9800.0f, 128.0f);
+    p.Sign(10000.0f, 420.0f, "THE CLEAR TAKES THE VINES BACK\nKEEP IT RAINING TO CROSS");
+    p.VineBridge(10400.0f, 384.0f, 128.0f);
+    p.Spikes(10400.0f, 10784.0f, 0.0f);
+    level.Ground(10784.0f, 11300.0f, 128.0f);
+    p.Sign(11000.0f, 420.0f, "A DEEP POOL: MIND YOUR BREATH");
+    p.Water(11300.0f, 12452.0f, -40.0f, -360.0f, 200.0f);
+    level.Ground(12452.0f, 12900.0f, 0.0f);
+    level.Ground(12452.0f, 13000.0f, 0.0f);
+    p.Checkpoint(12750.0f, 0.0f);
+    p.Sign(12700.0f, 330.0f, "UP TWO STEPS, THEN ACROSS HIGH");
+    level.Ground(13000.0f, 13400.0f, 128.0f);
+    level.Ground(13400.0f, 14200.0f, 256.0f);
+    p.VineBridge(14200.0f, 512.0f, 256.0f);
+    p.Spikes(14200.0f, 14712.0f, 128.0f);
+    level.Ground(14712.0f, 15400.0f, 256.0f);
+    p.Sign(15200.0f, 520.0f, "DOWN, AND ONE MORE SWIM");
+    level.Ground(15400.0f, 16000.0f, 0.0f);
+    p.Water(16000.0f, 16768.0f, -40.0f, -360.0f, 200.0f);
+    level.Ground(16768.0f, 17200.0f, 0.0f);
+    p.Checkpoint(16950.0f, 0.0f);
+    p.Sign(16900.0f, 300.0f, "THE LAST BRIDGE");
+    p.VineBridge(17200.0f, 512.0f, 0.0f);
+    p.Spikes(17200.0f, 17712.0f, -128.0f);
+    level.Ground(17712.0f, 18700.0f, 0.0f);
+    p.Exit(18450.0f, 0.0f, "loadlevel2script", true);
     level.Finish();
 }
 
 // Clear skies. A burning boar, put out by the rain, throws the player up a cliff; a vine
 // plant cut in the clear; spikes to jump; rain again for a second boar; a plant again; and a
-// third boar, in the rain, up the last cliff. Birds overhead.
+// third boar, in the rain, up the last cliff. Then together: a plant before spikes, a drop,
+// a boar in the clear to put out and ride up a cliff, a plant beside spikes, and
+// a last boar up to a last plant and spikes. Birds overhead.
 void BuildLevel2(LevelBuilder& b, Course* course)
 {
-    Playable level(b, course, "Gold_Level2.xml", 7200.0f, false, "SkyDay", "MusicMeadow", false, 1500.0f);
+    Playable level(b, course, "Gold_Level2.xml", 16400.0f, false, "SkyDay", "MusicMeadow", false, 1500.0f);
     Pieces& p = level.pieces;
     level.Ground(0.0f, 1800.0f, 0.0f);
     p.Bird(1700.0f, 600.0f, 620.0f);
     p.Bird(4800.0f, 3300.0f, 960.0f);
+    p.Bird(10400.0f, 8200.0f, 900.0f);
     p.Checkpoint(640.0f, 0.0f);
     p.Sign(420.0f, 270.0f, "A BOAR BURNS IN THE CLEAR: DO NOT TOUCH IT\nPRESS 2: THE RAIN PUTS IT OUT");
     p.Sign(1150.0f, 420.0f, "IN THE RAIN A BOAR THROWS YOU UP HIGH");
@@ -358,18 +393,44 @@ void BuildLevel2(LevelBuilder& b, Course* course)
     p.Checkpoint(5100.0f, 320.0f);
     p.Sign(5300.0f, 640.0f, "ONE MORE CLIFF");
     p.Boar(5480.0f, 320.0f, 5300.0f, 5650.0f);
-    level.Ground(5800.0f, 7200.0f, 640.0f);
+    level.Ground(5800.0f, 7000.0f, 640.0f);
     p.Checkpoint(6000.0f, 640.0f);
-    p.Exit(6900.0f, 640.0f, "loadlevel3script", true);
+    p.Sign(6350.0f, 920.0f, "A PLANT, THEN SPIKES\nCLEAR, CUT, JUMP");
+    p.Plant(6700.0f, 640.0f);
+    p.Spikes(7000.0f, 7192.0f, 512.0f);
+    level.Ground(7192.0f, 8000.0f, 640.0f);
+    p.Sign(7700.0f, 920.0f, "DROP DOWN");
+    level.Ground(8000.0f, 10200.0f, 320.0f);
+    p.Checkpoint(8300.0f, 320.0f);
+    p.Sign(9050.0f, 600.0f, "A BURNING BOAR BEFORE A CLIFF\nRAIN, THEN LET IT THROW YOU UP");
+    p.Boar(9950.0f, 320.0f, 9800.0f, 10080.0f);
+    level.Ground(10200.0f, 11400.0f, 640.0f);
+    p.Checkpoint(10400.0f, 640.0f);
+    p.Sign(10750.0f, 920.0f, "THE LAST PLANT AND SPIKES\nYOU KNOW WHAT TO DO");
+    p.Plant(11100.0f, 640.0f);
+    p.Spikes(11400.0f, 11592.0f, 512.0f);
+    level.Ground(11592.0f, 12600.0f, 640.0f);
+    p.Checkpoint(11800.0f, 640.0f);
+    p.Sign(12150.0f, 920.0f, "DOWN AGAIN: A BOAR, A CLIFF, A PLANT");
+    level.Ground(12600.0f, 14400.0f, 320.0f);
+    p.Checkpoint(13500.0f, 320.0f);
+    p.Boar(14150.0f, 320.0f, 14000.0f, 14280.0f);
+    level.Ground(14400.0f, 15300.0f, 640.0f);
+    p.Plant(14950.0f, 640.0f);
+    p.Spikes(15300.0f, 15492.0f, 512.0f);
+    level.Ground(15492.0f, 16400.0f, 640.0f);
+    p.Exit(16100.0f, 640.0f, "loadlevel3script", true);
     level.Finish();
 }
 
 // Rain again, and snow answers the third weather key: a pool to freeze and walk over, a
 // boar to freeze and jump, a step; a second pool that the rain would thaw, a second boar,
-// a step up to the exit.
+// a step. Then together: a pool frozen to cross before rain puts a boar out to throw the
+// player up a cliff, and snow again for a wide pool and a boar on the heights; rain
+// again to swim the thawed pool below and ride a boar up the last cliff.
 void BuildLevel3(LevelBuilder& b, Course* course)
 {
-    Playable level(b, course, "Gold_Level3.xml", 7600.0f, true, "SkyDusk", "MusicFrost");
+    Playable level(b, course, "Gold_Level3.xml", 17800.0f, true, "SkyDusk", "MusicFrost", false, 1400.0f);
     Pieces& p = level.pieces;
     level.Ground(0.0f, 1200.0f, 0.0f);
     p.Sign(560.0f, 270.0f, "KEY 3 CALLS THE SNOW\nSNOW FREEZES THE WATER: WALK ON THE ICE");
@@ -387,19 +448,42 @@ void BuildLevel3(LevelBuilder& b, Course* course)
     level.Ground(5568.0f, 6800.0f, 128.0f);
     p.Checkpoint(5700.0f, 128.0f);
     p.Boar(6200.0f, 128.0f, 5950.0f, 6450.0f);
-    level.Ground(6800.0f, 7600.0f, 256.0f);
-    p.Exit(7350.0f, 256.0f, "loadlevel4script", true);
+    level.Ground(6800.0f, 7700.0f, 256.0f);
+    p.Checkpoint(7000.0f, 256.0f);
+    p.Sign(7300.0f, 540.0f, "CROSS ON THE ICE, THEN CALL THE RAIN:\nTHE BOAR THROWS YOU UP THE CLIFF");
+    p.FrozenWater(7700.0f, 8468.0f, 256.0f, -128.0f);
+    level.Ground(8468.0f, 9700.0f, 256.0f);
+    p.Checkpoint(8650.0f, 256.0f);
+    p.Boar(9400.0f, 256.0f, 9150.0f, 9550.0f);
+    level.Ground(9700.0f, 11000.0f, 576.0f);
+    p.Checkpoint(9900.0f, 576.0f);
+    p.Sign(10350.0f, 860.0f, "SNOW AGAIN: FREEZE THE POOL AND THE BOAR");
+    p.FrozenWater(11000.0f, 12024.0f, 576.0f, 192.0f);
+    level.Ground(12024.0f, 13600.0f, 576.0f);
+    p.Boar(12700.0f, 576.0f, 12450.0f, 12950.0f);
+    p.Checkpoint(13300.0f, 576.0f);
+    level.Ground(13600.0f, 14200.0f, 256.0f);
+    p.Sign(13900.0f, 560.0f, "CALL THE RAIN: SWIM THE THAWED POOL\nAND LET THE BOAR THROW YOU UP");
+    p.FrozenWater(14200.0f, 14968.0f, 256.0f, -128.0f);
+    level.Ground(14968.0f, 16000.0f, 256.0f);
+    p.Checkpoint(15100.0f, 256.0f);
+    p.Boar(15700.0f, 256.0f, 15450.0f, 15850.0f);
+    level.Ground(16000.0f, 17800.0f, 576.0f);
+    p.Exit(17500.0f, 576.0f, "loadlevel4script", true);
     level.Finish();
 }
 
 // Clear, with snow: a totem, a spike that drops from the ceiling, a plate that a boar
-// (frozen on it) holds down to raise a gate, then the boss chase to a pit where the vines
-// give way under the boss.
+// (frozen on it) holds down to raise a gate; then a second spike, a second plate whose boar
+// the clear sets walking again, an iced pool and a frozen boar to jump, a boar put out
+// by the rain to ride up to a ledge with a third spike, snow again for a
+// pool the rain thawed, and last the boss
+// chase to a pit where the vines give way under the boss.
 void BuildLevel4(LevelBuilder& b, Course* course)
 {
-    Playable level(b, course, "Gold_Level4.xml", 7000.0f, true, "SkyDusk", "MusicFrost", true);
+    Playable level(b, course, "Gold_Level4.xml", 15300.0f, true, "SkyDusk", "MusicFrost", true);
     Pieces& p = level.pieces;
-    level.Ground(0.0f, 3600.0f, 0.0f);
+    level.Ground(0.0f, 5700.0f, 0.0f);
     p.Checkpoint(500.0f, 0.0f);
     p.Totem(800.0f, 0.0f);
     p.Sign(1050.0f, 330.0f, "A SPIKE DROPS FROM THE CEILING\nWAIT UNTIL IT RISES, THEN RUN");
@@ -410,15 +494,42 @@ void BuildLevel4(LevelBuilder& b, Course* course)
            "PRESS 3 WHEN THE BOAR IS ON THE PLATE");
     p.Boar(2250.0f, 0.0f, 2000.0f, 2450.0f);
     p.PressurePlate(2250.0f, 2650.0f, 0.0f);
-    p.Checkpoint(3300.0f, 0.0f);
-    p.Sign(3500.0f, 300.0f, "SOMETHING IS FOLLOWING YOU... RUN!");
-    level.Ground(3600.0f, 5700.0f, 0.0f, "FloorTiles");
-    p.ChaseBoss(3700.0f, 0.0f, 5700.0f, 6148.0f);
-    p.Platform(5860.0f, 128.0f, 0.0f);
-    p.Spikes(5700.0f, 6148.0f, -128.0f);
-    level.Ground(6148.0f, 7000.0f, 0.0f);
-    p.Totem(6400.0f, 0.0f);
-    p.Exit(6800.0f, 0.0f, "loadlevelend", false);
+    p.Checkpoint(3000.0f, 0.0f);
+    p.Sign(3250.0f, 330.0f, "ANOTHER SPIKE: WAIT FOR IT");
+    p.MovingSpike(3600.0f, 200.0f);
+    p.Checkpoint(4000.0f, 0.0f);
+    p.Sign(4300.0f, 330.0f, "PRESS 1: THE CLEAR SETS THE BOAR WALKING\nPRESS 3 WHEN IT IS ON THE PLATE");
+    p.Boar(4450.0f, 0.0f, 4200.0f, 4650.0f);
+    p.PressurePlate(4450.0f, 4850.0f, 0.0f);
+    p.Checkpoint(5200.0f, 0.0f);
+    p.Totem(5000.0f, 0.0f);
+    p.Sign(5450.0f, 330.0f, "SNOW HOLDS THE ICE\nCROSS, THEN JUMP THE FROZEN BOAR");
+    p.FrozenWater(5700.0f, 6468.0f, 0.0f, -384.0f);
+    level.Ground(6468.0f, 9000.0f, 0.0f);
+    p.Checkpoint(6600.0f, 0.0f);
+    p.Boar(7100.0f, 0.0f, 6850.0f, 7350.0f);
+    p.Checkpoint(7700.0f, 0.0f);
+    p.Totem(7450.0f, 0.0f);
+    p.Sign(7950.0f, 330.0f, "PRESS 2: THE RAIN PUTS THE BOAR OUT\nIT THROWS YOU UP TO THE LEDGE");
+    p.Boar(8700.0f, 0.0f, 8450.0f, 8880.0f);
+    level.Ground(9000.0f, 10200.0f, 320.0f);
+    p.Totem(9250.0f, 320.0f);
+    p.Sign(9450.0f, 650.0f, "A SPIKE UP HERE TOO");
+    p.MovingSpike(9800.0f, 520.0f);
+    level.Ground(10200.0f, 10700.0f, 0.0f);
+    p.Checkpoint(10350.0f, 0.0f);
+    p.Sign(10450.0f, 330.0f, "THE RAIN THAWED THE POOL: SNOW AGAIN");
+    p.FrozenWater(10700.0f, 11340.0f, 0.0f, -384.0f);
+    level.Ground(11340.0f, 11900.0f, 0.0f);
+    p.Checkpoint(11500.0f, 0.0f);
+    p.Sign(11650.0f, 300.0f, "SOMETHING IS FOLLOWING YOU... RUN!");
+    level.Ground(11900.0f, 14000.0f, 0.0f, "FloorTiles");
+    p.ChaseBoss(12000.0f, 0.0f, 14000.0f, 14448.0f);
+    p.Platform(14160.0f, 128.0f, 0.0f);
+    p.Spikes(14000.0f, 14448.0f, -128.0f);
+    level.Ground(14448.0f, 15300.0f, 0.0f);
+    p.Totem(14700.0f, 0.0f);
+    p.Exit(15100.0f, 0.0f, "loadlevelend", false);
     level.Finish();
 }
 

@@ -275,6 +275,7 @@ Entity* Pieces::Player(Vec3 feet)
 
 void Pieces::Underground(float left, float right, float bottom)
 {
+    constexpr float kMaxDip = 8.0f * kTile;
     std::vector<Span> grounds = m_grounds;
     std::sort(grounds.begin(), grounds.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
     auto fill = [&](float from, float to, float top, float floor)
@@ -296,7 +297,8 @@ void Pieces::Underground(float left, float right, float bottom)
         if (ground.left > x + 1.0f)
             fill(x, ground.left, std::min(lastTop, ground.top), bottom);
         // A dip between two higher grounds: the earth behind it up to the lower of the two.
-        if (i > 0 && i + 1 < grounds.size())
+        // A wide valley is open to the sky.
+        if (i > 0 && i + 1 < grounds.size() && ground.right - ground.left <= kMaxDip)
         {
             const float rim = std::min(grounds[i - 1].top, grounds[i + 1].top);
             if (rim > ground.top + 1.0f)
@@ -433,6 +435,8 @@ void Pieces::FrozenWater(float left, float right, float top, float bottom)
         ice->GetComponent<RigidBody>()->m_enabled = false;
         ice->GetComponent<AABB>(AABB::kTypeName)->m_enabled = false;
         m_b.AddSounds(ice, {{"WaterFreeze", 0.8f}, {"WaterThaw", 0.8f}});
+        // Every cell of every pool freezes at once: only those near are heard.
+        FadeWithDistance(ice);
         m_b.AddScript(ice, "frozenwaterbehaviour");
     }
     Record(left, right, top, SurfaceKind::Ice);
@@ -568,6 +572,8 @@ void Pieces::MovingSpike(float x, float ceilingBottom)
                       {{"SpikesDown"}, layers::kMechanism}, nullptr, "MovingSpike_Top");
     m_b.AddBox(spike, RigidBody::Static, {28.0f, 24.0f}, true);
     m_b.AddSounds(spike, {{"SpikeOut", 0.6f}, {"SpikeIn", 0.45f}});
+    // The spikes of a level keep time together: only the one near is heard.
+    FadeWithDistance(spike);
     m_b.AddScript(spike, "movingspikes");
 }
 

@@ -18,14 +18,18 @@ namespace play
 const std::map<std::string, std::vector<Step>>& Routes()
 {
     static const std::map<std::string, std::vector<Step>> routes = {
-        // Up the step and over the dip; '2' grows both bridges (the first over a harmless
-        // dip); the pools are swum (Space held while in the water).
+        // Up the step and over the dip; '2' grows every bridge (the first over a harmless
+        // dip); the pools are swum (Space held while in the water); up the step after the
+        // third pool.
         {"Gold_Level1.xml",
          {{880, Step::Jump, ""},
           {2150, Step::Jump, ""},
           {2950, Step::Press, "VK_2"},
           {2950, Step::Wait, "", 4.0f},
-          {7100, Step::Wait, "", 1.0f}}},
+          {7100, Step::Wait, "", 1.0f},
+          {9480, Step::Jump, ""},
+          {12880, Step::Jump, ""},
+          {13280, Step::Jump, ""}}},
         // Rain makes each boar throw the player up a cliff (or over it); clear again for
         // each plant.
         {"Gold_Level2.xml",
@@ -36,23 +40,54 @@ const std::map<std::string, std::vector<Step>>& Routes()
           {3720, Step::Press, "VK_2"},
           {4450, Step::Press, "VK_1"},
           {4840, Step::Attack, "", 1.6f},
-          {5060, Step::Press, "VK_2"}}},
-        // Snow freezes both pools and both boars, which the player jumps over.
+          {5060, Step::Press, "VK_2"},
+          {6200, Step::Press, "VK_1"},
+          {6590, Step::Attack, "", 1.6f},
+          {6950, Step::Jump, ""},
+          {8400, Step::Press, "VK_2"},
+          {10600, Step::Press, "VK_1"},
+          {10990, Step::Attack, "", 1.6f},
+          {11350, Step::Jump, ""},
+          {12700, Step::Press, "VK_2"},
+          {14450, Step::Press, "VK_1"},
+          {14840, Step::Attack, "", 1.6f},
+          {15250, Step::Jump, ""}}},
+        // Snow freezes the pools and the boars, which the player jumps over; rain puts the
+        // fourth boar out to throw the player up the cliff, snow again on the heights.
         {"Gold_Level3.xml",
          {{1050, Step::Press, "VK_3"},
           {1050, Step::Wait, "", 1.5f},
           {2500, Step::JumpBoar, ""},
           {3700, Step::Jump, ""},
           {5800, Step::JumpBoar, ""},
-          {6700, Step::Jump, ""}}},
-        // Under the ceiling spike once it has risen; the boar is frozen on the plate to hold
-        // the gate open; then the chase and the pit.
+          {6700, Step::Jump, ""},
+          {8700, Step::Press, "VK_2"},
+          {8700, Step::Wait, "", 2.5f},
+          {10000, Step::Press, "VK_3"},
+          {10000, Step::Wait, "", 1.5f},
+          {12200, Step::JumpBoar, ""},
+          {13650, Step::Press, "VK_2"},
+          {13650, Step::Wait, "", 2.5f}}},
+        // Under each ceiling spike once it has risen; each plate's boar is frozen on it to
+        // hold its gate open (the second set walking by the clear first); the last frozen
+        // boar jumped; then the chase and the pit.
         {"Gold_Level4.xml",
          {{1250, Step::WaitSpike, ""},
           {1840, Step::WaitBoar, "VK_3", 2250.0f},
           {1900, Step::JumpBoar, ""},
-          {5685, Step::Jump, ""},
-          {5970, Step::Jump, ""}}},
+          {3450, Step::WaitSpike, ""},
+          {4000, Step::Press, "VK_1"},
+          {4000, Step::Wait, "", 2.0f},
+          {4040, Step::WaitBoar, "VK_3", 4450.0f},
+          {4100, Step::JumpBoar, ""},
+          {6700, Step::JumpBoar, ""},
+          {7800, Step::Press, "VK_2"},
+          {7800, Step::Wait, "", 2.5f},
+          {9650, Step::WaitSpike, ""},
+          {10250, Step::Press, "VK_3"},
+          {10250, Step::Wait, "", 1.5f},
+          {13985, Step::Jump, ""},
+          {14270, Step::Jump, ""}}},
     };
     return routes;
 }
