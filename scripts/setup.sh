@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config git file
+    build-essential cmake ninja-build pkg-config git file python3
     libsdl2-dev libglew-dev libpugixml-dev libimgui-dev libstb-dev libfreetype-dev libsndfile1-dev
     libvorbis-dev libogg-dev
     fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
