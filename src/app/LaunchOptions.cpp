@@ -132,7 +132,7 @@ std::string LaunchOptionsHelp()
            "  --level PATH    start with this level instead of the configured one\n"
            "  --editor        start with play stopped and the editor open on the level\n"
            "  --input FILE    scripted input, one event a line stamped with its frame\n"
-           "                  (the format is in README.md)\n"
+           "                  (the format is in docs/INPUT.md)\n"
            "  --data DIR      the game's data is in DIR (the folder that holds Assets/)\n"
            "  --version       the version\n"
            "  --record FILE   record the play (input and frame times) into FILE\n"

@@ -10,7 +10,7 @@
 namespace platform
 {
 // Scripted input for automated play: one event a line, stamped with the frame (1 is
-// the first) in whose message pump it arrives. The format is in the README.
+// the first) in whose message pump it arrives. The format is in docs/INPUT.md.
 struct ScriptedEvent
 {
     uint64_t frame = 0;
