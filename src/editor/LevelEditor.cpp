@@ -476,6 +476,15 @@ void LevelEditor::OpenLevel(const std::string& path, bool ask)
         open();
 }
 
+void LevelEditor::ReportNoPlayerFolder()
+{
+    LogError("LevelEditor: there is no folder for the player's files (neither XDG_DATA_HOME nor HOME names "
+             "one); the level is not saved.");
+    SetStatus(
+        "Not saved: there is no folder for the player's files (neither XDG_DATA_HOME nor HOME names one).",
+        true);
+}
+
 void LevelEditor::SaveLevel()
 {
     if (m_levelFile.empty() || Stem(m_levelFile) == kTempFileName)
@@ -490,12 +499,7 @@ void LevelEditor::SaveLevel()
     const std::string target = WritablePathFor(BasePath(), m_levelFile);
     if (target.empty())
     {
-        LogError(
-            "LevelEditor: there is no folder for the player's files (neither XDG_DATA_HOME nor HOME names "
-            "one); the level is not saved.");
-        SetStatus("Not saved: there is no folder for the player's files (neither XDG_DATA_HOME nor HOME "
-                  "names one).",
-                  true);
+        ReportNoPlayerFolder();
         return;
     }
     std::error_code error;
@@ -539,12 +543,7 @@ bool LevelEditor::SaveLevelAs(const std::string& name)
     }
     if (m_levelsDirectory.empty())
     {
-        LogError(
-            "LevelEditor: there is no folder for the player's files (neither XDG_DATA_HOME nor HOME names "
-            "one); the level is not saved.");
-        SetStatus("Not saved: there is no folder for the player's files (neither XDG_DATA_HOME nor HOME "
-                  "names one).",
-                  true);
+        ReportNoPlayerFolder();
         return false;
     }
     const std::string path = WithXmlExtension(JoinPath(m_levelsDirectory, name));

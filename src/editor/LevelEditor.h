@@ -210,6 +210,8 @@ public:
     PropertiesPanel m_propertiesPanel;
 
 private:
+    // Said when a save has no player's folder to go to.
+    void ReportNoPlayerFolder();
     friend class SingleInstance<LevelEditor>;
     LevelEditor();
 
