@@ -324,8 +324,7 @@ void BuildLevel1(LevelBuilder& b, Course* course)
     level.Ground(6424.0f, 7200.0f, 0.0f);
     p.Checkpoint(6600.0f, 0.0f);
     p.Sign(6900.0f, 270.0f, "SPIKES BELOW!\nLET THE RAIN GROW THE BRIDGE, THEN CROSS");
-    p.VineBridge(7200.0f, 512.0f, 0.0f);
-    p.Spikes(7200.0f, 7712.0f, -128.0f);
+    p.VineBridgeOverSpikes(7200.0f, 512.0f, 0.0f);
     level.Ground(7712.0f, 8400.0f, 0.0f);
     p.Checkpoint(7900.0f, 0.0f);
     p.Sign(8150.0f, 300.0f, "NOW ALL OF IT TOGETHER\nSWIM ACROSS, THEN JUMP UP");
@@ -334,8 +333,7 @@ void BuildLevel1(LevelBuilder& b, Course* course)
     level.Ground(9600.0f, 10400.0f, 128.0f);
     p.Checkpoint(9800.0f, 128.0f);
     p.Sign(10000.0f, 420.0f, "THE CLEAR TAKES THE VINES BACK\nKEEP IT RAINING TO CROSS");
-    p.VineBridge(10400.0f, 384.0f, 128.0f);
-    p.Spikes(10400.0f, 10784.0f, 0.0f);
+    p.VineBridgeOverSpikes(10400.0f, 384.0f, 128.0f);
     level.Ground(10784.0f, 11300.0f, 128.0f);
     p.Sign(11000.0f, 420.0f, "A DEEP POOL: MIND YOUR BREATH");
     p.Water(11300.0f, 12452.0f, -40.0f, -360.0f, 200.0f);
@@ -345,8 +343,7 @@ void BuildLevel1(LevelBuilder& b, Course* course)
     p.Sign(12700.0f, 330.0f, "UP TWO STEPS, THEN ACROSS HIGH");
     level.Ground(13000.0f, 13400.0f, 128.0f);
     level.Ground(13400.0f, 14200.0f, 256.0f);
-    p.VineBridge(14200.0f, 512.0f, 256.0f);
-    p.Spikes(14200.0f, 14712.0f, 128.0f);
+    p.VineBridgeOverSpikes(14200.0f, 512.0f, 256.0f);
     level.Ground(14712.0f, 15400.0f, 256.0f);
     p.Sign(15200.0f, 520.0f, "DOWN, AND ONE MORE SWIM");
     level.Ground(15400.0f, 16000.0f, 0.0f);
@@ -354,8 +351,7 @@ void BuildLevel1(LevelBuilder& b, Course* course)
     level.Ground(16768.0f, 17200.0f, 0.0f);
     p.Checkpoint(16950.0f, 0.0f);
     p.Sign(16900.0f, 300.0f, "THE LAST BRIDGE");
-    p.VineBridge(17200.0f, 512.0f, 0.0f);
-    p.Spikes(17200.0f, 17712.0f, -128.0f);
+    p.VineBridgeOverSpikes(17200.0f, 512.0f, 0.0f);
     level.Ground(17712.0f, 18700.0f, 0.0f);
     p.Exit(18450.0f, 0.0f, "loadlevel2script", true);
     level.Finish();

@@ -444,6 +444,12 @@ void Pieces::FrozenWater(float left, float right, float top, float bottom)
         m_course->surfaces.push_back({left, right, top - kTile, SurfaceKind::Water});
 }
 
+void Pieces::VineBridgeOverSpikes(float left, float reach, float top)
+{
+    VineBridge(left, reach, top);
+    Spikes(left, left + reach, top - 2.0f * kTile);
+}
+
 void Pieces::VineBridge(float left, float reach, float top)
 {
     const float length = reach + kTile * 2.0f;

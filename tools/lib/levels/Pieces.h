@@ -74,6 +74,8 @@ public:
     void FrozenWater(float left, float right, float top, float bottom);
     // A bridge whose right end starts at `left` and grows by `reach` in the rain.
     void VineBridge(float left, float reach, float top);
+    // A vine bridge over a pit of spikes two tiles below it, as wide as the bridge grows.
+    void VineBridgeOverSpikes(float left, float reach, float top);
     void Plant(float x, float groundTop);
     void Boar(float x, float groundTop, float patrolLeft, float patrolRight);
     void Bird(float fromX, float toX, float y);
