@@ -78,7 +78,11 @@ void MenuPad::Update(Script& reader, std::vector<Entity*> buttons, Entity* back,
             index = (std::distance(buttons.begin(), at) + (next ? 1 : count - 1)) % count;
         Highlight(buttons[static_cast<size_t>(index)]);
     }
-    if (press && m_highlighted)
+    // A press with nothing highlighted (the first key a player tries) shows where the
+    // highlight starts rather than doing nothing.
+    if (press && !m_highlighted)
+        Highlight(buttons.front());
+    else if (press)
         ButtonOf(m_highlighted)->PadPress();
     if (goBack && menu::IsEnabled(back))
         ButtonOf(back)->PadPress();

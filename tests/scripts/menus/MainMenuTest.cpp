@@ -358,6 +358,26 @@ TEST_F(MainMenu, TheGamepadMovesAHighlightOverTheButtonsOnShowPressesAndGoesBack
     EXPECT_EQ(Menu().m_menuState, MainMenuScript::Main);
 }
 
+// The first key a keyboard player tries is Enter: with nothing highlighted it shows the
+// highlight on the top button, and the next Enter presses it.
+TEST_F(MainMenu, EnterWithNothingHighlightedHighlightsTheTopButtonThenPressesIt)
+{
+    WinSys::Instance()->m_mouseWorldPos[0] = 2000.0f; // the pointer over no button
+    const auto enter = [&]
+    {
+        platform::SetKeyDown(VK_RETURN, true);
+        RunFrames(1);
+        platform::SetKeyDown(VK_RETURN, false);
+        RunFrames(1);
+    };
+    enter();
+    EXPECT_TRUE(ButtonOf("Start Game").PadHighlighted());
+    EXPECT_EQ(Menu().m_menuState, MainMenuScript::Main);
+    enter();
+    RunFrames(1);
+    EXPECT_EQ(NextLevel(), "Gold_Cutscene_Beginning.xml");
+}
+
 // A menu whose level lacks pieces reports them and works with the rest.
 class ThinMainMenu : public MenuWorld
 {
