@@ -2,7 +2,9 @@
 // component, then played for a number of frames that grows with the input (or that the
 // scene's "frames" attribute asks for), saved and read back. An input that takes longer than its time budget
 // is reported and kept as a finding: a level that freezes the game is a fault even when it ends.
+// Inputs are mutated as element trees (LevelMutator), so that most of them stay levels.
 #include "FuzzWorld.h"
+#include "LevelMutator.h"
 #include "RegistrySeeds.h"
 
 #include "entities/FactorySys.h"
@@ -20,13 +22,16 @@ const char* const kLevel = "Assets/Data/Levels/Fuzz.xml";
 const char* const kSaved = "Assets/Data/Levels/Saved.xml";
 
 // A larger input can hold more entities, so it plays longer: what grows with the entity
-// count (contacts, particles) has the frames to show it.
-constexpr size_t kBytesPerFrame = 256;
+// count (contacts, particles) has the frames to show it. A kilobyte is about one entity
+// with its components.
+constexpr size_t kBytesPerFrame = 1024;
 constexpr int kMinFrames = 3;
 constexpr int kMaxFrames = 120;
 // Well below libFuzzer's usual -timeout, so a slow input is told apart from a hang.
 // TOLVARA_FUZZ_BUDGET_MS changes it (a slower machine, a sanitizer that costs more).
 constexpr long kDefaultBudgetMs = 5000;
+// Past this size the tree mutations only shrink a level or change its values.
+constexpr size_t kGrowthLimit = 12 * 1024;
 
 // A "frames" attribute on the scene asks for a number of frames: a small level whose
 // scripts need time (a cutscene, a pressure plate, a spike's cycle) plays long without
@@ -121,4 +126,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         world.RunFrames(1);
     stopwatch.Check(frames + 1);
     return 0;
+}
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+namespace
+{
+const fuzz::LevelMutator& Mutator()
+{
+    static const fuzz::LevelMutator mutator(LLVMFuzzerMutate, kGrowthLimit);
+    return mutator;
+}
+} // namespace
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
+{
+    return Mutator().Mutate(data, size, maxSize, seed);
+}
+
+extern "C" size_t LLVMFuzzerCustomCrossOver(const uint8_t* first, size_t firstSize, const uint8_t* second,
+                                            size_t secondSize, uint8_t* out, size_t maxOutSize,
+                                            unsigned int seed)
+{
+    return Mutator().CrossOver(first, firstSize, second, secondSize, out, maxOutSize, seed);
 }
