@@ -1,16 +1,20 @@
 #include "FuzzWorld.h"
 
 #include "app/Engine.h"
+#include "app/EngineState.h"
 #include "app/LaunchOptions.h"
 #include "core/Globals.h"
 #include "game/GameScripts.h"
 #include "platform/Clock.h"
+#include "resources/ResourceManager.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <pugixml.hpp>
+#include <set>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -19,6 +23,8 @@ namespace fuzz
 {
 namespace
 {
+namespace fs = std::filesystem;
+
 void AppendLittleEndian(std::string& bytes, uint32_t value, int size)
 {
     for (int i = 0; i < size; ++i)
@@ -69,13 +75,34 @@ std::vector<std::pair<std::string, std::string>> ReadSamples()
                          ReadSourceFile("fuzz/corpus/archetype/Family.xml"));
     return samples;
 }
-} // namespace
-
-World::World()
+const std::vector<std::pair<std::string, std::string>>& Samples()
 {
-    InstallGameScripts();
-    test::ResetEngineState();
-    m_assets = std::make_unique<test::TempAssets>();
+    // Read from the source tree once: each input then only writes to its own tree.
+    static const std::vector<std::pair<std::string, std::string>> samples = ReadSamples();
+    return samples;
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes)
+{
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::function<void()>& EndOfInputProbe()
+{
+    static std::function<void()> probe;
+    return probe;
+}
+
+void ProbeEndOfInput()
+{
+    if (EndOfInputProbe())
+        EndOfInputProbe()();
+}
+
+void MakeHeadless()
+{
     g_headless = true;
     // Headless as the game knows it too: a windowed start would record the play into the
     // user's replay folder, outside the temporary tree.
@@ -83,8 +110,301 @@ World::World()
     platform::UseVirtualClock(0.1);
 }
 
+// An entry of a tree as far as an input can change it.
+struct EntryState
+{
+    fs::file_type type = fs::file_type::none;
+    fs::perms perms = fs::perms::none;
+    uintmax_t size = 0;
+    fs::file_time_type time;
+    std::string bytes; // a file's content or a link's target; kept for the baseline only
+};
+// By path relative to the root; a folder comes before what it holds.
+using TreeState = std::map<std::string, EntryState>;
+
+TreeState Snapshot(const fs::path& root, bool withBytes)
+{
+    TreeState tree;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error))
+    {
+        EntryState entry;
+        const fs::file_status status = it->symlink_status(error);
+        entry.type = status.type();
+        entry.perms = status.permissions();
+        if (entry.type == fs::file_type::regular)
+        {
+            entry.size = it->file_size(error);
+            entry.time = it->last_write_time(error);
+            if (withBytes)
+            {
+                std::ifstream in(it->path(), std::ios::binary);
+                entry.bytes.assign(std::istreambuf_iterator<char>(in), {});
+            }
+        }
+        else if (entry.type == fs::file_type::symlink)
+            entry.bytes = fs::read_symlink(it->path(), error).string();
+        tree.emplace(it->path().lexically_relative(root).generic_string(), std::move(entry));
+        error.clear();
+    }
+    return tree;
+}
+
+bool SameEntry(const EntryState& now, const EntryState& was)
+{
+    if (now.type != was.type || now.perms != was.perms)
+        return false;
+    if (now.type == fs::file_type::regular)
+        return now.size == was.size && now.time == was.time;
+    return now.type != fs::file_type::symlink || now.bytes == was.bytes;
+}
+
+// The process's one shared world (see Input).
+class SharedWorld
+{
+public:
+    explicit SharedWorld(Resources resources) : m_resources(resources)
+    {
+        InstallGameScripts();
+        test::ResetEngineState();
+        m_assets = std::make_unique<test::TempAssets>();
+        MakeHeadless();
+        fs::current_path(m_assets->Previous());
+        if (resources == Resources::Samples)
+            for (const auto& [relative, bytes] : Samples())
+                WriteFile(m_assets->Root() / relative, bytes);
+        m_baseline = Snapshot(m_assets->Root(), true);
+    }
+
+    ~SharedWorld()
+    {
+        m_engine.reset();
+        test::ResetEngineState();
+        m_assets.reset();
+    }
+
+    Resources Kind() const { return m_resources; }
+    const fs::path& Root() const { return m_assets->Root(); }
+
+    void Begin()
+    {
+        // The fuzzer's own paths may be relative: between inputs the process works where it
+        // was started.
+        std::error_code error;
+        m_outside = fs::current_path(error);
+        fs::current_path(Root(), error);
+        Restore();
+        m_written.clear();
+    }
+
+    std::string Write(const std::string& relative, const uint8_t* data, size_t size)
+    {
+        m_written.insert(relative);
+        const fs::path path = Root() / relative;
+        WriteFile(path, {reinterpret_cast<const char*>(data), size});
+        return path.string();
+    }
+
+    Engine* Start()
+    {
+        m_engine = std::make_unique<Engine>();
+        m_engine->ShareResources(StaleKinds());
+        m_engine->Initialize();
+        m_changed.clear();
+        return m_engine->StartupFailed() ? nullptr : m_engine.get();
+    }
+
+    void RunFrames(int frames)
+    {
+        for (int i = 0; i < frames && m_engine && g_running; ++i)
+            m_engine->RunFrame();
+    }
+
+    void End()
+    {
+        ProbeEndOfInput();
+        // The tree and the resources are put back while the engine that can read them still
+        // stands, so that what an input made is freed within the input (the fuzzer's leak
+        // check counts on it). A manager whose engine did not start is not trusted further.
+        // Nor is one with a level list, which only the editor's saves fill (a fresh manager
+        // has none).
+        const bool started = m_engine && !m_engine->StartupFailed();
+        Restore();
+        if (started && ResourceManager::HasInstance())
+            ResourceManager::Instance()->Reload(StaleKinds());
+        const bool reusable =
+            started && ResourceManager::HasInstance() && ResourceManager::Instance()->LevelList().empty();
+        m_changed.clear();
+        m_written.clear();
+        m_engine.reset();
+        if (reusable)
+            ResetEngineStateSharingResources();
+        else
+            test::ResetEngineState();
+        MakeHeadless();
+        std::error_code error;
+        fs::current_path(m_outside, error);
+    }
+
+private:
+    // Every entry the baseline does not have, or has otherwise, removed; every one it has
+    // and the tree lacks, made again.
+    void Restore()
+    {
+        const fs::path& root = Root();
+        std::error_code error;
+        for (const auto& [relative, now] : Snapshot(root, false))
+        {
+            const auto was = m_baseline.find(relative);
+            if (was != m_baseline.end() && SameEntry(now, was->second))
+                continue;
+            NoteChange(relative, now.type);
+            fs::remove_all(root / relative, error);
+        }
+        for (auto& [relative, was] : m_baseline)
+        {
+            const fs::path path = root / relative;
+            if (fs::symlink_status(path, error).type() != fs::file_type::not_found)
+                continue;
+            NoteChange(relative, was.type);
+            if (was.type == fs::file_type::directory)
+                fs::create_directory(path, error);
+            else if (was.type == fs::file_type::symlink)
+                fs::create_symlink(was.bytes, path, error);
+            else
+            {
+                WriteFile(path, was.bytes);
+                was.time = fs::last_write_time(path, error);
+            }
+            fs::permissions(path, was.perms, fs::perm_options::replace | fs::perm_options::nofollow, error);
+        }
+    }
+
+    // A folder's own coming and going changes no scan; what it holds is listed entry by entry.
+    void NoteChange(const std::string& relative, fs::file_type type)
+    {
+        if (type != fs::file_type::directory)
+            m_changed.insert(relative);
+    }
+
+    // The kinds of resource whose folders hold a path changed since their scan or written by
+    // this input; archetypes too when another kind changed, since templates look them up.
+    std::set<ResourceKind> StaleKinds() const
+    {
+        std::set<ResourceKind> stale;
+        if (!ResourceManager::HasInstance())
+            return stale;
+        const ResourceManager* resources = ResourceManager::Instance();
+        std::vector<std::string> paths(m_changed.begin(), m_changed.end());
+        paths.insert(paths.end(), m_written.begin(), m_written.end());
+        for (ResourceKind kind : {ResourceKind::Audio, ResourceKind::Shader, ResourceKind::Sprite,
+                                  ResourceKind::Animation, ResourceKind::Archetype})
+            for (const std::string& folder : {resources->Directory(kind), resources->UserDirectory(kind)})
+                if (!folder.empty() && HoldsAny(folder, paths))
+                    stale.insert(kind);
+        if (!stale.empty() && *stale.begin() < ResourceKind::Archetype)
+            stale.insert(ResourceKind::Archetype);
+        return stale;
+    }
+
+    bool HoldsAny(const std::string& folder, const std::vector<std::string>& paths) const
+    {
+        const fs::path absolute = fs::path(folder).is_absolute() ? fs::path(folder) : Root() / folder;
+        const std::string prefix = absolute.lexically_normal().lexically_relative(Root()).generic_string();
+        for (const std::string& path : paths)
+            if (path.starts_with(prefix + "/"))
+                return true;
+        return false;
+    }
+
+    Resources m_resources;
+    std::unique_ptr<test::TempAssets> m_assets;
+    TreeState m_baseline;
+    std::set<std::string> m_changed;
+    std::set<std::string> m_written;
+    std::unique_ptr<Engine> m_engine;
+    fs::path m_outside;
+};
+
+// Never destroyed at exit: the engine's shutdown does not belong among the static
+// destructors. Only its tree is removed then.
+SharedWorld* g_sharedWorld = nullptr;
+
+SharedWorld& Shared(Resources resources)
+{
+    static const bool removedAtExit = []
+    {
+        std::atexit(
+            []
+            {
+                std::error_code error;
+                if (g_sharedWorld)
+                    fs::remove_all(g_sharedWorld->Root(), error);
+            });
+        return true;
+    }();
+    (void)removedAtExit;
+    if (g_sharedWorld && g_sharedWorld->Kind() != resources)
+        DiscardSharedWorld();
+    if (!g_sharedWorld)
+        g_sharedWorld = new SharedWorld(resources);
+    return *g_sharedWorld;
+}
+} // namespace
+
+void DiscardSharedWorld()
+{
+    delete g_sharedWorld;
+    g_sharedWorld = nullptr;
+}
+
+void SetEndOfInputProbe(std::function<void()> probe)
+{
+    EndOfInputProbe() = std::move(probe);
+}
+
+Input::Input(Resources resources)
+{
+    Shared(resources).Begin();
+}
+
+Input::~Input()
+{
+    g_sharedWorld->End();
+}
+
+const fs::path& Input::Root() const
+{
+    return g_sharedWorld->Root();
+}
+
+std::string Input::Write(const std::string& relative, const uint8_t* data, size_t size)
+{
+    return g_sharedWorld->Write(relative, data, size);
+}
+
+Engine* Input::StartEngine()
+{
+    return g_sharedWorld->Start();
+}
+
+void Input::RunFrames(int frames)
+{
+    g_sharedWorld->RunFrames(frames);
+}
+
+World::World()
+{
+    InstallGameScripts();
+    test::ResetEngineState();
+    m_assets = std::make_unique<test::TempAssets>();
+    MakeHeadless();
+}
+
 World::~World()
 {
+    ProbeEndOfInput();
     m_engine.reset();
     test::ResetEngineState();
     m_assets.reset();
@@ -92,18 +412,14 @@ World::~World()
 
 void World::AddSampleResources() const
 {
-    // Read from the source tree once: each input then only writes to its own tree.
-    static const std::vector<std::pair<std::string, std::string>> samples = ReadSamples();
-    for (const auto& [relative, bytes] : samples)
-        Write(relative, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    for (const auto& [relative, bytes] : Samples())
+        WriteFile(m_assets->Root() / relative, bytes);
 }
 
 std::string World::Write(const std::string& relative, const uint8_t* data, size_t size) const
 {
-    const std::filesystem::path path = m_assets->Root() / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const fs::path path = m_assets->Root() / relative;
+    WriteFile(path, {reinterpret_cast<const char*>(data), size});
     return path.string();
 }
 

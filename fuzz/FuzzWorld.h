@@ -4,15 +4,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 class Engine;
 
-// What every fuzz target shares. Each input runs in a world of its own: a fresh
-// temporary Assets tree (the tests' minimal one) and a fresh process state, headless and
-// quiet, torn down afterwards, so that no input can change what the next one meets.
+// What every fuzz target shares. Each input runs in a world that no earlier input can have
+// changed: either a world of its own (World: a fresh temporary Assets tree, the tests' minimal
+// one, and a fresh process state, headless and quiet, torn down afterwards), or the process's
+// shared world brought back to the state it had when made (Input), for the targets whose
+// input is not the start-up itself.
 namespace fuzz
 {
 class World
@@ -38,6 +42,47 @@ private:
     std::unique_ptr<test::TempAssets> m_assets;
     std::unique_ptr<Engine> m_engine;
 };
+
+// What the shared world's tree holds besides the minimal one.
+enum class Resources
+{
+    Minimal,
+    // The shipped resource configuration and one resource of each kind (AddSampleResources).
+    Samples,
+};
+
+// One input in the process's shared world: one temporary tree and one engine start-up a
+// process instead of one an input. Made, the tree is put back as it was when the world was
+// made (every file the last input added, changed or removed, the user folders included);
+// StartEngine starts an engine over the standing resource manager and sound system, scanning
+// again only the kinds of resource whose folders the last input or this one changed; at the
+// end the engine is shut down and every single instance and global reset as between test cases
+// (app/EngineState.h), the resources excepted. So an input meets what it would meet in a fresh
+// world (the tests show it, input after input).
+class Input
+{
+public:
+    explicit Input(Resources resources = Resources::Minimal);
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    const std::filesystem::path& Root() const;
+    // Writes the input to `relative` below the tree; returns the absolute path.
+    std::string Write(const std::string& relative, const uint8_t* data, size_t size);
+    // Starts a headless engine on the tree; null when start-up stopped.
+    Engine* StartEngine();
+    // Runs whole frames of the started engine.
+    void RunFrames(int frames);
+};
+
+// Ends the shared world (the next Input makes a new one): for tests, which compare an input
+// run after others with the same input in a new world.
+void DiscardSharedWorld();
+
+// Called at the end of every input of either world, while the engine still stands: tests
+// take what the input left (entities, files, messages) here. Empty: nothing is called.
+void SetEndOfInputProbe(std::function<void()> probe);
 
 inline std::string_view AsText(const uint8_t* data, size_t size)
 {

@@ -20,6 +20,8 @@ public:
     TempAssets& operator=(const TempAssets&) = delete;
 
     const std::filesystem::path& Root() const { return m_root; }
+    // The working directory before this object made the root the working directory.
+    const std::filesystem::path& Previous() const { return m_previous; }
     // The player's data folder (what UserDataDir() gives while the object lives).
     std::filesystem::path UserData() const { return m_root / "user/data/tolvara"; }
     // Writes `text` to the file at `relative` below the root, creating folders.
