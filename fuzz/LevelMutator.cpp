@@ -167,15 +167,22 @@ size_t LevelMutator::CrossOver(const uint8_t* first, size_t firstSize, const uin
     {
         std::vector<pugi::xml_node> targets = Elements(into);
         const std::vector<pugi::xml_node> grafts = Elements(from);
-        if (grafts.size() > 1)
+        bool changed = true;
+        // A level over the soft limit loses an element instead, as in Mutate.
+        if (firstSize > m_softLimit && targets.size() > 1)
         {
+            const pugi::xml_node removed = targets[1 + Pick(random, targets.size() - 1)];
+            removed.parent().remove_child(removed);
+        }
+        else if (grafts.size() > 1)
             targets[Pick(random, targets.size())].append_copy(grafts[1 + Pick(random, grafts.size() - 1)]);
-            const std::string text = Text(into);
-            if (text.size() <= maxOutSize)
-            {
-                std::memcpy(out, text.data(), text.size());
-                return text.size();
-            }
+        else
+            changed = false;
+        const std::string text = changed ? Text(into) : std::string();
+        if (changed && text.size() <= maxOutSize)
+        {
+            std::memcpy(out, text.data(), text.size());
+            return text.size();
         }
     }
     const size_t head = std::min(Pick(random, firstSize + 1), maxOutSize);

@@ -25,8 +25,9 @@ public:
     // that is not XML, or a tree whose mutation does not fit, gets the byte mutator.
     size_t Mutate(uint8_t* data, size_t size, size_t maxSize, unsigned seed) const;
 
-    // Writes into `out` the first level with an element of the second copied into it; when
-    // either is not XML, the first's head and the second's tail. Returns the size written.
+    // Writes into `out` the first level with an element of the second copied into it (over
+    // the soft limit, with one of its own removed instead); when either is not XML, a head of
+    // the first and a piece of the second. Returns the size written.
     size_t CrossOver(const uint8_t* first, size_t firstSize, const uint8_t* second, size_t secondSize,
                      uint8_t* out, size_t maxOutSize, unsigned seed) const;
 

@@ -31,7 +31,7 @@ constexpr int kMaxFrames = 120;
 // TOLVARA_FUZZ_BUDGET_MS changes it (a slower machine, a sanitizer that costs more).
 constexpr long kDefaultBudgetMs = 5000;
 // Past this size the tree mutations only shrink a level or change its values.
-constexpr size_t kGrowthLimit = 12 * 1024;
+constexpr size_t kGrowthLimit = 4 * 1024;
 
 // A "frames" attribute on the scene asks for a number of frames: a small level whose
 // scripts need time (a cutscene, a pressure plate, a spike's cycle) plays long without
@@ -106,8 +106,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::World world;
-    world.AddSampleResources();
+    fuzz::Input world(fuzz::Resources::Samples);
     if (!world.StartEngine())
         return 0;
     const Stopwatch stopwatch(size);
@@ -121,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         world.RunFrames(1);
         stopwatch.Check(frame);
     }
-    const std::string saved = (world.Assets().Root() / kSaved).string();
+    const std::string saved = (world.Root() / kSaved).string();
     if (FactorySys::Instance()->SaveLevel(saved) && LoadLevel(saved))
         world.RunFrames(1);
     stopwatch.Check(frames + 1);

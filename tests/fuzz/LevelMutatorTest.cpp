@@ -57,6 +57,15 @@ std::vector<uint8_t> MutateOnce(const fuzz::LevelMutator& mutator, unsigned seed
     bytes.resize(mutator.Mutate(bytes.data(), kLevel.size(), bytes.size(), seed));
     return bytes;
 }
+std::vector<uint8_t> CrossOverOnce(const fuzz::LevelMutator& mutator, const std::string& first,
+                                   const std::string& second, size_t room, unsigned seed)
+{
+    std::vector<uint8_t> out(room);
+    out.resize(mutator.CrossOver(reinterpret_cast<const uint8_t*>(first.data()), first.size(),
+                                 reinterpret_cast<const uint8_t*>(second.data()), second.size(), out.data(),
+                                 out.size(), seed));
+    return out;
+}
 } // namespace
 
 TEST(LevelMutator, ChangesValuesAddsAndRemovesElementsAndKeepsALevel)
@@ -90,8 +99,13 @@ TEST(LevelMutator, ALevelOverItsSoftLimitNeverGrows)
 {
     const fuzz::LevelMutator mutator(AppendByte, kLevel.size() - 1);
     const size_t before = Read(Bytes(kLevel, 0)).elements;
+    const std::string second = R"(<scene><entity_name name="Totem" /></scene>)";
     for (unsigned seed = 0; seed < 200; ++seed)
+    {
         EXPECT_LE(Read(MutateOnce(mutator, seed)).elements, before) << "seed " << seed;
+        EXPECT_LT(Read(CrossOverOnce(mutator, kLevel, second, 4096, seed)).elements, before)
+            << "seed " << seed;
+    }
 }
 
 TEST(LevelMutator, WhatIsNotXmlOrDoesNotFitGoesToTheByteMutator)
@@ -104,7 +118,7 @@ TEST(LevelMutator, WhatIsNotXmlOrDoesNotFitGoesToTheByteMutator)
         bytes.resize(mutator.Mutate(bytes.data(), broken.size(), bytes.size(), seed));
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), broken + "#");
     }
-    // No room at all: whatever the tree mutation made is larger than allowed or equal.
+    // No room to grow: the tree mutation that does not fit gives way to the byte mutator.
     for (unsigned seed = 0; seed < 50; ++seed)
         EXPECT_LE(MutateOnce(mutator, seed, 0).size(), kLevel.size()) << "seed " << seed;
 }
@@ -117,10 +131,7 @@ TEST(LevelMutator, CrossOverGraftsAnElementOfTheSecondLevel)
     int grafted = 0;
     for (unsigned seed = 0; seed < 50; ++seed)
     {
-        std::vector<uint8_t> out(4096);
-        out.resize(mutator.CrossOver(reinterpret_cast<const uint8_t*>(kLevel.data()), kLevel.size(),
-                                     reinterpret_cast<const uint8_t*>(second.data()), second.size(),
-                                     out.data(), out.size(), seed));
+        const std::vector<uint8_t> out = CrossOverOnce(mutator, kLevel, second, 4096, seed);
         const Tree tree = Read(out);
         ASSERT_TRUE(tree.isLevel) << "seed " << seed;
         EXPECT_GT(tree.elements, Read(Bytes(kLevel, 0)).elements);
@@ -136,12 +147,9 @@ TEST(LevelMutator, CrossOverOfBrokenInputSplicesWithinTheRoomGiven)
     const std::string second = "\"Gate\" /></scene>";
     for (unsigned seed = 0; seed < 50; ++seed)
     {
-        std::vector<uint8_t> out(16);
-        const size_t size = mutator.CrossOver(reinterpret_cast<const uint8_t*>(first.data()), first.size(),
-                                              reinterpret_cast<const uint8_t*>(second.data()), second.size(),
-                                              out.data(), out.size(), seed);
-        ASSERT_LE(size, out.size());
-        const std::string spliced(out.begin(), out.begin() + static_cast<long>(size));
+        const std::vector<uint8_t> out = CrossOverOnce(mutator, first, second, 16, seed);
+        ASSERT_LE(out.size(), 16u);
+        const std::string spliced(out.begin(), out.end());
         // A head of the first, then a piece of the second.
         size_t head = 0;
         while (head < spliced.size() && head < first.size() && spliced[head] == first[head])
