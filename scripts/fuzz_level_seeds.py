@@ -10,11 +10,11 @@ camera's family; small levels whole; a family of many children with one child at
 piece comes as it is and asking for FRAMES of play through the scene's "frames" attribute,
 for the scripts that need time.
 
-The fuzz target runs every piece alone and reports the edges it reaches. The seeds are then
-picked greedily by new edges per estimated millisecond of play: first until they reach every
-edge that the seeds committed before reach (those stay candidates, so a new cut never loses
-what they reached), then while a piece still adds at least MIN_EDGES_PER_MS. The estimate is that of the target: reading and reloading
-grow with the size, the frames with the size times the frames played.
+The fuzz target runs every piece alone, twice, and reports the edges it reaches both times
+(the background loads make a few edges come and go). The seeds are then picked greedily by new edges per millisecond that the target takes over them (each timed
+TIMING_RUNS times): first until they reach every edge that the seeds committed before reach
+(those stay candidates, so a new cut never loses what they reached), then while a piece still
+adds at least MIN_EDGES_PER_MS.
 
     ./run.sh fuzz 1 level            # builds build-fuzz/fuzz/fuzz_level
     scripts/fuzz_level_seeds.py      # rewrites fuzz/corpus/level/from-*.xml
@@ -23,6 +23,7 @@ It prints the edges of the levels, of the seeds before and of the new ones. TOLV
 runs that many pieces at once (2).
 """
 import copy
+import math
 import os
 import re
 import subprocess
@@ -43,9 +44,8 @@ NEAR = 450
 FAMILY_CHILDREN = 4
 SMALL_NEIGHBOUR_BYTES = 2000
 FRAMES = (None, 30, 120)
-MIN_EDGES_PER_MS = 3.0
-# The target's frames: one per BYTES_PER_FRAME of input, from 3 to 120.
-BYTES_PER_FRAME = 1024
+MIN_EDGES_PER_MS = 1.0
+TIMING_RUNS = 3
 
 
 def script_names():
@@ -219,31 +219,34 @@ def edges_of(path, work):
     return edges
 
 
-def frames_of(text, size):
-    asked = re.match(r'\s*<scene frames="(\d+)"', text)
-    frames = int(asked.group(1)) if asked else size // BYTES_PER_FRAME
-    return max(3, min(120, frames))
+def times_of(paths):
+    """Milliseconds an input takes, each run TIMING_RUNS times in one process after a first
+    input that pays for the world's start."""
+    result = subprocess.run([TARGET, f"-runs={TIMING_RUNS}", os.path.join(LEVELS, "Empty.xml"), *paths],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=False)
+    times = {}
+    for line in result.stderr.splitlines():
+        found = re.match(r"Executed (.*) in (\d+) ms$", line)
+        if found:
+            times[found.group(1)] = max(int(found.group(2)), 1) / TIMING_RUNS
+    return times
 
 
-def cost_ms(text):
-    kilobytes = len(text.encode()) / 1024
-    return 0.1 + 0.22 * kilobytes + frames_of(text, len(text.encode())) * (0.01 + 0.02 * kilobytes)
-
-
-def pick(pool, target):
+def pick(pieces, target):
     """Greedy: most new edges per millisecond, first of the target, then of anything."""
     chosen, reached = [], set()
-    for wanted, least in ((target, 0.0), (set().union(*(edges for _, edges in pool.values())), MIN_EDGES_PER_MS)):
+    everything = set().union(*(entry[1] for entry in pieces.values()))
+    for wanted, least in ((target, 0.0), (everything, MIN_EDGES_PER_MS)):
         while True:
             best, best_gain = None, least
-            for file, (text, edges) in pool.items():
-                gain = len((edges & wanted) - reached) / cost_ms(text)
+            for file, (_, edges, milliseconds) in pieces.items():
+                gain = len((edges & wanted) - reached) / milliseconds
                 if file not in chosen and gain > best_gain:
                     best, best_gain = file, gain
             if best is None:
                 break
             chosen.append(best)
-            reached |= pool[best][1]
+            reached |= pieces[best][1]
     return chosen, reached
 
 
@@ -263,25 +266,37 @@ def main():
         before = {file: os.path.join(OUT, file) for file in os.listdir(OUT) if file.startswith("from-")}
         levels = [os.path.join(LEVELS, file) for file in os.listdir(LEVELS) if file.endswith(".xml")]
         paths = [os.path.join(work, file) for file in texts] + list(before.values()) + levels
+        # Twice: what a piece reaches in one run only (the background loads finish when
+        # they do) counts for neither the old seeds nor the new.
         with ThreadPoolExecutor(int(os.environ.get("TOLVARA_SEED_JOBS", "2"))) as pool:
-            edges = dict(zip(paths, pool.map(lambda path: edges_of(path, work), paths)))
+            runs = [list(pool.map(lambda path: edges_of(path, work), paths)) for _ in range(2)]
+            edges = {path: first & second for path, first, second in zip(paths, *runs)}
+            times = {}
+            for part in pool.map(times_of, [paths[start::2] for start in range(2)]):
+                times.update(part)
     old = set().union(*(edges[path] for path in before.values()))
     shipped = set().union(*(edges[path] for path in levels))
     # The seeds before stay candidates: a new cut never loses what they reached.
-    pool = {file: (text, edges[os.path.join(work, file)]) for file, text in texts.items()}
+    # An input that stopped the timing run (a finding for the fuzzer) is never picked.
+    pieces = {}
+    for file, text in texts.items():
+        path = os.path.join(work, file)
+        pieces[file] = (text, edges[path], times.get(path, math.inf))
     for file, path in before.items():
         with open(path, encoding="utf-8") as text:
-            pool.setdefault(file, (text.read(), edges[path]))
-    chosen, reached = pick(pool, old)
+            pieces.setdefault(file, (text.read(), edges[path], times.get(path, math.inf)))
+    chosen, reached = pick(pieces, old)
     for file in before:
         os.remove(os.path.join(OUT, file))
     for file in chosen:
         with open(os.path.join(OUT, file), "w", encoding="utf-8") as out:
-            out.write(pool[file][0])
-    cost = sum(cost_ms(pool[file][0]) for file in chosen)
+            out.write(pieces[file][0])
+    cost = sum(pieces[file][2] for file in chosen)
+    cost_before = sum(pieces[file][2] for file in before)
     print(f"edges beyond the target's own seed: the levels {len(shipped)}, the seeds before {len(old)}, "
           f"the {len(chosen)} new seeds {len(reached)} ({len(old - reached)} of the old seeds' and "
-          f"{len(shipped - reached)} of the levels' missing); about {cost / len(chosen):.1f} ms a seed")
+          f"{len(shipped - reached)} of the levels' missing); {cost / len(chosen):.1f} ms a seed, "
+          f"where the old took {cost_before / len(before):.1f}")
     return 0
 
 
