@@ -8,14 +8,19 @@
 #include "platform/Clock.h"
 #include "resources/ResourceManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <pugixml.hpp>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -115,40 +120,99 @@ struct EntryState
 {
     fs::file_type type = fs::file_type::none;
     fs::perms perms = fs::perms::none;
-    uintmax_t size = 0;
-    fs::file_time_type time;
+    off_t size = 0;
+    timespec time{};
     std::string bytes; // a file's content or a link's target; kept for the baseline only
 };
 // By path relative to the root; a folder comes before what it holds.
 using TreeState = std::map<std::string, EntryState>;
 
+fs::file_type TypeOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return fs::file_type::regular;
+    if (S_ISDIR(mode))
+        return fs::file_type::directory;
+    if (S_ISLNK(mode))
+        return fs::file_type::symlink;
+    return fs::file_type::unknown; // a FIFO, a socket, a device: never in a baseline
+}
+
+std::string ReadAt(int folder, const char* name)
+{
+    std::string bytes;
+    const int file = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    char buffer[4096];
+    for (ssize_t got; file >= 0 && (got = ::read(file, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<size_t>(got));
+    if (file >= 0)
+        ::close(file);
+    return bytes;
+}
+
+// One status call an entry, as the tree is walked every input.
+void Walk(int folder, const std::string& relative, bool withBytes, TreeState& tree)
+{
+    DIR* listing = ::fdopendir(folder);
+    if (!listing)
+    {
+        ::close(folder);
+        return;
+    }
+    while (const dirent* found = ::readdir(listing))
+    {
+        const std::string_view name = found->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat status = {};
+        if (::fstatat(folder, found->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        EntryState entry;
+        entry.type = TypeOf(status.st_mode);
+        entry.perms = static_cast<fs::perms>(status.st_mode & 07777);
+        const std::string path = relative.empty() ? std::string(name) : relative + "/" + std::string(name);
+        if (entry.type == fs::file_type::regular)
+        {
+            entry.size = status.st_size;
+            entry.time = status.st_mtim;
+            if (withBytes)
+                entry.bytes = ReadAt(folder, found->d_name);
+        }
+        else if (entry.type == fs::file_type::symlink)
+        {
+            char target[4096];
+            const ssize_t length = ::readlinkat(folder, found->d_name, target, sizeof target);
+            entry.bytes.assign(target, static_cast<size_t>(std::max<ssize_t>(length, 0)));
+        }
+        tree.emplace(path, std::move(entry));
+        if (S_ISDIR(status.st_mode))
+        {
+            const int inside =
+                ::openat(folder, found->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (inside >= 0)
+                Walk(inside, path, withBytes, tree);
+        }
+    }
+    ::closedir(listing);
+}
+
 TreeState Snapshot(const fs::path& root, bool withBytes)
 {
     TreeState tree;
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error), end;
-         !error && it != end; it.increment(error))
-    {
-        EntryState entry;
-        const fs::file_status status = it->symlink_status(error);
-        entry.type = status.type();
-        entry.perms = status.permissions();
-        if (entry.type == fs::file_type::regular)
-        {
-            entry.size = it->file_size(error);
-            entry.time = it->last_write_time(error);
-            if (withBytes)
-            {
-                std::ifstream in(it->path(), std::ios::binary);
-                entry.bytes.assign(std::istreambuf_iterator<char>(in), {});
-            }
-        }
-        else if (entry.type == fs::file_type::symlink)
-            entry.bytes = fs::read_symlink(it->path(), error).string();
-        tree.emplace(it->path().lexically_relative(root).generic_string(), std::move(entry));
-        error.clear();
-    }
+    const int folder = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0)
+        Walk(folder, "", withBytes, tree);
     return tree;
+}
+
+// The tree's own files carry a fixed old time: a write, however soon after the last one,
+// gives a file the present time, so that no change of the same size goes unseen.
+constexpr timespec kBaselineTime{946684800, 0};
+
+void GiveBaselineTime(const fs::path& path)
+{
+    const timespec times[2] = {kBaselineTime, kBaselineTime};
+    ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
 bool SameEntry(const EntryState& now, const EntryState& was)
@@ -156,7 +220,8 @@ bool SameEntry(const EntryState& now, const EntryState& was)
     if (now.type != was.type || now.perms != was.perms)
         return false;
     if (now.type == fs::file_type::regular)
-        return now.size == was.size && now.time == was.time;
+        return now.size == was.size && now.time.tv_sec == was.time.tv_sec &&
+               now.time.tv_nsec == was.time.tv_nsec;
     return now.type != fs::file_type::symlink || now.bytes == was.bytes;
 }
 
@@ -174,6 +239,9 @@ public:
         if (resources == Resources::Samples)
             for (const auto& [relative, bytes] : Samples())
                 WriteFile(m_assets->Root() / relative, bytes);
+        for (const auto& [relative, entry] : Snapshot(m_assets->Root(), false))
+            if (entry.type == fs::file_type::regular)
+                GiveBaselineTime(m_assets->Root() / relative);
         m_baseline = Snapshot(m_assets->Root(), true);
     }
 
@@ -275,7 +343,7 @@ private:
             else
             {
                 WriteFile(path, was.bytes);
-                was.time = fs::last_write_time(path, error);
+                GiveBaselineTime(path);
             }
             fs::permissions(path, was.perms, fs::perm_options::replace | fs::perm_options::nofollow, error);
         }

@@ -20,6 +20,7 @@
 #include "particles/ParticleSys.h"
 #include "physics/PhysicsSys.h"
 #include "platform/Clock.h"
+#include "resources/Resource.h"
 #include "resources/ResourceManager.h"
 #include "scripts/GameLogic.h"
 

@@ -3,7 +3,6 @@
 // Top floor (app): included by main, the app folder and tests, never by the folders below.
 
 #include "app/TimerImplementation.h"
-#include "resources/Resource.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +13,7 @@
 #include <vector>
 
 class Systems;
+enum class ResourceKind : int32_t;
 namespace replay
 {
 class Player;
