@@ -19,6 +19,7 @@
 #include <pugixml.hpp>
 #include <set>
 #include <sstream>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -225,6 +226,51 @@ bool SameEntry(const EntryState& now, const EntryState& was)
     return now.type != fs::file_type::symlink || now.bytes == was.bytes;
 }
 
+// Tells whether anything below a tree's folders was written, made, removed or renamed since
+// it last looked, so that a tree no input touched is not walked.
+class TreeWatch
+{
+public:
+    TreeWatch() : m_watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ~TreeWatch()
+    {
+        if (m_watch >= 0)
+            ::close(m_watch);
+    }
+    TreeWatch(const TreeWatch&) = delete;
+    TreeWatch& operator=(const TreeWatch&) = delete;
+
+    // Watches the root and each folder of `tree` (again, after the tree was put back), and
+    // forgets what happened so far.
+    void Watch(const fs::path& root, const TreeState& tree)
+    {
+        constexpr uint32_t kWrites = IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_MOVED_FROM |
+                                     IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_CLOSE_WRITE;
+        if (m_watch < 0)
+            return;
+        ::inotify_add_watch(m_watch, root.c_str(), kWrites);
+        for (const auto& [relative, entry] : tree)
+            if (entry.type == fs::file_type::directory)
+                ::inotify_add_watch(m_watch, (root / relative).c_str(), kWrites);
+        Changed();
+    }
+
+    // True when something happened since the last call, or when it cannot tell.
+    bool Changed()
+    {
+        if (m_watch < 0)
+            return true;
+        bool changed = false;
+        alignas(inotify_event) char events[4096];
+        while (::read(m_watch, events, sizeof events) > 0)
+            changed = true;
+        return changed;
+    }
+
+private:
+    int m_watch;
+};
+
 // The process's one shared world (see Input).
 class SharedWorld
 {
@@ -243,6 +289,7 @@ public:
             if (entry.type == fs::file_type::regular)
                 GiveBaselineTime(m_assets->Root() / relative);
         m_baseline = Snapshot(m_assets->Root(), true);
+        m_watch.Watch(m_assets->Root(), m_baseline);
     }
 
     ~SharedWorld()
@@ -320,20 +367,30 @@ private:
     // and the tree lacks, made again.
     void Restore()
     {
+        if (!m_watch.Changed())
+            return;
         const fs::path& root = Root();
         std::error_code error;
+        std::set<std::string> kept;
+        bool folderRemoved = false;
         for (const auto& [relative, now] : Snapshot(root, false))
         {
             const auto was = m_baseline.find(relative);
             if (was != m_baseline.end() && SameEntry(now, was->second))
+            {
+                kept.insert(relative);
                 continue;
+            }
             NoteChange(relative, now.type);
+            folderRemoved = folderRemoved || now.type == fs::file_type::directory;
             fs::remove_all(root / relative, error);
         }
         for (auto& [relative, was] : m_baseline)
         {
             const fs::path path = root / relative;
-            if (fs::symlink_status(path, error).type() != fs::file_type::not_found)
+            // What a removed folder held is gone even where it matched.
+            if (folderRemoved ? fs::symlink_status(path, error).type() != fs::file_type::not_found
+                              : kept.contains(relative))
                 continue;
             NoteChange(relative, was.type);
             if (was.type == fs::file_type::directory)
@@ -347,6 +404,7 @@ private:
             }
             fs::permissions(path, was.perms, fs::perm_options::replace | fs::perm_options::nofollow, error);
         }
+        m_watch.Watch(root, m_baseline);
     }
 
     // A folder's own coming and going changes no scan; what it holds is listed entry by entry.
@@ -389,6 +447,7 @@ private:
     Resources m_resources;
     std::unique_ptr<test::TempAssets> m_assets;
     TreeState m_baseline;
+    TreeWatch m_watch;
     std::set<std::string> m_changed;
     std::set<std::string> m_written;
     std::unique_ptr<Engine> m_engine;
