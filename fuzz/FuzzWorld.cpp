@@ -525,7 +525,13 @@ World::World()
 {
     InstallGameScripts();
     test::ResetEngineState();
-    m_assets = std::make_unique<test::TempAssets>();
+    // The same name for every input's tree: a new name each time would add new strings to
+    // the environment (the C library keeps every value it was given), which the fuzzer's
+    // leak check takes for a leak of every input.
+    static const fs::path root = fs::temp_directory_path() / ("ravelin-fuzz-" + std::to_string(::getpid()));
+    std::error_code error;
+    fs::remove_all(root, error);
+    m_assets = std::make_unique<test::TempAssets>(root);
     MakeHeadless();
 }
 
