@@ -240,19 +240,22 @@ public:
     TreeWatch(const TreeWatch&) = delete;
     TreeWatch& operator=(const TreeWatch&) = delete;
 
-    // Watches the root and each folder of `tree` (again, after the tree was put back), and
-    // forgets what happened so far.
+    // Watches the root and each folder of `tree`.
     void Watch(const fs::path& root, const TreeState& tree)
+    {
+        Watch(root);
+        for (const auto& [relative, entry] : tree)
+            if (entry.type == fs::file_type::directory)
+                Watch(root / relative);
+    }
+
+    // Watches one folder (again, after it was made anew).
+    void Watch(const fs::path& folder)
     {
         constexpr uint32_t kWrites = IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_MOVED_FROM |
                                      IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_CLOSE_WRITE;
-        if (m_watch < 0)
-            return;
-        ::inotify_add_watch(m_watch, root.c_str(), kWrites);
-        for (const auto& [relative, entry] : tree)
-            if (entry.type == fs::file_type::directory)
-                ::inotify_add_watch(m_watch, (root / relative).c_str(), kWrites);
-        Changed();
+        if (m_watch >= 0)
+            ::inotify_add_watch(m_watch, folder.c_str(), kWrites);
     }
 
     // True when something happened since the last call, or when it cannot tell.
@@ -290,6 +293,7 @@ public:
                 GiveBaselineTime(m_assets->Root() / relative);
         m_baseline = Snapshot(m_assets->Root(), true);
         m_watch.Watch(m_assets->Root(), m_baseline);
+        m_watch.Changed();
     }
 
     ~SharedWorld()
@@ -394,7 +398,10 @@ private:
                 continue;
             NoteChange(relative, was.type);
             if (was.type == fs::file_type::directory)
+            {
                 fs::create_directory(path, error);
+                m_watch.Watch(path);
+            }
             else if (was.type == fs::file_type::symlink)
                 fs::create_symlink(was.bytes, path, error);
             else
@@ -404,7 +411,8 @@ private:
             }
             fs::permissions(path, was.perms, fs::perm_options::replace | fs::perm_options::nofollow, error);
         }
-        m_watch.Watch(root, m_baseline);
+        // What putting it back did is no change of an input's.
+        m_watch.Changed();
     }
 
     // A folder's own coming and going changes no scan; what it holds is listed entry by entry.
