@@ -3,7 +3,9 @@
 #include "app/Engine.h"
 #include "app/EngineState.h"
 #include "app/LaunchOptions.h"
+#include "audio/SoundSys.h"
 #include "core/Globals.h"
+#include "entities/FactorySys.h"
 #include "game/GameScripts.h"
 #include "platform/Clock.h"
 #include "resources/ResourceManager.h"
@@ -529,10 +531,24 @@ void Input::RunFrames(int frames)
     g_sharedWorld->RunFrames(frames);
 }
 
+namespace
+{
+// The process state put back, all but the component registry: what the program is made of,
+// the same for every input, is entered once.
+void ResetAllButRegistry()
+{
+    if (FactorySys::HasInstance())
+        FactorySys::Instance()->KeepComponentRegistry();
+    ResetEngineStateSharingResources();
+    SoundSys::DestroyInstance();
+    ResourceManager::DestroyInstance();
+}
+} // namespace
+
 World::World()
 {
     InstallGameScripts();
-    test::ResetEngineState();
+    ResetAllButRegistry();
     // The same name for every input's tree: a new name each time would add new strings to
     // the environment (the C library keeps every value it was given), which the fuzzer's
     // leak check takes for a leak of every input.
@@ -546,8 +562,10 @@ World::World()
 World::~World()
 {
     ProbeEndOfInput();
+    if (FactorySys::HasInstance())
+        FactorySys::Instance()->KeepComponentRegistry();
     m_engine.reset();
-    test::ResetEngineState();
+    ResetAllButRegistry();
     m_assets.reset();
 }
 

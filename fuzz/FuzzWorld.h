@@ -14,7 +14,8 @@ class Engine;
 
 // What every fuzz target shares. Each input runs in a world that no earlier input can have
 // changed: either a world of its own (World: a fresh temporary Assets tree, the tests' minimal
-// one, and a fresh process state, headless and quiet, torn down afterwards), or the process's
+// one, and a fresh process state but for the component registry, which no input changes,
+// headless and quiet, torn down afterwards), or the process's
 // shared world brought back to the state it had when made (Input), for the targets whose
 // input is not the start-up itself.
 namespace fuzz
