@@ -276,46 +276,141 @@ private:
     int m_watch;
 };
 
+} // namespace
+
+// A temporary Assets tree kept for the process and put back as it was made before and after
+// each input: every entry the baseline does not have, or has otherwise, removed; every one it
+// has and the tree lacks, made again.
+class Tree
+{
+public:
+    explicit Tree(Resources resources) : m_resources(resources)
+    {
+        m_assets = std::make_unique<test::TempAssets>();
+        fs::current_path(m_assets->Previous());
+        if (resources == Resources::Samples)
+            for (const auto& [relative, bytes] : Samples())
+                WriteFile(Root() / relative, bytes);
+        for (const auto& [relative, entry] : Snapshot(Root(), false))
+            if (entry.type == fs::file_type::regular)
+                GiveBaselineTime(Root() / relative);
+        m_baseline = Snapshot(Root(), true);
+        m_watch.Watch(Root(), m_baseline);
+        m_watch.Changed();
+    }
+
+    Resources Kind() const { return m_resources; }
+    const fs::path& Root() const { return m_assets->Root(); }
+    test::TempAssets& Assets() { return *m_assets; }
+
+    // Works in the tree, with the player's folders in it, as the tests' trees do; the
+    // fuzzer's own paths may be relative, so Leave goes back to where the process was.
+    void Enter()
+    {
+        std::error_code error;
+        m_outside = fs::current_path(error);
+        fs::current_path(Root(), error);
+        // The same values every time: the environment keeps no new string.
+        setenv("XDG_DATA_HOME", (Root() / "user/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (Root() / "user/config").c_str(), 1);
+    }
+
+    void Leave()
+    {
+        std::error_code error;
+        fs::current_path(m_outside, error);
+    }
+
+    // Puts the tree back; `changed` gains every file (not folder) that was not as made.
+    void Restore(std::set<std::string>& changed)
+    {
+        if (!m_watch.Changed())
+            return;
+        const fs::path& root = Root();
+        std::error_code error;
+        std::set<std::string> kept;
+        bool folderRemoved = false;
+        const auto note = [&changed](const std::string& relative, fs::file_type type)
+        {
+            // A folder's own coming and going changes no scan; what it holds is listed entry
+            // by entry.
+            if (type != fs::file_type::directory)
+                changed.insert(relative);
+        };
+        for (const auto& [relative, now] : Snapshot(root, false))
+        {
+            const auto was = m_baseline.find(relative);
+            if (was != m_baseline.end() && SameEntry(now, was->second))
+            {
+                kept.insert(relative);
+                continue;
+            }
+            note(relative, now.type);
+            folderRemoved = folderRemoved || now.type == fs::file_type::directory;
+            fs::remove_all(root / relative, error);
+        }
+        for (auto& [relative, was] : m_baseline)
+        {
+            const fs::path path = root / relative;
+            // What a removed folder held is gone even where it matched.
+            if (folderRemoved ? fs::symlink_status(path, error).type() != fs::file_type::not_found
+                              : kept.contains(relative))
+                continue;
+            note(relative, was.type);
+            if (was.type == fs::file_type::directory)
+            {
+                fs::create_directory(path, error);
+                m_watch.Watch(path);
+            }
+            else if (was.type == fs::file_type::symlink)
+                fs::create_symlink(was.bytes, path, error);
+            else
+            {
+                WriteFile(path, was.bytes);
+                GiveBaselineTime(path);
+            }
+            fs::permissions(path, was.perms, fs::perm_options::replace | fs::perm_options::nofollow, error);
+        }
+        // What putting it back did is no change of an input's.
+        m_watch.Changed();
+    }
+
+private:
+    Resources m_resources;
+    std::unique_ptr<test::TempAssets> m_assets;
+    TreeState m_baseline;
+    TreeWatch m_watch;
+    fs::path m_outside;
+};
+
+namespace
+{
 // The process's one shared world (see Input).
 class SharedWorld
 {
 public:
-    explicit SharedWorld(Resources resources) : m_resources(resources)
+    explicit SharedWorld(Resources resources)
     {
         InstallGameScripts();
         test::ResetEngineState();
-        m_assets = std::make_unique<test::TempAssets>();
+        m_tree = std::make_unique<Tree>(resources);
         MakeHeadless();
-        fs::current_path(m_assets->Previous());
-        if (resources == Resources::Samples)
-            for (const auto& [relative, bytes] : Samples())
-                WriteFile(m_assets->Root() / relative, bytes);
-        for (const auto& [relative, entry] : Snapshot(m_assets->Root(), false))
-            if (entry.type == fs::file_type::regular)
-                GiveBaselineTime(m_assets->Root() / relative);
-        m_baseline = Snapshot(m_assets->Root(), true);
-        m_watch.Watch(m_assets->Root(), m_baseline);
-        m_watch.Changed();
     }
 
     ~SharedWorld()
     {
         m_engine.reset();
         test::ResetEngineState();
-        m_assets.reset();
+        m_tree.reset();
     }
 
-    Resources Kind() const { return m_resources; }
-    const fs::path& Root() const { return m_assets->Root(); }
+    Resources Kind() const { return m_tree->Kind(); }
+    const fs::path& Root() const { return m_tree->Root(); }
 
     void Begin()
     {
-        // The fuzzer's own paths may be relative: between inputs the process works where it
-        // was started.
-        std::error_code error;
-        m_outside = fs::current_path(error);
-        fs::current_path(Root(), error);
-        Restore();
+        m_tree->Enter();
+        m_tree->Restore(m_changed);
         m_written.clear();
     }
 
@@ -351,7 +446,7 @@ public:
         // Nor is one with a level list, which only the editor's saves fill (a fresh manager
         // has none).
         const bool started = m_engine && !m_engine->StartupFailed();
-        Restore();
+        m_tree->Restore(m_changed);
         if (started && ResourceManager::HasInstance())
             ResourceManager::Instance()->Reload(StaleKinds());
         const bool reusable =
@@ -364,66 +459,10 @@ public:
         else
             test::ResetEngineState();
         MakeHeadless();
-        std::error_code error;
-        fs::current_path(m_outside, error);
+        m_tree->Leave();
     }
 
 private:
-    // Every entry the baseline does not have, or has otherwise, removed; every one it has
-    // and the tree lacks, made again.
-    void Restore()
-    {
-        if (!m_watch.Changed())
-            return;
-        const fs::path& root = Root();
-        std::error_code error;
-        std::set<std::string> kept;
-        bool folderRemoved = false;
-        for (const auto& [relative, now] : Snapshot(root, false))
-        {
-            const auto was = m_baseline.find(relative);
-            if (was != m_baseline.end() && SameEntry(now, was->second))
-            {
-                kept.insert(relative);
-                continue;
-            }
-            NoteChange(relative, now.type);
-            folderRemoved = folderRemoved || now.type == fs::file_type::directory;
-            fs::remove_all(root / relative, error);
-        }
-        for (auto& [relative, was] : m_baseline)
-        {
-            const fs::path path = root / relative;
-            // What a removed folder held is gone even where it matched.
-            if (folderRemoved ? fs::symlink_status(path, error).type() != fs::file_type::not_found
-                              : kept.contains(relative))
-                continue;
-            NoteChange(relative, was.type);
-            if (was.type == fs::file_type::directory)
-            {
-                fs::create_directory(path, error);
-                m_watch.Watch(path);
-            }
-            else if (was.type == fs::file_type::symlink)
-                fs::create_symlink(was.bytes, path, error);
-            else
-            {
-                WriteFile(path, was.bytes);
-                GiveBaselineTime(path);
-            }
-            fs::permissions(path, was.perms, fs::perm_options::replace | fs::perm_options::nofollow, error);
-        }
-        // What putting it back did is no change of an input's.
-        m_watch.Changed();
-    }
-
-    // A folder's own coming and going changes no scan; what it holds is listed entry by entry.
-    void NoteChange(const std::string& relative, fs::file_type type)
-    {
-        if (type != fs::file_type::directory)
-            m_changed.insert(relative);
-    }
-
     // The kinds of resource whose folders hold a path changed since their scan or written by
     // this input; archetypes too when another kind changed, since templates look them up.
     std::set<ResourceKind> StaleKinds() const
@@ -454,14 +493,10 @@ private:
         return false;
     }
 
-    Resources m_resources;
-    std::unique_ptr<test::TempAssets> m_assets;
-    TreeState m_baseline;
-    TreeWatch m_watch;
+    std::unique_ptr<Tree> m_tree;
     std::set<std::string> m_changed;
     std::set<std::string> m_written;
     std::unique_ptr<Engine> m_engine;
-    fs::path m_outside;
 };
 
 // Never destroyed at exit: the engine's shutdown does not belong among the static
@@ -545,17 +580,20 @@ void ResetAllButRegistry()
 }
 } // namespace
 
-World::World()
+World::World(Resources resources)
 {
     InstallGameScripts();
     ResetAllButRegistry();
-    // The same name for every input's tree: a new name each time would add new strings to
-    // the environment (the C library keeps every value it was given), which the fuzzer's
-    // leak check takes for a leak of every input.
-    static const fs::path root = fs::temp_directory_path() / ("ravelin-fuzz-" + std::to_string(::getpid()));
-    std::error_code error;
-    fs::remove_all(root, error);
-    m_assets = std::make_unique<test::TempAssets>(root);
+    // One tree a process for each kind, put back before every input: making and removing a
+    // whole tree cost more than the start-up it serves.
+    static std::unique_ptr<Tree> trees[2];
+    std::unique_ptr<Tree>& tree = trees[resources == Resources::Samples ? 1 : 0];
+    if (!tree)
+        tree = std::make_unique<Tree>(resources);
+    m_tree = tree.get();
+    m_tree->Enter();
+    std::set<std::string> changed;
+    m_tree->Restore(changed);
     MakeHeadless();
 }
 
@@ -566,18 +604,23 @@ World::~World()
         FactorySys::Instance()->KeepComponentRegistry();
     m_engine.reset();
     ResetAllButRegistry();
-    m_assets.reset();
+    m_tree->Leave();
+}
+
+test::TempAssets& World::Assets()
+{
+    return m_tree->Assets();
 }
 
 void World::AddSampleResources() const
 {
     for (const auto& [relative, bytes] : Samples())
-        WriteFile(m_assets->Root() / relative, bytes);
+        WriteFile(m_tree->Root() / relative, bytes);
 }
 
 std::string World::Write(const std::string& relative, const uint8_t* data, size_t size) const
 {
-    const fs::path path = m_assets->Root() / relative;
+    const fs::path path = m_tree->Root() / relative;
     WriteFile(path, {reinterpret_cast<const char*>(data), size});
     return path.string();
 }
