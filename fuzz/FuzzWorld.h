@@ -13,21 +13,33 @@
 class Engine;
 
 // What every fuzz target shares. Each input runs in a world that no earlier input can have
-// changed: either a world of its own (World: a fresh temporary Assets tree, the tests' minimal
-// one, and a fresh process state, headless and quiet, torn down afterwards), or the process's
-// shared world brought back to the state it had when made (Input), for the targets whose
-// input is not the start-up itself.
+// changed. Both kinds keep one temporary Assets tree a process (the tests' minimal one, or
+// with the sample resources) and put it back as it was made before each input. A World is
+// also a fresh process state for each input, headless and quiet (but for the component
+// registry, which no input changes), the whole start-up and shutdown with it: for the targets
+// whose input steers the start-up. An Input is the process's shared world, whose engine takes
+// over the resources of the one before (below).
 namespace fuzz
 {
+// What a world's tree holds besides the minimal one.
+enum class Resources
+{
+    Minimal,
+    // The shipped resource configuration and one resource of each kind (AddSampleResources).
+    Samples,
+};
+
+class Tree;
+
 class World
 {
 public:
-    World();
+    explicit World(Resources resources = Resources::Minimal);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    test::TempAssets& Assets() { return *m_assets; }
+    test::TempAssets& Assets();
     // Adds the shipped resource configuration and a resource of each kind, for the
     // start-up to scan.
     void AddSampleResources() const;
@@ -39,16 +51,8 @@ public:
     void RunFrames(int frames);
 
 private:
-    std::unique_ptr<test::TempAssets> m_assets;
+    Tree* m_tree; // kept for the process, put back before each input
     std::unique_ptr<Engine> m_engine;
-};
-
-// What the shared world's tree holds besides the minimal one.
-enum class Resources
-{
-    Minimal,
-    // The shipped resource configuration and one resource of each kind (AddSampleResources).
-    Samples,
 };
 
 // One input in the process's shared world: one temporary tree and one engine start-up a

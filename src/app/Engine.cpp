@@ -20,6 +20,7 @@
 #include "particles/ParticleSys.h"
 #include "physics/PhysicsSys.h"
 #include "platform/Clock.h"
+#include "resources/Resource.h"
 #include "resources/ResourceManager.h"
 #include "scripts/GameLogic.h"
 
@@ -376,6 +377,8 @@ void Engine::Shutdown()
     FinishBackgroundDecodes();
     std::reverse(m_systems.begin(), m_systems.end());
     Systems* kept = m_shareResources && SoundSys::HasInstance() ? SoundSys::Instance() : nullptr;
+    if (m_shareResources && FactorySys::HasInstance())
+        FactorySys::Instance()->KeepComponentRegistry();
     for (Systems* system : m_systems)
         if (system != kept)
             delete system;

@@ -3,7 +3,6 @@
 // Top floor (app): included by main, the app folder and tests, never by the folders below.
 
 #include "app/TimerImplementation.h"
-#include "resources/Resource.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +13,7 @@
 #include <vector>
 
 class Systems;
+enum class ResourceKind : int32_t;
 namespace replay
 {
 class Player;
@@ -46,7 +46,8 @@ public:
     void RunFrame();
     void Shutdown();
     // For a process that starts one engine after another over the same data (a fuzzer):
-    // this engine's shutdown leaves the resource manager and the sound system standing, and
+    // this engine's shutdown leaves the resource manager, the sound system and the component
+    // registry standing, and
     // its start takes over standing ones instead of scanning the data again; only the kinds
     // in `stale` (whose files changed since their scan) are scanned again.
     void ShareResources(std::set<ResourceKind> stale = {})

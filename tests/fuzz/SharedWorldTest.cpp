@@ -162,7 +162,7 @@ TEST_F(SharedWorldTest, EventsLeaveWhatTheyLeaveInANewWorld)
     // Key presses, a resize to nothing, a drop and a quit: what one sequence changes in the
     // window system must not reach the next.
     const std::string keysResizeQuit = std::string("\x02\x01\x00", 3) + std::string(12, '\x29') +
-                                       std::string("\x01\x02", 2) + std::string(8, '\0') + "\x08\x03abc\x01" +
+                                       std::string("\x01\x02", 2) + std::string(8, '\0') + "\x08\x03" "abc\x01" +
                                        "\x0a";
     ExpectSameAsInNewWorld(
         FuzzInput_sdl_events,

@@ -15,6 +15,9 @@ class TempAssets
 {
 public:
     TempAssets();
+    // The same tree at `root`, a folder that must not exist yet (a process that makes one
+    // tree after another under one name, so that the environment values repeat).
+    explicit TempAssets(std::filesystem::path root);
     ~TempAssets();
     TempAssets(const TempAssets&) = delete;
     TempAssets& operator=(const TempAssets&) = delete;
