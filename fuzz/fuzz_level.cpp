@@ -31,7 +31,7 @@ constexpr int kMaxFrames = 120;
 // TOLVARA_FUZZ_BUDGET_MS changes it (a slower machine, a sanitizer that costs more).
 constexpr long kDefaultBudgetMs = 5000;
 // Past this size the tree mutations only shrink a level or change its values.
-constexpr size_t kGrowthLimit = 4 * 1024;
+constexpr size_t kGrowthLimit = 8 * 1024;
 
 // A "frames" attribute on the scene asks for a number of frames: a small level whose
 // scripts need time (a cutscene, a pressure plate, a spike's cycle) plays long without
