@@ -1,6 +1,7 @@
 #include "physics/BroadPhase.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace
@@ -14,6 +15,13 @@ constexpr int64_t kMaxCellsPerBox = 64;
 // before the sweep is the cheaper way.
 constexpr size_t kLargeScans = 32;
 constexpr size_t kLargeAllowance = 65536;
+// A sweep meeting more than this many boxes a box beyond those it pairs costs more than the grid.
+constexpr size_t kSweepCandidatesPerBox = 8;
+// Steps the grid keeps the work before the sweep is tried again, at first and at most.
+constexpr uint32_t kFirstGridRun = 8;
+constexpr uint32_t kLongestGridRun = 256;
+// The cell size is worked out again after this many steps, or when the number of boxes changes.
+constexpr uint32_t kCellSizeSteps = 64;
 // Cell coordinates stay within this, so that they fit 32 bits with room for kEmptySlot.
 constexpr double kCellLimit = 1073741824.0;
 constexpr uint64_t kEmptySlot = 0x8000000080000000ull; // both coordinates beyond the limit
@@ -80,11 +88,14 @@ template <class It, class Less> void SortMostlySorted(It first, It last, Less le
 const std::vector<IndexPair>& BroadPhase::FindPairs(std::span<const SweepBox> boxes)
 {
     m_pairs.clear();
-    m_usedGrid = !m_sweepOnly && GridPairs(boxes);
-    if (!m_usedGrid)
+    const bool grid = m_method == Method::Grid || (m_method == Method::Choose && m_gridStepsLeft > 0);
+    m_usedGrid = grid && GridPairs(boxes);
+    if (m_usedGrid)
+        m_gridStepsLeft -= m_gridStepsLeft > 0;
+    else
     {
         SortByLowX(boxes);
-        Sweep();
+        JudgeSweep(Sweep());
     }
     PairAnywhere(boxes);
     SortPairs(static_cast<uint32_t>(boxes.size()));
@@ -126,19 +137,33 @@ void BroadPhase::Place(std::span<const SweepBox> boxes, uint32_t index)
         m_sorted.push_back({x.low, x.high, y.low, y.high, index, box.fixed});
 }
 
-void BroadPhase::Sweep()
+size_t BroadPhase::Sweep()
 {
+    size_t candidates = 0;
     for (size_t a = 0; a < m_sorted.size(); ++a)
     {
         const Interval& left = m_sorted[a];
-        for (size_t b = a + 1; b < m_sorted.size() && m_sorted[b].lowX <= left.highX; ++b)
+        size_t b = a + 1;
+        for (; b < m_sorted.size() && m_sorted[b].lowX <= left.highX; ++b)
         {
             const Interval& right = m_sorted[b];
             if ((left.fixed && right.fixed) || right.lowY > left.highY || left.lowY > right.highY)
                 continue;
             m_pairs.push_back(Ordered(left.index, right.index));
         }
+        candidates += b - a - 1;
     }
+    return candidates;
+}
+
+// A sweep that met many more boxes sharing an x range than it paired (a heap, a bin) hands
+// over to the grid for a while; each time the sweep is tried again and still found costly,
+// the grid keeps the work twice as long.
+void BroadPhase::JudgeSweep(size_t candidates)
+{
+    const bool costly = candidates > kSweepCandidatesPerBox * m_sorted.size() + m_pairs.size();
+    m_gridRun = costly ? std::clamp(2 * m_gridRun, kFirstGridRun, kLongestGridRun) : 0;
+    m_gridStepsLeft = m_gridRun;
 }
 
 // Both methods pair two boxes exactly when their widened bounds overlap on both axes, edges
@@ -158,11 +183,16 @@ bool BroadPhase::GridPairs(std::span<const SweepBox> boxes)
     m_placed.assign(boxes.size(), false);
     for (uint32_t index = 0; index < boxes.size(); ++index)
         Place(boxes, index);
-    const double cell = CellSize();
+    if (m_cellBoxes != m_sorted.size() || ++m_cellAge >= kCellSizeSteps)
+    {
+        m_perCell = 1.0 / CellSize();
+        m_cellBoxes = m_sorted.size();
+        m_cellAge = 0;
+    }
     m_ranges.resize(m_sorted.size());
     m_large.clear();
     for (uint32_t position = 0; position < m_sorted.size(); ++position)
-        if (!InCells(m_sorted[position], cell, m_ranges[position]))
+        if (!InCells(m_sorted[position], m_perCell, m_ranges[position]))
             m_large.push_back(position);
     if (m_large.size() * m_sorted.size() > kLargeScans * m_sorted.size() + kLargeAllowance)
         return false;
@@ -194,14 +224,14 @@ double BroadPhase::CellSize()
 }
 
 // False (the range marked large) when the box covers too many cells or lies beyond the
-// coordinates cells can have. Flooring the quotient keeps the order of the bounds, so the
+// coordinates cells can have. Scaling and flooring keep the order of the bounds, so the
 // cell of the larger of two lower bounds is the larger of their cells.
-bool BroadPhase::InCells(const Interval& box, double cell, CellRange& range) const
+bool BroadPhase::InCells(const Interval& box, double perCell, CellRange& range) const
 {
-    const double lowX = std::floor(box.lowX / cell);
-    const double highX = std::floor(box.highX / cell);
-    const double lowY = std::floor(box.lowY / cell);
-    const double highY = std::floor(box.highY / cell);
+    const double lowX = std::floor(box.lowX * perCell);
+    const double highX = std::floor(box.highX * perCell);
+    const double lowY = std::floor(box.lowY * perCell);
+    const double highY = std::floor(box.highY * perCell);
     range.large = true;
     if (!(lowX >= -kCellLimit && highX <= kCellLimit && lowY >= -kCellLimit && highY <= kCellLimit))
         return false;
@@ -230,25 +260,49 @@ uint32_t BroadPhase::CellOf(int32_t x, int32_t y)
 }
 
 // Groups the grid's boxes by cell: every (box, cell) numbered and counted, then the boxes
-// placed in runs by a counting sort, each cell's in ascending position.
+// placed in runs by a counting sort, each cell's in ascending position. The cells are
+// numbered row by row over the rectangle the boxes cover when it has few empty cells, else
+// by a hash of their coordinates as they come.
 void BroadPhase::FillCells()
 {
     size_t entries = 0;
+    int32_t lowX = INT32_MAX, highX = INT32_MIN, lowY = INT32_MAX, highY = INT32_MIN;
     for (const CellRange& range : m_ranges)
         if (!range.large)
+        {
             entries += size_t(range.Cells());
-    size_t slots = 16;
-    while (slots < 2 * entries)
-        slots *= 2;
-    m_slotKeys.assign(slots, kEmptySlot);
-    m_slotCells.resize(slots);
+            lowX = std::min(lowX, range.lowX);
+            highX = std::max(highX, range.highX);
+            lowY = std::min(lowY, range.lowY);
+            highY = std::max(highY, range.highY);
+        }
     m_cellKeys.clear();
     m_entryCells.clear();
-    for (const CellRange& range : m_ranges)
-        if (!range.large)
-            for (int32_t x = range.lowX; x <= range.highX; ++x)
-                for (int32_t y = range.lowY; y <= range.highY; ++y)
-                    m_entryCells.push_back(CellOf(x, y));
+    const int64_t height = int64_t(highY) - lowY + 1;
+    if (entries > 0 && (int64_t(highX) - lowX + 1) * height <= int64_t(4 * entries + 64))
+    {
+        for (int32_t x = lowX; x <= highX; ++x)
+            for (int32_t y = lowY; y <= highY; ++y)
+                m_cellKeys.push_back(CellKey(x, y));
+        for (const CellRange& range : m_ranges)
+            if (!range.large)
+                for (int32_t x = range.lowX; x <= range.highX; ++x)
+                    for (int32_t y = range.lowY; y <= range.highY; ++y)
+                        m_entryCells.push_back(uint32_t((int64_t(x) - lowX) * height + (int64_t(y) - lowY)));
+    }
+    else
+    {
+        size_t slots = 16;
+        while (slots < 2 * entries)
+            slots *= 2;
+        m_slotKeys.assign(slots, kEmptySlot);
+        m_slotCells.resize(slots);
+        for (const CellRange& range : m_ranges)
+            if (!range.large)
+                for (int32_t x = range.lowX; x <= range.highX; ++x)
+                    for (int32_t y = range.lowY; y <= range.highY; ++y)
+                        m_entryCells.push_back(CellOf(x, y));
+    }
     m_cellStart.assign(m_cellKeys.size() + 1, 0);
     for (const uint32_t cell : m_entryCells)
         ++m_cellStart[cell + 1];

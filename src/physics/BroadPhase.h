@@ -23,13 +23,16 @@ using IndexPair = std::pair<uint32_t, uint32_t>;
 // test can find is among those whose widened boxes overlap (edges touching included);
 // boxes marked `anywhere` are paired with every other box. Buffers are kept between steps.
 //
-// The boxes are placed in a uniform grid whose cells are twice the typical moving box,
-// and each overlapping pair is found in the one cell that holds the lower left corner of
-// the two boxes' overlap, so the work stays in proportion to the boxes and their pairs
-// however the boxes are laid out (a sweep along one axis degrades when many boxes share
-// that axis's range, as in a bin or a pile). Boxes that would fill too many cells are
-// paired by a scan of the others; when there are very many of those, the step sweeps
-// along x instead. Both methods give the same pairs in the same order.
+// Two methods give the same pairs in the same order. The sweep sorts the boxes along x
+// (starting from the last step's order, nearly right when bodies rest) and meets, for each
+// box, the later ones sharing its x range: cheap for boxes spread along x, but it degrades
+// when many boxes share that range, as in a bin or a pile. The grid places the boxes in
+// uniform cells twice the typical moving box and finds each overlapping pair in the one
+// cell that holds the lower left corner of the two boxes' overlap, so its work stays in
+// proportion to the boxes and their pairs however they are laid out; boxes that would fill
+// too many cells are paired by a scan of the others, and when there are very many of those
+// the sweep is used instead. By default the sweep runs while it meets few boxes beyond those
+// it pairs, and the grid takes over when it does not.
 class BroadPhase
 {
 public:
@@ -37,8 +40,15 @@ public:
     // repeats and without pairs of two fixed boxes.
     const std::vector<IndexPair>& FindPairs(std::span<const SweepBox> boxes);
 
-    // Sweep along x every step (the method the grid is checked against) instead of the grid.
-    bool m_sweepOnly = false;
+    // Choose: the sweep while it stays cheap, else the grid; or one of them every step (the
+    // sweep is the method the grid is checked against).
+    enum class Method
+    {
+        Choose,
+        Sweep,
+        Grid
+    };
+    Method m_method = Method::Choose;
     // Whether the last FindPairs used the grid.
     bool UsedGrid() const { return m_usedGrid; }
 
@@ -69,11 +79,13 @@ private:
     // order) for the sweep, in index order for the grid; m_anywhere: the others.
     void SortByLowX(std::span<const SweepBox> boxes);
     void Place(std::span<const SweepBox> boxes, uint32_t index);
-    void Sweep();
+    // The number of boxes met that share the x range of an earlier one.
+    size_t Sweep();
+    void JudgeSweep(size_t candidates);
     // False, having found nothing, when too many boxes are too large for the grid.
     bool GridPairs(std::span<const SweepBox> boxes);
     double CellSize();
-    bool InCells(const Interval& box, double cell, CellRange& range) const;
+    bool InCells(const Interval& box, double perCell, CellRange& range) const;
     uint32_t CellOf(int32_t x, int32_t y);
     void FillCells();
     void PairWithinCells();
@@ -89,6 +101,8 @@ private:
     std::vector<IndexPair> m_scratch;
     std::vector<uint32_t> m_counts;
     bool m_usedGrid = false;
+    uint32_t m_gridRun = 0;       // steps the grid was last given
+    uint32_t m_gridStepsLeft = 0; // of those
 
     // The grid, rebuilt every step: m_sorted's boxes (in index order here) and their cells,
     // the boxes too large for it, the occupied cells by a hash of their coordinates, and
@@ -96,6 +110,9 @@ private:
     std::vector<CellRange> m_ranges; // by position in m_sorted
     std::vector<uint32_t> m_large;   // positions in m_sorted
     std::vector<double> m_sizes;
+    double m_perCell = 1.0;            // cells a unit: the inverse of the cell size
+    size_t m_cellBoxes = 0;            // boxes when the cell size was worked out
+    uint32_t m_cellAge = 0;            // steps since
     std::vector<uint64_t> m_slotKeys;  // cell coordinates, kEmptySlot when free
     std::vector<uint32_t> m_slotCells; // the cell number of each used slot
     std::vector<uint64_t> m_cellKeys;  // by cell number

@@ -161,6 +161,7 @@ protected:
         else
             BuildScene(seed, seed < 5);
         Physics().m_exhaustive = exhaustive;
+        Physics().m_pairSearch = m_pairSearch;
         if (m_tightContacts)
         {
             Physics().m_contactFloor = 0;
@@ -179,6 +180,7 @@ protected:
     static constexpr uint32_t kBin = 1000;
     bool m_uniformStacks = false;
     bool m_tightContacts = false; // room for one contact a body: the step drops contacts
+    BroadPhase::Method m_pairSearch = BroadPhase::Method::Choose;
     uint64_t m_dropped = 0;
     Trace m_trace;
     std::map<const Entity*, uint64_t> m_index;
@@ -204,6 +206,10 @@ TEST_F(BroadPhaseTest, SamePairsOrderAndResultsAsAllPairsBitForBit)
             EXPECT_GT(Physics().ResolutionWork().islandPasses, 100u) << "seed " << seed;
             EXPECT_GT(Physics().ResolutionWork().repeatedCorrections, 0u) << "seed " << seed;
         }
+        // The grid every step, whatever the broad phase would choose.
+        m_pairSearch = BroadPhase::Method::Grid;
+        EXPECT_TRUE(Run(seed, false) == reference) << "seed " << seed << ", the grid";
+        m_pairSearch = BroadPhase::Method::Choose;
         m_contactTotal = 0;
     }
 }
@@ -292,13 +298,21 @@ TEST_F(BroadPhaseTest, RainIntoABinMatchesAllPairsBitForBitWithinAndBeyondTheBou
         m_dropped = 0;
         const Trace reference = Run(kBin, true, 200, rain);
         const uint64_t referenceDropped = std::exchange(m_dropped, 0);
-        const Trace fast = Run(kBin, false, 200, rain);
-        EXPECT_EQ(m_dropped, referenceDropped) << "tight " << tight;
-        EXPECT_EQ(m_dropped > 0, tight);
-        ASSERT_EQ(fast.size(), reference.size()) << "tight " << tight;
-        const auto mismatch = std::mismatch(reference.begin(), reference.end(), fast.begin());
-        EXPECT_TRUE(mismatch.first == reference.end())
-            << "tight " << tight << ": traces part at word " << (mismatch.first - reference.begin());
+        EXPECT_EQ(referenceDropped > 0, tight);
+        for (const auto method :
+             {BroadPhase::Method::Choose, BroadPhase::Method::Grid, BroadPhase::Method::Sweep})
+        {
+            m_pairSearch = method;
+            const Trace fast = Run(kBin, false, 200, rain);
+            const std::string what =
+                "tight " + std::to_string(tight) + ", method " + std::to_string(int(method));
+            EXPECT_EQ(std::exchange(m_dropped, 0), referenceDropped) << what;
+            ASSERT_EQ(fast.size(), reference.size()) << what;
+            const auto mismatch = std::mismatch(reference.begin(), reference.end(), fast.begin());
+            EXPECT_TRUE(mismatch.first == reference.end())
+                << what << ": traces part at word " << (mismatch.first - reference.begin());
+        }
+        m_pairSearch = BroadPhase::Method::Choose;
     }
     m_tightContacts = false;
 }

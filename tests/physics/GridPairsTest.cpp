@@ -99,8 +99,9 @@ void Move(Boxes& boxes, std::mt19937& random)
     }
 }
 
-// The grid against the sweep along x over a few steps of each scene, each method keeping its
-// buffers from step to step as a physics system does: the same pairs, in the same order.
+// The grid, and the choice between it and the sweep, against the sweep along x over a few
+// steps of each scene, each keeping its buffers from step to step as a physics system does:
+// the same pairs, in the same order.
 TEST(GridPairsTest, SamePairsInTheSameOrderAsTheSweep)
 {
     const struct
@@ -122,17 +123,20 @@ TEST(GridPairsTest, SamePairsInTheSameOrderAsTheSweep)
          true, 0},
     };
     BroadPhase grid;
+    grid.m_method = BroadPhase::Method::Grid;
     BroadPhase sweep;
-    sweep.m_sweepOnly = true;
+    sweep.m_method = BroadPhase::Method::Sweep;
     for (const auto& scene : scenes)
     {
         std::mt19937 random(7);
         Boxes boxes = scene.build(random);
+        BroadPhase chosen;
         for (int step = 0; step < 4; ++step)
         {
             const std::vector<IndexPair> expected = sweep.FindPairs(boxes);
             EXPECT_EQ(grid.FindPairs(boxes), expected) << scene.name << ", step " << step;
             EXPECT_EQ(grid.UsedGrid(), scene.grid) << scene.name << ", step " << step;
+            EXPECT_EQ(chosen.FindPairs(boxes), expected) << scene.name << ", step " << step << ", chosen";
             if (step == 0)
                 EXPECT_GE(expected.size(), scene.atLeast) << scene.name;
             Move(boxes, random);
@@ -140,10 +144,33 @@ TEST(GridPairsTest, SamePairsInTheSameOrderAsTheSweep)
     }
 }
 
+// A heap in a bin goes to the grid after the first step, and is tried with the sweep again
+// now and then; columns spread along the ground stay with the sweep.
+TEST(GridPairsTest, TheGridTakesOverWhereTheSweepMeetsTooManyBoxes)
+{
+    std::mt19937 random(3);
+    Boxes bin = Bin(random);
+    Boxes row{Fixed(0.0f, -16.0f, 5000.0f, 16.0f)};
+    for (int i = 0; i < 600; ++i)
+        row.push_back(Moving(-3000.0f + 24.0f * float(i / 5), 12.0f + 20.0f * float(i % 5)));
+    for (const auto& [boxes, gridSteps] : {std::pair{&bin, 8}, std::pair{&row, 0}})
+    {
+        BroadPhase chosen;
+        int used = 0;
+        for (int step = 0; step < 10; ++step)
+        {
+            chosen.FindPairs(*boxes);
+            used += chosen.UsedGrid();
+        }
+        EXPECT_EQ(used, gridSteps) << (boxes == &bin ? "the bin" : "the row");
+    }
+}
+
 // Widened bounds that meet only at an edge or a corner still pair; a gap of one unit does not.
 TEST(GridPairsTest, BoxesMeetingAtAnEdgeOrACornerPair)
 {
     BroadPhase grid;
+    grid.m_method = BroadPhase::Method::Grid;
     const Boxes boxes{Moving(0.0f, 0.0f), Moving(16.0f, 0.0f), Moving(16.0f, 16.0f), Moving(33.0f, 16.0f)};
     EXPECT_EQ(grid.FindPairs(boxes), (std::vector<IndexPair>{{0, 1}, {0, 2}, {1, 2}}));
     EXPECT_TRUE(grid.UsedGrid());
