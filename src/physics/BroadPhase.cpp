@@ -31,6 +31,13 @@ uint64_t CellKey(int32_t x, int32_t y)
     return uint64_t(uint32_t(x)) << 32 | uint32_t(y);
 }
 
+// Both methods pair two boxes exactly when their widened bounds overlap on both axes, edges
+// touching included: the sweep's test for a box after another in lowX order.
+template <class Interval> bool Overlap(const Interval& a, const Interval& b)
+{
+    return a.lowX <= b.highX && b.lowX <= a.highX && a.lowY <= b.highY && b.lowY <= a.highY;
+}
+
 size_t HashOf(uint64_t key)
 {
     key ^= key >> 31;
@@ -166,16 +173,6 @@ void BroadPhase::JudgeSweep(size_t candidates)
     m_gridStepsLeft = m_gridRun;
 }
 
-// Both methods pair two boxes exactly when their widened bounds overlap on both axes, edges
-// touching included: the sweep's test for a box after another in lowX order.
-namespace
-{
-template <class Interval> bool Overlap(const Interval& a, const Interval& b)
-{
-    return a.lowX <= b.highX && b.lowX <= a.highX && a.lowY <= b.highY && b.lowY <= a.highY;
-}
-} // namespace
-
 bool BroadPhase::GridPairs(std::span<const SweepBox> boxes)
 {
     m_sorted.clear();
@@ -278,17 +275,22 @@ void BroadPhase::FillCells()
         }
     m_cellKeys.clear();
     m_entryCells.clear();
+    const auto numberEntries = [this](auto cellNumber)
+    {
+        for (const CellRange& range : m_ranges)
+            if (!range.large)
+                for (int32_t x = range.lowX; x <= range.highX; ++x)
+                    for (int32_t y = range.lowY; y <= range.highY; ++y)
+                        m_entryCells.push_back(cellNumber(x, y));
+    };
     const int64_t height = int64_t(highY) - lowY + 1;
     if (entries > 0 && (int64_t(highX) - lowX + 1) * height <= int64_t(4 * entries + 64))
     {
         for (int32_t x = lowX; x <= highX; ++x)
             for (int32_t y = lowY; y <= highY; ++y)
                 m_cellKeys.push_back(CellKey(x, y));
-        for (const CellRange& range : m_ranges)
-            if (!range.large)
-                for (int32_t x = range.lowX; x <= range.highX; ++x)
-                    for (int32_t y = range.lowY; y <= range.highY; ++y)
-                        m_entryCells.push_back(uint32_t((int64_t(x) - lowX) * height + (int64_t(y) - lowY)));
+        numberEntries([&](int32_t x, int32_t y)
+                      { return uint32_t((int64_t(x) - lowX) * height + (int64_t(y) - lowY)); });
     }
     else
     {
@@ -297,11 +299,7 @@ void BroadPhase::FillCells()
             slots *= 2;
         m_slotKeys.assign(slots, kEmptySlot);
         m_slotCells.resize(slots);
-        for (const CellRange& range : m_ranges)
-            if (!range.large)
-                for (int32_t x = range.lowX; x <= range.highX; ++x)
-                    for (int32_t y = range.lowY; y <= range.highY; ++y)
-                        m_entryCells.push_back(CellOf(x, y));
+        numberEntries([this](int32_t x, int32_t y) { return CellOf(x, y); });
     }
     m_cellStart.assign(m_cellKeys.size() + 1, 0);
     for (const uint32_t cell : m_entryCells)
