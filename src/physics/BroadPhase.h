@@ -118,5 +118,17 @@ private:
     std::vector<uint64_t> m_cellKeys;  // by cell number
     std::vector<uint32_t> m_cellStart;
     std::vector<uint32_t> m_entryCells; // the cell of every (box, cell), box by box
-    std::vector<uint32_t> m_members;    // positions in m_sorted, grouped by cell
+    // A box as each of its cells holds it, so that a cell's pairs are found in one run of memory.
+    struct Member
+    {
+        double lowX;
+        double highX;
+        double lowY;
+        double highY;
+        uint32_t index;
+        int32_t lowCellX; // its first cell on each axis
+        int32_t lowCellY;
+        bool fixed;
+    };
+    std::vector<Member> m_members; // grouped by cell
 };
