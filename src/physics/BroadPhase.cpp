@@ -101,8 +101,19 @@ const std::vector<IndexPair>& BroadPhase::FindPairs(std::span<const SweepBox> bo
         m_gridStepsLeft -= m_gridStepsLeft > 0;
     else
     {
+        // Boxes the grid cannot take are swept as long as the grid would have had them, before
+        // the sweep is judged again.
+        if (grid)
+        {
+            m_gridStepsLeft = 0;
+            m_sweepStepsLeft = m_gridRun;
+        }
         SortByLowX(boxes);
-        JudgeSweep(Sweep());
+        const size_t candidates = Sweep();
+        if (m_sweepStepsLeft > 0)
+            --m_sweepStepsLeft;
+        else
+            JudgeSweep(candidates);
     }
     PairAnywhere(boxes);
     SortPairs(static_cast<uint32_t>(boxes.size()));

@@ -101,8 +101,9 @@ private:
     std::vector<IndexPair> m_scratch;
     std::vector<uint32_t> m_counts;
     bool m_usedGrid = false;
-    uint32_t m_gridRun = 0;       // steps the grid was last given
-    uint32_t m_gridStepsLeft = 0; // of those
+    uint32_t m_gridRun = 0;        // steps the grid was last given
+    uint32_t m_gridStepsLeft = 0;  // of those
+    uint32_t m_sweepStepsLeft = 0; // swept without judging, after the grid could not take the boxes
 
     // The grid, rebuilt every step: m_sorted's boxes (in index order here) and their cells,
     // the boxes too large for it, the occupied cells by a hash of their coordinates, and
