@@ -2,6 +2,8 @@
 
 #include "core/Globals.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 
 void Log(std::string_view line)
@@ -11,6 +13,15 @@ void Log(std::string_view line)
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+std::string LogUnits(double value)
+{
+    if (std::isfinite(value) && value > INT_MIN - 1.0 && value < INT_MAX + 1.0)
+        return std::to_string(static_cast<int>(value));
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 namespace

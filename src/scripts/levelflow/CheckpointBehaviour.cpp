@@ -34,8 +34,7 @@ void CheckpointBehaviour::Reach(Entity& player)
         player.m_respawnPoint = transform->GetPosition();
     m_armed = false;
     Log("CheckpointBehaviour::Update::" + m_owner->m_name + " reached: " + player.m_name + " respawns at x " +
-        std::to_string(static_cast<int>(player.m_respawnPoint.x)) + " y " +
-        std::to_string(static_cast<int>(player.m_respawnPoint.y)));
+        LogUnits(player.m_respawnPoint.x) + " y " + LogUnits(player.m_respawnPoint.y));
     if (SpriteComponent* sprite = OwnerSprite())
     {
         sprite->m_currAnim = kAnimLit;

@@ -121,8 +121,8 @@ void VineBridgeBehaviour::Move(double dt, bool back)
     if (!m_soundStarted)
         return;
     const Vec3 p = m_transform->GetPosition();
-    Log("VineBridgeBehaviour::Move::" + m_owner->m_name + " stops at x " +
-        std::to_string(static_cast<int>(p.x)) + " y " + std::to_string(static_cast<int>(p.y)));
+    Log("VineBridgeBehaviour::Move::" + m_owner->m_name + " stops at x " + LogUnits(p.x) + " y " +
+        LogUnits(p.y));
     StopSound(kSoundMoving);
     PlaySound(kSoundStop);
     m_soundStarted = false;

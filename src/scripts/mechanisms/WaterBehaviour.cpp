@@ -28,8 +28,7 @@ void WaterBehaviour::Update(double dt)
     {
     case Weather::Clear:
         if (y <= m_lowY && y != m_lowY)
-            Log("WaterBehaviour::Update::" + m_owner->m_name + " down at " +
-                std::to_string(static_cast<int>(m_lowY)));
+            Log("WaterBehaviour::Update::" + m_owner->m_name + " down at " + LogUnits(m_lowY));
         transform->Translate2D({0.0f, y > m_lowY ? -step : m_lowY - y});
         break;
     case Weather::Rain:
