@@ -4,6 +4,7 @@
 
 Contact* ContactTable::Append()
 {
+    RemoveForgotten();
     ++m_version;
     if (m_count >= m_limit)
     {
@@ -20,9 +21,17 @@ Contact* ContactTable::Append()
 void ContactTable::Forget(const RigidBody* body)
 {
     ++m_version;
+    m_forgotten.Add(body);
+}
+
+void ContactTable::RemoveForgottenNow() const
+{
     const auto valid = m_records.begin() + m_count;
-    const auto kept = std::remove_if(m_records.begin(), valid,
-                                     [body](const Contact& contact)
-                                     { return contact.first == body || contact.second == body; });
+    const auto kept =
+        std::remove_if(m_records.begin(), valid,
+                       [this](const Contact& contact) {
+                           return m_forgotten.Contains(contact.first) || m_forgotten.Contains(contact.second);
+                       });
     m_count = static_cast<uint32_t>(kept - m_records.begin());
+    m_forgotten.Clear();
 }
