@@ -26,12 +26,14 @@ void ContactTable::Forget(const RigidBody* body)
 
 void ContactTable::RemoveForgottenNow() const
 {
-    const auto valid = m_records.begin() + m_count;
-    const auto kept =
-        std::remove_if(m_records.begin(), valid,
-                       [this](const Contact& contact) {
-                           return m_forgotten.Contains(contact.first) || m_forgotten.Contains(contact.second);
-                       });
-    m_count = static_cast<uint32_t>(kept - m_records.begin());
+    m_forgotten.Apply(
+        [this](auto isForgotten)
+        {
+            const auto kept =
+                std::remove_if(m_records.begin(), m_records.begin() + m_count,
+                               [&isForgotten](const Contact& contact)
+                               { return isForgotten(contact.first) || isForgotten(contact.second); });
+            m_count = static_cast<uint32_t>(kept - m_records.begin());
+        });
     m_forgotten.Clear();
 }

@@ -131,14 +131,18 @@ void PairList::Compact()
 
 void PairList::RemoveNow() const
 {
-    std::erase_if(m_pairs,
-                  [this](const EntityPair& pair)
-                  {
-                      if (!m_removed.Contains(pair.first) && !m_removed.Contains(pair.second))
-                          return false;
-                      EraseKey(KeyOf(pair.first, pair.second));
-                      return true;
-                  });
+    m_removed.Apply(
+        [this](auto isRemoved)
+        {
+            std::erase_if(m_pairs,
+                          [this, &isRemoved](const EntityPair& pair)
+                          {
+                              if (!isRemoved(pair.first) && !isRemoved(pair.second))
+                                  return false;
+                              EraseKey(KeyOf(pair.first, pair.second));
+                              return true;
+                          });
+        });
     m_removed.Clear();
 }
 
