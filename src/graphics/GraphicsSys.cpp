@@ -42,6 +42,36 @@ constexpr const char* kDefaultAnimation = "Default";
 constexpr const char* kFadingShader = "Fading";
 constexpr const char* kGreyscaleShader = "Greyscale";
 
+// The vertex program places the unit quad with trans and projview and picks the cell with texMat,
+// as the instanced one does and as the bands are worked out.
+bool PlacesAsInstanced(const std::string& vertex)
+{
+    return vertex.find("gl_Position = projview * trans * vec4(position, 1.0);") != std::string::npos &&
+           vertex.find("cellCoord = (texMat * vec4(texCoord, 0.0, 1.0)).xy;") != std::string::npos;
+}
+
+// The fragment program's alpha is the sheet texel's times the tint's "a", as in the game's own sprite
+// programs: a transparent texel then changes nothing and an opaque one under an opaque tint
+// covers. Anything else written (a discard, a second colour) is taken as not so.
+bool AlphaIsSheetTimesTint(const std::string& fragment)
+{
+    const auto count = [&fragment](const std::string& text)
+    {
+        size_t n = 0;
+        for (size_t at = fragment.find(text); at != std::string::npos; at = fragment.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    if (count("fragColour") != 2 || count("discard") != 0 || count("texture(") != 1)
+        return false;
+    const bool plain = count("fragColour = texture(sheet, cellCoord) * vec4(r, g, b, a);") == 1;
+    const bool keepsTexel = count("vec4 texel = texture(sheet, cellCoord)") == 1 &&
+                            (count("fragColour = vec4(vec3(grey), texel.a) * vec4(r, g, b, a);") == 1 ||
+                             (count("vec4 texel = texture(sheet, cellCoord) * vec4(r, g, b, a);") == 1 &&
+                              count("fragColour = vec4(texel.rgb * light, texel.a);") == 1));
+    return plain || keepsTexel;
+}
+
 platform::NativeWindow* GameWindow()
 {
     return TheApp().NativeWindow();
@@ -184,6 +214,7 @@ void GraphicsSys::ReleaseResources()
         m_sceneTarget.Release();
         m_maskTarget.Release();
         m_maskCurrent = false;
+        m_sheetCovers.Clear();
         m_batch.Release();
         m_geometry.Release();
     }
@@ -211,6 +242,7 @@ void GraphicsSys::LoadShaders()
     ResourceManager* resources = ResourceManager::Instance();
     // Keyed by program name, which GL may hand out again once the old programs are gone.
     m_instanced.clear();
+    m_bandSafePrograms.clear();
     m_shaderStamp = NextChangeStamp();
     for (const Program& program : programs)
     {
@@ -228,7 +260,12 @@ void GraphicsSys::LoadShaders()
         if (m_hasGL)
             *program.target = Shader(vertex->m_source, fragment->m_source);
         if (m_hasGL && program.sprites)
+        {
             LoadInstancedShader(*program.target, vertex->m_source, fragment->m_source);
+            if (!program.target->Empty() && PlacesAsInstanced(vertex->m_source) &&
+                AlphaIsSheetTimesTint(fragment->m_source))
+                m_bandSafePrograms.insert(program.target->m_program);
+        }
     }
 }
 
@@ -237,11 +274,8 @@ void GraphicsSys::LoadInstancedShader(const Shader& plain, const std::string& ve
 {
     // Only a vertex program that places and picks the cell as the instanced one does: another would
     // draw other pixels, so its sprites keep one draw each.
-    const bool placesAsInstanced =
-        vertex.find("gl_Position = projview * trans * vec4(position, 1.0);") != std::string::npos &&
-        vertex.find("cellCoord = (texMat * vec4(texCoord, 0.0, 1.0)).xy;") != std::string::npos;
     const std::string instancedFragment = SpriteBatch::InstancedFragmentSource(fragment);
-    if (plain.Empty() || !placesAsInstanced || instancedFragment.empty())
+    if (plain.Empty() || !PlacesAsInstanced(vertex) || instancedFragment.empty())
         return;
     Shader instanced(SpriteBatch::InstancedVertexSource(), instancedFragment);
     if (!instanced.Empty())
@@ -311,6 +345,7 @@ void GraphicsSys::Update(double dt)
     const Camera* camera = DrawingCamera();
     m_spritesDrawn = 0;
     m_spriteDrawCalls = 0;
+    m_spritesInBands = 0;
     m_batch.ResetCounts();
     const bool direct = m_hasGL && m_directWhenPlain && CompositeChangesNothing();
     m_composited = m_hasGL && !direct;
@@ -344,9 +379,7 @@ void GraphicsSys::Update(double dt)
     if (m_debugListDraw)
         m_debugListDraw();
     mark(m_passTimes.highLayers);
-    if (direct)
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    else
+    if (!direct)
     {
         MaskPass();
         mark(m_passTimes.mask);
@@ -386,10 +419,9 @@ void GraphicsSys::BeginScene(bool direct)
         m_sceneTarget.Bind();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    // The composite writes opaque alpha; drawn straight onto the window, the scene leaves the
-    // cleared alpha as it is. No blend factor reads the target's alpha, so colours are the same.
-    if (direct)
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    // The composite writes opaque alpha. Drawn straight onto the window the scene keeps the
+    // cleared one: blending over an alpha of one gives one, and what is drawn without blending is
+    // opaque. No blend factor reads the target's alpha, so colours are the same either way.
 }
 
 const Camera* GraphicsSys::DrawingCamera()
@@ -578,14 +610,15 @@ void GraphicsSys::DrawSprite(SpriteComponent& sprite, const SpriteFrame& frame)
         ++m_spritesDrawn;
         if (m_quadRecorder)
             RecordSprite(sprite, transform->m_model, frame.projView);
-        if (instanced)
+        const bool inBands = DrawSpriteInBands(sprite, shader, *transform, frame.projView);
+        if (!inBands && instanced)
         {
             const Colour& c = sprite.m_colour;
             m_batch.Add(
                 *instanced, texture, frame.projView,
                 {transform->m_model, texMat, {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}});
         }
-        else if (m_hasGL)
+        else if (!inBands && m_hasGL)
             DrawSpritePlain(sprite, shader, *transform, frame.projView);
     }
     if (sprite.AnimationStepAllowed(frame.selected))
@@ -628,6 +661,81 @@ void GraphicsSys::DrawSpritePlain(SpriteComponent& sprite, const Shader& shader,
     shader.SetTint(sprite.m_colour);
     glDrawElements(GL_TRIANGLES, Geometry::kSpriteIndices, GL_UNSIGNED_INT, nullptr);
     ++m_spriteDrawCalls;
+}
+
+bool GraphicsSys::DrawSpriteInBands(SpriteComponent& sprite, const Shader& shader,
+                                    const TransformComponent& transform, const Mat4& projView)
+{
+    // A smaller sprite gains less from bands than it loses by leaving its batch.
+    constexpr float kLeastShareOfTarget = 1.0f / 8.0f;
+    if (!m_drawInBands || !m_hasGL || !m_targetsSized || !m_bandSafePrograms.count(shader.m_program))
+        return false;
+    const Mat4 placed = mat4::Multiply(projView, transform.m_model);
+    using mat4::At;
+    // Axis-aligned and without perspective: clip y follows the quad's local y alone.
+    const bool alongAxes = At(placed, 1, 0) == 0.0f && At(placed, 0, 1) == 0.0f && At(placed, 0, 3) == 0.0f &&
+                           At(placed, 1, 3) == 0.0f && At(placed, 3, 3) == 1.0f;
+    // Clip space is two units across the target each way.
+    const float share = std::abs(At(placed, 0, 0) * At(placed, 1, 1)) * 0.25f;
+    if (!alongAxes || !(share >= kLeastShareOfTarget))
+        return false;
+    Mat4 texMat;
+    uint32_t texture = 0;
+    if (!ResolveSpriteCell(sprite, texMat, texture) || At(texMat, 1, 0) != 0.0f || At(texMat, 0, 1) != 0.0f)
+        return false;
+    // The cell's texel rectangle, from where texMat takes the quad's corners.
+    const float u0 = At(texMat, 3, 0), u1 = u0 + At(texMat, 0, 0);
+    const float v0 = At(texMat, 3, 1), v1 = v0 + At(texMat, 1, 1);
+    int sheetHeight = 0;
+    int sheetWidth = 0;
+    if (!m_sheetCovers.Size(texture, sheetWidth, sheetHeight))
+        return false;
+    const int left = static_cast<int>(std::floor(std::min(u0, u1) * sheetWidth));
+    const int right = static_cast<int>(std::ceil(std::max(u0, u1) * sheetWidth));
+    const int top = static_cast<int>(std::floor(std::min(v0, v1) * sheetHeight));
+    const int bottom = static_cast<int>(std::ceil(std::max(v0, v1) * sheetHeight));
+    const std::vector<sheet_cover::Cover>& covers = m_sheetCovers.Rows(texture, left, right, top, bottom);
+    const sheet_cover::RowMapping mapping{At(placed, 1, 1), At(placed, 3, 1), At(texMat, 1, 1),
+                                          At(texMat, 3, 1)};
+    const std::vector<sheet_cover::Band> bands =
+        sheet_cover::WindowBands(mapping, static_cast<int>(m_height), sheetHeight, top, covers);
+    const bool gains =
+        std::any_of(bands.begin(), bands.end(),
+                    [](const sheet_cover::Band& b) { return b.cover != sheet_cover::Cover::Mixed; });
+    if (!gains)
+        return false;
+    m_batch.Flush();
+    shader.Use();
+    m_geometry.spriteQuad.Bind();
+    shader.SetMat4(Shader::SpriteMatrix::Trans, transform.m_model);
+    shader.SetMat4(Shader::SpriteMatrix::Projview, projView);
+    shader.SetMat4(Shader::SpriteMatrix::TexMat, texMat);
+    shader.SetTint(sprite.m_colour);
+    BindTexture(texture);
+    DrawBands(bands, sprite.m_colour.a == 255);
+    ++m_spritesInBands;
+    UnbindAll();
+    return true;
+}
+
+void GraphicsSys::DrawBands(const std::vector<sheet_cover::Band>& bands, bool opaqueAllowed)
+{
+    glEnable(GL_SCISSOR_TEST);
+    for (const sheet_cover::Band& band : bands)
+    {
+        if (band.cover == sheet_cover::Cover::Clear)
+            continue;
+        const bool opaque = opaqueAllowed && band.cover == sheet_cover::Cover::Opaque;
+        // Opaque texels under an opaque tint blend to themselves, alpha one included.
+        if (opaque)
+            glDisable(GL_BLEND);
+        glScissor(0, band.first, static_cast<GLsizei>(m_width), band.count);
+        glDrawElements(GL_TRIANGLES, Geometry::kSpriteIndices, GL_UNSIGNED_INT, nullptr);
+        ++m_spriteDrawCalls;
+        if (opaque)
+            glEnable(GL_BLEND);
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GraphicsSys::DrawGrid(const Camera& camera)
@@ -704,12 +812,14 @@ void GraphicsSys::Composite()
     if (!m_hasGL)
         return;
     BindWindowFramebuffer();
-    m_screenShader.Use();
-    m_screenShader.SetTint(m_screenTint[0], m_screenTint[1], m_screenTint[2], m_screenTint[3]);
-    m_screenShader.SetVec4("grade", m_screenGrade[0], m_screenGrade[1], m_screenGrade[2], 1.0f);
+    const bool texelForTexel = m_fastComposite && m_targetsSized;
+    const Shader& screen = m_screenShader;
+    screen.Use();
+    screen.SetTint(m_screenTint[0], m_screenTint[1], m_screenTint[2], m_screenTint[3]);
+    screen.SetVec4("grade", m_screenGrade[0], m_screenGrade[1], m_screenGrade[2], 1.0f);
     m_geometry.screenQuad.Bind();
     // Before the first resize the scene is stretched, and only filtering gives its picture.
-    const GLint filter = m_fastComposite && m_targetsSized ? GL_NEAREST : GL_LINEAR;
+    const GLint filter = texelForTexel ? GL_NEAREST : GL_LINEAR;
     const auto bindTarget = [filter](GLenum unit, uint32_t texture)
     {
         glActiveTexture(unit);
@@ -717,9 +827,9 @@ void GraphicsSys::Composite()
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     };
-    m_screenShader.SetInt("screenTexture", 0);
+    screen.SetInt("screenTexture", 0);
     bindTarget(GL_TEXTURE0, m_sceneTarget.m_texture);
-    m_screenShader.SetInt("mask", 1);
+    screen.SetInt("mask", 1);
     bindTarget(GL_TEXTURE1, m_maskTarget.m_texture);
     // The composite writes opaque colours, which blending leaves as they are: without it the
     // window's old pixels need not be read.

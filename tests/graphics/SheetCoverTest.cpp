@@ -1,0 +1,116 @@
+// Bands of a large sprite: which texel rows change nothing or cover, and which window rows may be
+// skipped or drawn without blending. A window row's band must hold for every texel row its pixels
+// can sample, rounding included, or the banded sprite would draw other pixels.
+#include "graphics/SheetCover.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+using sheet_cover::Cover;
+
+// A sheet `width` wide whose rows are given as strings: '.' transparent, '#' opaque, '+' half.
+std::vector<uint8_t> Alpha(const std::vector<std::string>& rows)
+{
+    std::vector<uint8_t> alpha;
+    for (const std::string& row : rows)
+        for (char c : row)
+            alpha.push_back(c == '.' ? 0 : c == '#' ? 255 : 128);
+    return alpha;
+}
+
+TEST(SheetCover, RowsAreClearOpaqueOrMixedAcrossTheCellAndOneColumnEachSide)
+{
+    const std::vector<std::string> rows = {
+        "........", // clear
+        "########", // opaque
+        "###+####", // one half texel
+        "#.######", // transparent just left of the cell [2, 6)
+        "######.#", // transparent just right of it
+        ".######.", // transparent two columns outside: not sampled
+        "+.......", // half texel far away: the cell still sees it clear
+    };
+    const std::vector<Cover> covers = sheet_cover::RowCovers(Alpha(rows), 8, 7, 2, 6, 0, 7);
+    const std::vector<Cover> expected = {Cover::Clear, Cover::Opaque, Cover::Mixed, Cover::Mixed,
+                                         Cover::Mixed, Cover::Opaque, Cover::Clear};
+    EXPECT_EQ(covers, expected);
+
+    // A cell at the sheet's edge also sees the column the repeat wraps to.
+    const std::vector<Cover> edge = sheet_cover::RowCovers(Alpha({"#######.", "########"}), 8, 2, 0, 4, 0, 2);
+    EXPECT_EQ(edge, (std::vector<Cover>{Cover::Mixed, Cover::Opaque}));
+    EXPECT_TRUE(sheet_cover::RowCovers({}, 8, 2, 0, 4, 0, 2).empty()) << "no image, no covers";
+}
+
+struct BandCase
+{
+    const char* name;
+    sheet_cover::RowMapping mapping;
+    int targetHeight;
+};
+
+class WindowBands : public ::testing::TestWithParam<BandCase>
+{
+};
+
+// Rows of a 10-row sheet: 3 clear, 4 opaque, 1 mixed, 2 opaque.
+const std::vector<Cover> kRows = {Cover::Clear,  Cover::Clear,  Cover::Clear, Cover::Opaque, Cover::Opaque,
+                                  Cover::Opaque, Cover::Opaque, Cover::Mixed, Cover::Opaque, Cover::Opaque};
+
+TEST_P(WindowBands, EveryRowOfASkippedOrOpaqueBandSamplesOnlyThatCover)
+{
+    const BandCase& c = GetParam();
+    const std::vector<sheet_cover::Band> bands =
+        sheet_cover::WindowBands(c.mapping, c.targetHeight, 10, 0, kRows);
+    int next = 0;
+    bool sawClear = false, sawOpaque = false;
+    for (const sheet_cover::Band& band : bands)
+    {
+        EXPECT_EQ(band.first, next) << "the bands cover the window's rows in order, once each";
+        next = band.first + band.count;
+        if (band.cover == Cover::Mixed)
+            continue;
+        sawClear = sawClear || band.cover == Cover::Clear;
+        sawOpaque = sawOpaque || band.cover == Cover::Opaque;
+        // Anywhere within the band's rows, and a little beyond each pixel's centre.
+        for (double y = band.first - 0.1; y <= band.first + band.count + 0.1; y += 0.01)
+        {
+            const double clip = y * 2.0 / c.targetHeight - 1.0;
+            const double local = (clip - c.mapping.clipOffset) / c.mapping.clipScale;
+            if (std::abs(local) >= 0.5)
+            {
+                EXPECT_EQ(band.cover, Cover::Clear) << "outside the quad at window y " << y;
+                continue;
+            }
+            const double v = c.mapping.vScale * (0.5 - local) + c.mapping.vOffset;
+            const int texel = static_cast<int>(std::floor(v * 10.0));
+            ASSERT_TRUE(texel >= 0 && texel < 10) << y;
+            EXPECT_EQ(kRows[static_cast<size_t>(texel)], band.cover) << "window y " << y;
+        }
+    }
+    EXPECT_EQ(next, c.targetHeight);
+    EXPECT_TRUE(sawClear && sawOpaque) << "the mapping leaves room for both kinds";
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, WindowBands,
+                         ::testing::Values(
+                             // The quad over the whole target, the sheet whole.
+                             BandCase{"Whole", {2.0f, 0.0f, 1.0f, 0.0f}, 720},
+                             // Half the target's height, above its middle, over rows smaller than a pixel.
+                             BandCase{"SmallAndHigh", {0.25f, 0.4f, 1.0f, 0.0f}, 720},
+                             // Taller than the target, its top off screen.
+                             BandCase{"TallerThanTheTarget", {3.1f, -0.7f, 1.0f, 0.0f}, 600},
+                             // Upside down (a negative scale), at an odd offset.
+                             BandCase{"Mirrored", {-1.7f, 0.13f, 1.0f, 0.0f}, 721}),
+                         [](const ::testing::TestParamInfo<BandCase>& info)
+                         { return std::string(info.param.name); });
+
+TEST(SheetCover, NoBandsForADegenerateMapping)
+{
+    EXPECT_TRUE(sheet_cover::WindowBands({0.0f, 0.0f, 1.0f, 0.0f}, 720, 10, 0, kRows).empty());
+    EXPECT_TRUE(sheet_cover::WindowBands({NAN, 0.0f, 1.0f, 0.0f}, 720, 10, 0, kRows).empty());
+    EXPECT_TRUE(sheet_cover::WindowBands({2.0f, 0.0f, 1.0f, 0.0f}, 0, 10, 0, kRows).empty());
+}
+} // namespace
