@@ -670,14 +670,19 @@ bool GraphicsSys::DrawSpriteInBands(SpriteComponent& sprite, const Shader& shade
     constexpr float kLeastShareOfTarget = 1.0f / 8.0f;
     if (!m_drawInBands || !m_hasGL || !m_targetsSized || !m_bandSafePrograms.count(shader.m_program))
         return false;
-    const Mat4 placed = mat4::Multiply(projView, transform.m_model);
     using mat4::At;
+    // Clip space is two units across the target each way. The diagonals alone give the share
+    // of an axis-aligned sprite (the only kind drawn in bands), before any matrix product.
+    const float share = std::abs(At(projView, 0, 0) * At(projView, 1, 1) * At(transform.m_model, 0, 0) *
+                                 At(transform.m_model, 1, 1)) *
+                        0.25f;
+    if (!(share >= kLeastShareOfTarget))
+        return false;
+    const Mat4 placed = mat4::Multiply(projView, transform.m_model);
     // Axis-aligned and without perspective: clip y follows the quad's local y alone.
     const bool alongAxes = At(placed, 1, 0) == 0.0f && At(placed, 0, 1) == 0.0f && At(placed, 0, 3) == 0.0f &&
                            At(placed, 1, 3) == 0.0f && At(placed, 3, 3) == 1.0f;
-    // Clip space is two units across the target each way.
-    const float share = std::abs(At(placed, 0, 0) * At(placed, 1, 1)) * 0.25f;
-    if (!alongAxes || !(share >= kLeastShareOfTarget))
+    if (!alongAxes)
         return false;
     Mat4 texMat;
     uint32_t texture = 0;

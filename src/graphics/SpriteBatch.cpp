@@ -8,37 +8,55 @@
 
 namespace
 {
-constexpr GLuint kTransLocation = 3;  // 3 to 6, one column each
-constexpr GLuint kTexMatLocation = 7; // 7 to 10
-constexpr GLuint kTintLocation = 11;
+constexpr GLuint kFirstInstanceLocation = 3;
 
 const void* ByteOffset(size_t offset)
 {
     return reinterpret_cast<const void*>(offset);
 }
 
-void InstanceMatrix(GLuint location, size_t offset)
+void InstanceAttribute(GLuint location, GLint size, size_t offset)
 {
-    for (GLuint column = 0; column < 4; ++column)
-    {
-        glEnableVertexAttribArray(location + column);
-        glVertexAttribPointer(location + column, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteBatch::Instance),
-                              ByteOffset(offset + column * 4 * sizeof(float)));
-        glVertexAttribDivisor(location + column, 1);
-    }
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(SpriteBatch::Packed),
+                          ByteOffset(offset));
+    glVertexAttribDivisor(location, 1);
 }
+
 } // namespace
+
+void SpriteBatch::Pack(const Instance& instance, Packed& packed)
+{
+    for (int row = 0; row < 4; ++row)
+    {
+        packed.trans0[row] = mat4::At(instance.trans, 0, row);
+        packed.trans1[row] = mat4::At(instance.trans, 1, row);
+        packed.trans3[row] = mat4::At(instance.trans, 3, row);
+        packed.tint[row] = instance.tint[static_cast<size_t>(row)];
+    }
+    packed.cellAxes[0] = mat4::At(instance.texMat, 0, 0);
+    packed.cellAxes[1] = mat4::At(instance.texMat, 0, 1);
+    packed.cellAxes[2] = mat4::At(instance.texMat, 1, 0);
+    packed.cellAxes[3] = mat4::At(instance.texMat, 1, 1);
+    packed.cellOffset[0] = mat4::At(instance.texMat, 3, 0);
+    packed.cellOffset[1] = mat4::At(instance.texMat, 3, 1);
+}
 
 std::string SpriteBatch::InstancedVertexSource()
 {
-    // The same expressions as the sprite vertex programs, with attributes for the uniforms.
+    // The same expressions as the sprite vertex programs, with attributes for the uniforms. The
+    // columns left out only ever meet a zero (the quad's z, the cell's third coordinate), so the
+    // zeros in their place give the same numbers.
     return R"(#version 330 core
 layout (location = 0) in vec3 position;
 layout (location = 1) in vec4 vertexColour;
 layout (location = 2) in vec2 texCoord;
-layout (location = 3) in mat4 trans;
-layout (location = 7) in mat4 texMat;
-layout (location = 11) in vec4 tint;
+layout (location = 3) in vec4 trans0;
+layout (location = 4) in vec4 trans1;
+layout (location = 5) in vec4 trans3;
+layout (location = 6) in vec4 cellAxes;
+layout (location = 7) in vec2 cellOffset;
+layout (location = 8) in vec4 tint;
 
 uniform mat4 projview;
 
@@ -50,6 +68,9 @@ flat out float a;
 
 void main()
 {
+    mat4 trans = mat4(trans0, trans1, vec4(0.0), trans3);
+    mat4 texMat = mat4(vec4(cellAxes.xy, 0.0, 0.0), vec4(cellAxes.zw, 0.0, 0.0), vec4(0.0),
+                       vec4(cellOffset, 0.0, 1.0));
     gl_Position = projview * trans * vec4(position, 1.0);
     cellCoord = (texMat * vec4(texCoord, 0.0, 1.0)).xy;
     r = tint.x;
@@ -88,12 +109,13 @@ void SpriteBatch::Create(uint32_t quadVbo, uint32_t quadEbo)
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, ByteOffset(7 * sizeof(float)));
     glGenBuffers(1, &m_instanceVbo);
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
-    InstanceMatrix(kTransLocation, offsetof(Instance, trans));
-    InstanceMatrix(kTexMatLocation, offsetof(Instance, texMat));
-    glEnableVertexAttribArray(kTintLocation);
-    glVertexAttribPointer(kTintLocation, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          ByteOffset(offsetof(Instance, tint)));
-    glVertexAttribDivisor(kTintLocation, 1);
+    GLuint location = kFirstInstanceLocation;
+    InstanceAttribute(location++, 4, offsetof(SpriteBatch::Packed, trans0));
+    InstanceAttribute(location++, 4, offsetof(SpriteBatch::Packed, trans1));
+    InstanceAttribute(location++, 4, offsetof(SpriteBatch::Packed, trans3));
+    InstanceAttribute(location++, 4, offsetof(SpriteBatch::Packed, cellAxes));
+    InstanceAttribute(location++, 2, offsetof(SpriteBatch::Packed, cellOffset));
+    InstanceAttribute(location, 4, offsetof(SpriteBatch::Packed, tint));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     m_capacity = 0;
@@ -129,19 +151,22 @@ void SpriteBatch::Flush()
         m_queued.clear();
         return;
     }
+    m_packed.resize(m_queued.size());
+    for (size_t i = 0; i < m_queued.size(); ++i)
+        Pack(m_queued[i], m_packed[i]);
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
-    const GLsizeiptr bytes = static_cast<GLsizeiptr>(m_queued.size() * sizeof(Instance));
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(m_queued.size() * sizeof(SpriteBatch::Packed));
     if (m_queued.size() > m_capacity)
     {
         m_capacity = m_queued.size();
-        glBufferData(GL_ARRAY_BUFFER, bytes, m_queued.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, bytes, m_packed.data(), GL_STREAM_DRAW);
     }
     else
     {
         // Orphaned, so the driver need not wait for the last draw to finish reading it.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_capacity * sizeof(Instance)), nullptr,
-                     GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_queued.data());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_capacity * sizeof(SpriteBatch::Packed)),
+                     nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_packed.data());
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     m_shader->Use();

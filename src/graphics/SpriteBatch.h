@@ -41,11 +41,26 @@ public:
     uint32_t Draws() const { return m_draws; }
     void ResetCounts() { m_draws = 0; }
 
+    // What an instance sends: the columns of its matrices that the quad's corners, whose z is 0,
+    // reach (trans's first, second and last; texMat's as far as the cell's x and y), and the tint.
+    struct Packed
+    {
+        float trans0[4];
+        float trans1[4];
+        float trans3[4];
+        float cellAxes[4];   // texMat's first and second columns, x and y
+        float cellOffset[2]; // texMat's last column, x and y
+        float tint[4];
+    };
+
 private:
+    static void Pack(const Instance& instance, Packed& packed);
+
     uint32_t m_vao = 0;
     uint32_t m_instanceVbo = 0;
     size_t m_capacity = 0;
     std::vector<Instance> m_queued;
+    std::vector<Packed> m_packed;
     const Shader* m_shader = nullptr;
     uint32_t m_texture = 0;
     Mat4 m_projview{};
