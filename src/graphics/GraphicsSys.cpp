@@ -363,6 +363,7 @@ void GraphicsSys::Update(double dt)
     };
     if (timed)
         m_passTimes = PassTimes{};
+    PlanBands(FrameFor(camera, dt));
     if (m_hasGL)
         BeginScene(direct);
     mark(m_passTimes.clear);
@@ -439,7 +440,7 @@ const Camera* GraphicsSys::DrawingCamera()
     return nullptr;
 }
 
-void GraphicsSys::DrawLayers(bool overParticles, const Camera* camera, double dt)
+GraphicsSys::SpriteFrame GraphicsSys::FrameFor(const Camera* camera, double dt) const
 {
     // What every sprite of the walk reads from the camera and the editor, found once.
     SpriteFrame frame;
@@ -451,6 +452,12 @@ void GraphicsSys::DrawLayers(bool overParticles, const Camera* camera, double dt
     }
     frame.selected = m_editorSelection ? m_editorSelection() : nullptr;
     frame.dt = dt;
+    return frame;
+}
+
+void GraphicsSys::DrawLayers(bool overParticles, const Camera* camera, double dt)
+{
+    const SpriteFrame frame = FrameFor(camera, dt);
     const auto first = overParticles ? m_layers.lower_bound(kParticleLayer) : m_layers.begin();
     const auto last = overParticles ? m_layers.end() : m_layers.lower_bound(kParticleLayer);
     for (auto layer = first; layer != last; ++layer)
@@ -600,12 +607,7 @@ void GraphicsSys::DrawSprite(SpriteComponent& sprite, const SpriteFrame& frame)
         return;
     }
     const TransformComponent* transform = SpriteTransform(sprite);
-    const Camera* camera = frame.camera;
-    const bool visible =
-        camera && transform &&
-        render_math::SpriteInView(transform->m_position, transform->m_scale, frame.cameraPosition,
-                                  camera->m_width, camera->m_height, camera->m_Scale);
-    if (visible && sprite.m_owner->m_active && sprite.m_enabled && !sprite.m_onMask)
+    if (ShownThisFrame(sprite, transform, frame))
     {
         ++m_spritesDrawn;
         if (m_quadRecorder)
@@ -625,6 +627,17 @@ void GraphicsSys::DrawSprite(SpriteComponent& sprite, const SpriteFrame& frame)
         sprite.StepAnimation(static_cast<float>(frame.dt));
     if (m_hasGL && !instanced)
         UnbindAll();
+}
+
+bool GraphicsSys::ShownThisFrame(const SpriteComponent& sprite, const TransformComponent* transform,
+                                 const SpriteFrame& frame)
+{
+    const Camera* camera = frame.camera;
+    const bool visible =
+        camera && transform &&
+        render_math::SpriteInView(transform->m_position, transform->m_scale, frame.cameraPosition,
+                                  camera->m_width, camera->m_height, camera->m_Scale);
+    return visible && sprite.m_owner->m_active && sprite.m_enabled && !sprite.m_onMask;
 }
 
 void GraphicsSys::RecordSprite(SpriteComponent& sprite, const Mat4& model, const Mat4& projView)
@@ -663,8 +676,8 @@ void GraphicsSys::DrawSpritePlain(SpriteComponent& sprite, const Shader& shader,
     ++m_spriteDrawCalls;
 }
 
-bool GraphicsSys::DrawSpriteInBands(SpriteComponent& sprite, const Shader& shader,
-                                    const TransformComponent& transform, const Mat4& projView)
+bool GraphicsSys::PlanSprite(SpriteComponent& sprite, const Shader& shader,
+                             const TransformComponent& transform, const Mat4& projView, BandPlan& plan)
 {
     // A smaller sprite gains less from bands than it loses by leaving its batch.
     constexpr float kLeastShareOfTarget = 1.0f / 8.0f;
@@ -684,8 +697,8 @@ bool GraphicsSys::DrawSpriteInBands(SpriteComponent& sprite, const Shader& shade
                            At(placed, 1, 3) == 0.0f && At(placed, 3, 3) == 1.0f;
     if (!alongAxes)
         return false;
-    Mat4 texMat;
-    uint32_t texture = 0;
+    Mat4& texMat = plan.texMat;
+    uint32_t& texture = plan.texture;
     if (!ResolveSpriteCell(sprite, texMat, texture) || At(texMat, 1, 0) != 0.0f || At(texMat, 0, 1) != 0.0f)
         return false;
     // The cell's texel rectangle, from where texMat takes the quad's corners.
@@ -702,45 +715,84 @@ bool GraphicsSys::DrawSpriteInBands(SpriteComponent& sprite, const Shader& shade
     const std::vector<sheet_cover::Cover>& covers = m_sheetCovers.Rows(texture, left, right, top, bottom);
     const sheet_cover::RowMapping mapping{At(placed, 1, 1), At(placed, 3, 1), At(texMat, 1, 1),
                                           At(texMat, 3, 1)};
-    const std::vector<sheet_cover::Band> bands =
-        sheet_cover::WindowBands(mapping, static_cast<int>(m_height), sheetHeight, top, covers);
+    plan.bands = sheet_cover::WindowBands(mapping, static_cast<int>(m_height), sheetHeight, top, covers);
+    const std::vector<sheet_cover::Band>& bands = plan.bands;
     const bool gains =
         std::any_of(bands.begin(), bands.end(),
                     [](const sheet_cover::Band& b) { return b.cover != sheet_cover::Cover::Mixed; });
     if (!gains)
         return false;
+    // The columns whose pixel centres lie well inside the quad.
+    const float x0 =
+        (At(placed, 3, 0) - 0.5f * std::abs(At(placed, 0, 0)) + 1.0f) * 0.5f * static_cast<float>(m_width);
+    const float x1 =
+        (At(placed, 3, 0) + 0.5f * std::abs(At(placed, 0, 0)) + 1.0f) * 0.5f * static_cast<float>(m_width);
+    plan.left = static_cast<int>(std::ceil(x0)) + 1;
+    plan.right = static_cast<int>(std::floor(x1)) - 1;
+    plan.sprite = &sprite;
+    return true;
+}
+
+void GraphicsSys::PlanBands(const SpriteFrame& frame)
+{
+    m_bandPlans.clear();
+    m_nextBandPlan = 0;
+    if (!m_drawInBands || !m_hasGL || !frame.camera)
+        return;
+    for (auto& [number, layer] : m_layers)
+    {
+        if (!g_playing && m_editorHiddenLayers.count(number))
+            continue;
+        for (auto& [uid, sprite] : layer)
+        {
+            const TransformComponent* transform = SpriteTransform(*sprite);
+            BandPlan plan;
+            if (ShownThisFrame(*sprite, transform, frame) &&
+                PlanSprite(*sprite, SpriteShader(*sprite), *transform, frame.projView, plan))
+                m_bandPlans.push_back(std::move(plan));
+        }
+    }
+    // From the last sprite to the first, each leaves out what those after it cover.
+    sheet_cover::Occlusion occlusion(static_cast<int>(m_width), static_cast<int>(m_height));
+    for (auto plan = m_bandPlans.rbegin(); plan != m_bandPlans.rend(); ++plan)
+    {
+        const bool opaque = plan->sprite->m_colour.a == 255;
+        plan->regions = occlusion.Visible(plan->bands, opaque);
+        if (opaque)
+            occlusion.AddOpaque(plan->bands, plan->left, plan->right);
+    }
+}
+
+bool GraphicsSys::DrawSpriteInBands(SpriteComponent& sprite, const Shader& shader,
+                                    const TransformComponent& transform, const Mat4& projView)
+{
+    if (m_nextBandPlan >= m_bandPlans.size() || m_bandPlans[m_nextBandPlan].sprite != &sprite)
+        return false;
+    const BandPlan& plan = m_bandPlans[m_nextBandPlan++];
     m_batch.Flush();
     shader.Use();
     m_geometry.spriteQuad.Bind();
     shader.SetMat4(Shader::SpriteMatrix::Trans, transform.m_model);
     shader.SetMat4(Shader::SpriteMatrix::Projview, projView);
-    shader.SetMat4(Shader::SpriteMatrix::TexMat, texMat);
+    shader.SetMat4(Shader::SpriteMatrix::TexMat, plan.texMat);
     shader.SetTint(sprite.m_colour);
-    BindTexture(texture);
-    DrawBands(bands, sprite.m_colour.a == 255);
-    ++m_spritesInBands;
-    UnbindAll();
-    return true;
-}
-
-void GraphicsSys::DrawBands(const std::vector<sheet_cover::Band>& bands, bool opaqueAllowed)
-{
+    BindTexture(plan.texture);
     glEnable(GL_SCISSOR_TEST);
-    for (const sheet_cover::Band& band : bands)
+    for (const sheet_cover::Region& region : plan.regions)
     {
-        if (band.cover == sheet_cover::Cover::Clear)
-            continue;
-        const bool opaque = opaqueAllowed && band.cover == sheet_cover::Cover::Opaque;
         // Opaque texels under an opaque tint blend to themselves, alpha one included.
-        if (opaque)
+        if (region.opaque)
             glDisable(GL_BLEND);
-        glScissor(0, band.first, static_cast<GLsizei>(m_width), band.count);
+        glScissor(region.x, region.y, region.width, region.height);
         glDrawElements(GL_TRIANGLES, Geometry::kSpriteIndices, GL_UNSIGNED_INT, nullptr);
         ++m_spriteDrawCalls;
-        if (opaque)
+        if (region.opaque)
             glEnable(GL_BLEND);
     }
     glDisable(GL_SCISSOR_TEST);
+    ++m_spritesInBands;
+    UnbindAll();
+    return true;
 }
 
 void GraphicsSys::DrawGrid(const Camera& camera)

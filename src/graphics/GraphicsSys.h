@@ -304,11 +304,29 @@ private:
     bool ResolveSpriteCell(SpriteComponent& sprite, Mat4& texMat, uint32_t& texture);
     void DrawSpritePlain(SpriteComponent& sprite, const Shader& shader, const TransformComponent& transform,
                          const Mat4& projView);
-    // The sprite drawn in bands (see m_drawInBands); false, having drawn nothing, when it does
-    // not qualify.
+    // Whether the sprite, once its cell is found, is drawn this frame.
+    static bool ShownThisFrame(const SpriteComponent& sprite, const TransformComponent* transform,
+                               const SpriteFrame& frame);
+    // A sprite drawn in bands (see m_drawInBands): its cell and the rectangles it still has to draw
+    // once what later sprites cover for certain is left out.
+    struct BandPlan
+    {
+        const SpriteComponent* sprite = nullptr;
+        Mat4 texMat{};
+        uint32_t texture = 0;
+        std::vector<sheet_cover::Band> bands;
+        int left = 0; // window columns the quad covers for certain
+        int right = 0;
+        std::vector<sheet_cover::Region> regions;
+    };
+    // The frame's band plans, in drawing order (none when bands are off).
+    void PlanBands(const SpriteFrame& frame);
+    bool PlanSprite(SpriteComponent& sprite, const Shader& shader, const TransformComponent& transform,
+                    const Mat4& projView, BandPlan& plan);
+    // The sprite drawn by its plan; false, having drawn nothing, when it has none.
     bool DrawSpriteInBands(SpriteComponent& sprite, const Shader& shader, const TransformComponent& transform,
                            const Mat4& projView);
-    void DrawBands(const std::vector<sheet_cover::Band>& bands, bool opaqueAllowed);
+    SpriteFrame FrameFor(const Camera* camera, double dt) const;
     // The instanced form of a sprite program, or null when it has none.
     const Shader* InstancedShader(const Shader& plain) const;
     void LoadInstancedShader(const Shader& plain, const std::string& vertex, const std::string& fragment);
@@ -358,6 +376,8 @@ private:
     std::map<uint32_t, Shader> m_instanced; // plain program name -> its instanced form
     std::set<uint32_t> m_bandSafePrograms;  // programs whose alpha is the sheet's times the tint's
     SheetCovers m_sheetCovers;
+    std::vector<BandPlan> m_bandPlans;
+    size_t m_nextBandPlan = 0;
     uint64_t m_shaderStamp = NextChangeStamp(); // changes when the programs are built again
     RenderTarget m_sceneTarget;
     RenderTarget m_maskTarget;

@@ -1,6 +1,7 @@
 #include "graphics/SheetCover.h"
 
 #include <GL/glew.h>
+#include <algorithm>
 #include <cmath>
 
 namespace sheet_cover
@@ -73,6 +74,80 @@ std::vector<Band> WindowBands(const RowMapping& mapping, int targetHeight, int s
             bands.push_back({row, 1, cover});
     }
     return bands;
+}
+std::vector<Region> Occlusion::Visible(const std::vector<Band>& bands, bool opaque) const
+{
+    std::vector<Region> regions;
+    // Rows alike (same cover, same columns left open) make one rectangle per open span.
+    struct Open
+    {
+        int firstRow = 0;
+        int rows = 0;
+        Cover cover = Cover::Clear;
+        Spans spans;
+    };
+    Open open;
+    const auto flush = [&]
+    {
+        for (const auto& [from, to] : open.spans)
+            regions.push_back(
+                {from, open.firstRow, to - from, open.rows, opaque && open.cover == Cover::Opaque});
+        open.rows = 0;
+    };
+    for (const Band& band : bands)
+        for (int row = band.first; row < band.first + band.count; ++row)
+        {
+            Spans spans;
+            if (band.cover != Cover::Clear && row >= 0 && row < static_cast<int>(m_rows.size()))
+            {
+                int from = 0;
+                for (const auto& [coveredFrom, coveredTo] : m_rows[static_cast<size_t>(row)])
+                {
+                    if (coveredFrom > from)
+                        spans.emplace_back(from, coveredFrom);
+                    from = std::max(from, coveredTo);
+                }
+                if (from < m_width)
+                    spans.emplace_back(from, m_width);
+            }
+            if (open.rows > 0 && open.cover == band.cover && open.spans == spans &&
+                open.firstRow + open.rows == row)
+            {
+                ++open.rows;
+                continue;
+            }
+            flush();
+            open = {row, 1, band.cover, std::move(spans)};
+        }
+    flush();
+    return regions;
+}
+
+void Occlusion::AddOpaque(const std::vector<Band>& bands, int left, int right)
+{
+    left = std::max(left, 0);
+    right = std::min(right, m_width);
+    if (left >= right)
+        return;
+    const int rows = static_cast<int>(m_rows.size());
+    for (const Band& band : bands)
+    {
+        if (band.cover != Cover::Opaque)
+            continue;
+        for (int row = std::max(band.first, 0); row < std::min(band.first + band.count, rows); ++row)
+        {
+            Spans& spans = m_rows[static_cast<size_t>(row)];
+            spans.emplace_back(left, right);
+            std::sort(spans.begin(), spans.end());
+            Spans merged;
+            for (const auto& span : spans)
+                if (!merged.empty() && span.first <= merged.back().second)
+                    merged.back().second = std::max(merged.back().second, span.second);
+                else
+                    merged.push_back(span);
+            spans = std::move(merged);
+        }
+    }
 }
 } // namespace sheet_cover
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 // How much of a large sprite's window a software renderer must touch. A sheet cell's texel rows
@@ -49,6 +51,35 @@ struct Band
 // rows [firstRow, firstRow + rows.size()) of a sheet `sheetHeight` texels high.
 std::vector<Band> WindowBands(const RowMapping& mapping, int targetHeight, int sheetHeight, int firstRow,
                               const std::vector<Cover>& rows);
+
+// A scissor rectangle of a sprite's draw, in window pixels from the bottom left.
+struct Region
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool opaque = false; // drawn without blending
+};
+
+// What sprites drawn later cover for certain, walked from the last sprite to the first: pixels an
+// opaque row of a later sprite replaces need not be drawn by an earlier one, whatever lies between.
+class Occlusion
+{
+public:
+    Occlusion(int width, int height) : m_width(width), m_rows(static_cast<size_t>(height > 0 ? height : 0)) {}
+    // The rectangles a sprite of these bands still has to draw, each pixel in exactly one; Opaque
+    // bands are drawn without blending only when `opaque` (the tint is opaque too).
+    std::vector<Region> Visible(const std::vector<Band>& bands, bool opaque) const;
+    // The sprite's Opaque bands cover the window columns [left, right) (columns its quad covers
+    // for certain; an empty range adds nothing).
+    void AddOpaque(const std::vector<Band>& bands, int left, int right);
+
+private:
+    using Spans = std::vector<std::pair<int, int>>; // sorted, disjoint [from, to)
+    int m_width;
+    std::vector<Spans> m_rows;
+};
 } // namespace sheet_cover
 
 // The row covers of sheet cells, read back from their textures once and kept until the texture

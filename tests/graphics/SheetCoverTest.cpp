@@ -113,4 +113,50 @@ TEST(SheetCover, NoBandsForADegenerateMapping)
     EXPECT_TRUE(sheet_cover::WindowBands({NAN, 0.0f, 1.0f, 0.0f}, 720, 10, 0, kRows).empty());
     EXPECT_TRUE(sheet_cover::WindowBands({2.0f, 0.0f, 1.0f, 0.0f}, 0, 10, 0, kRows).empty());
 }
+// Later opaque sprites' rows leave out of an earlier sprite exactly the pixels they cover, and every
+// other pixel of its drawn rows is in one rectangle alone.
+TEST(SheetCover, OcclusionLeavesOutWhatLaterOpaqueRowsCoverAndDrawsTheRestOnce)
+{
+    constexpr int kW = 40, kH = 24;
+    using sheet_cover::Band;
+    struct Occluder
+    {
+        std::vector<Band> bands;
+        int left, right;
+    };
+    // Added last first, as the renderer walks back from the last sprite.
+    const std::vector<Occluder> occluders = {
+        {{{0, 10, Cover::Opaque}, {10, 14, Cover::Mixed}}, 5, 20},  // a pair's left picture
+        {{{0, 10, Cover::Opaque}, {10, 14, Cover::Clear}}, 21, 60}, // its right one, a column apart
+        {{{6, 4, Cover::Mixed}, {16, 4, Cover::Opaque}}, -10, 12},  // off the left edge
+        {{{0, 24, Cover::Opaque}}, 30, 30},                         // an empty range adds nothing
+    };
+    sheet_cover::Occlusion occlusion(kW, kH);
+    std::vector<std::vector<bool>> covered(kH, std::vector<bool>(kW, false));
+    for (const Occluder& o : occluders)
+    {
+        occlusion.AddOpaque(o.bands, o.left, o.right);
+        for (const Band& band : o.bands)
+            for (int y = band.first; y < band.first + band.count && band.cover == Cover::Opaque; ++y)
+                for (int x = std::max(o.left, 0); x < std::min(o.right, kW); ++x)
+                    covered[y][x] = true;
+    }
+    const std::vector<Band> earlier = {{0, 3, Cover::Clear}, {3, 9, Cover::Opaque}, {12, 12, Cover::Mixed}};
+    for (const bool opaqueTint : {true, false})
+    {
+        std::vector<std::vector<int>> drawn(kH, std::vector<int>(kW, 0));
+        for (const sheet_cover::Region& r : occlusion.Visible(earlier, opaqueTint))
+            for (int y = r.y; y < r.y + r.height; ++y)
+                for (int x = r.x; x < r.x + r.width; ++x)
+                {
+                    ASSERT_TRUE(x >= 0 && x < kW && y >= 0 && y < kH) << x << ", " << y;
+                    ++drawn[y][x];
+                    EXPECT_EQ(r.opaque, opaqueTint && y >= 3 && y < 12) << "drawn without blending";
+                }
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                EXPECT_EQ(drawn[y][x], y >= 3 && !covered[y][x] ? 1 : 0) << x << ", " << y;
+    }
+    EXPECT_TRUE(covered[5][30] && covered[17][0]) << "the fixture covers across the seam and the edge";
+}
 } // namespace
