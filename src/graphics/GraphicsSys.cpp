@@ -704,29 +704,56 @@ bool GraphicsSys::PlanSprite(SpriteComponent& sprite, const Shader& shader,
     // The cell's texel rectangle, from where texMat takes the quad's corners.
     const float u0 = At(texMat, 3, 0), u1 = u0 + At(texMat, 0, 0);
     const float v0 = At(texMat, 3, 1), v1 = v0 + At(texMat, 1, 1);
-    int sheetHeight = 0;
-    int sheetWidth = 0;
-    if (!m_sheetCovers.Size(texture, sheetWidth, sheetHeight))
+    const sheet_cover::AlphaCounts& counts = m_sheetCovers.Counts(texture);
+    if (counts.Empty())
         return false;
+    const int sheetWidth = counts.Width();
+    const int sheetHeight = counts.Height();
     const int left = static_cast<int>(std::floor(std::min(u0, u1) * sheetWidth));
     const int right = static_cast<int>(std::ceil(std::max(u0, u1) * sheetWidth));
     const int top = static_cast<int>(std::floor(std::min(v0, v1) * sheetHeight));
     const int bottom = static_cast<int>(std::ceil(std::max(v0, v1) * sheetHeight));
-    const std::vector<sheet_cover::Cover>& covers = m_sheetCovers.Rows(texture, left, right, top, bottom);
     const sheet_cover::RowMapping mapping{At(placed, 1, 1), At(placed, 3, 1), At(texMat, 1, 1),
                                           At(texMat, 3, 1)};
-    plan.bands = sheet_cover::WindowBands(mapping, static_cast<int>(m_height), sheetHeight, top, covers);
-    const std::vector<sheet_cover::Band>& bands = plan.bands;
-    const bool gains =
-        std::any_of(bands.begin(), bands.end(),
-                    [](const sheet_cover::Band& b) { return b.cover != sheet_cover::Cover::Mixed; });
+    const float width = static_cast<float>(m_width);
+    // The quad's window columns, and the texel column a window x samples.
+    const float x0 = (At(placed, 3, 0) - 0.5f * std::abs(At(placed, 0, 0)) + 1.0f) * 0.5f * width;
+    const float x1 = (At(placed, 3, 0) + 0.5f * std::abs(At(placed, 0, 0)) + 1.0f) * 0.5f * width;
+    const auto texelAt = [&](float x)
+    {
+        const float local = ((x * 2.0f / width - 1.0f) - At(placed, 3, 0)) / At(placed, 0, 0);
+        return (At(texMat, 0, 0) * (local + 0.5f) + At(texMat, 3, 0)) * static_cast<float>(sheetWidth);
+    };
+    // Strips of columns, each with the covers of the texel columns it samples (a column of margin
+    // each way), so that a silhouette's rows split into narrower mixed parts.
+    constexpr int kStripColumns = 128;
+    const int first = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+    const int last = std::min(static_cast<int>(m_width), static_cast<int>(std::ceil(x1)) + 1);
+    bool gains = false;
+    plan.strips.clear();
+    for (int from = first; from < last; from = (from / kStripColumns + 1) * kStripColumns)
+    {
+        const int to = std::min(last, (from / kStripColumns + 1) * kStripColumns);
+        const float a = texelAt(static_cast<float>(from - 1));
+        const float b = texelAt(static_cast<float>(to + 1));
+        int stripLeft = std::max(left, static_cast<int>(std::floor(std::min(a, b))));
+        int stripRight = std::min(right, static_cast<int>(std::floor(std::max(a, b))) + 1);
+        if (!(stripLeft < stripRight))
+        {
+            stripLeft = left;
+            stripRight = right;
+        }
+        BandPlan::Strip strip{from, to, {}};
+        strip.bands = sheet_cover::WindowBands(mapping, static_cast<int>(m_height), sheetHeight, top,
+                                               counts.RowCovers(stripLeft, stripRight, top, bottom));
+        gains = gains || std::any_of(strip.bands.begin(), strip.bands.end(),
+                                     [](const sheet_cover::Band& band)
+                                     { return band.cover != sheet_cover::Cover::Mixed; });
+        plan.strips.push_back(std::move(strip));
+    }
     if (!gains)
         return false;
     // The columns whose pixel centres lie well inside the quad.
-    const float x0 =
-        (At(placed, 3, 0) - 0.5f * std::abs(At(placed, 0, 0)) + 1.0f) * 0.5f * static_cast<float>(m_width);
-    const float x1 =
-        (At(placed, 3, 0) + 0.5f * std::abs(At(placed, 0, 0)) + 1.0f) * 0.5f * static_cast<float>(m_width);
     plan.left = static_cast<int>(std::ceil(x0)) + 1;
     plan.right = static_cast<int>(std::floor(x1)) - 1;
     plan.sprite = &sprite;
@@ -757,9 +784,19 @@ void GraphicsSys::PlanBands(const SpriteFrame& frame)
     for (auto plan = m_bandPlans.rbegin(); plan != m_bandPlans.rend(); ++plan)
     {
         const bool opaque = plan->sprite->m_colour.a == 255;
-        plan->regions = occlusion.Visible(plan->bands, opaque);
-        if (opaque)
-            occlusion.AddOpaque(plan->bands, plan->left, plan->right);
+        plan->regions.clear();
+        for (const BandPlan::Strip& strip : plan->strips)
+        {
+            const std::vector<sheet_cover::Region> regions =
+                occlusion.Visible(strip.bands, strip.from, strip.to, opaque);
+            plan->regions.insert(plan->regions.end(), regions.begin(), regions.end());
+        }
+        plan->regions = sheet_cover::JoinSideBySide(std::move(plan->regions));
+        if (!opaque)
+            continue;
+        for (const BandPlan::Strip& strip : plan->strips)
+            occlusion.AddOpaque(strip.bands, std::max(plan->left, strip.from),
+                                std::min(plan->right, strip.to));
     }
 }
 

@@ -314,8 +314,14 @@ private:
         const SpriteComponent* sprite = nullptr;
         Mat4 texMat{};
         uint32_t texture = 0;
-        std::vector<sheet_cover::Band> bands;
-        int left = 0; // window columns the quad covers for certain
+        struct Strip
+        {
+            int from = 0; // window columns [from, to)
+            int to = 0;
+            std::vector<sheet_cover::Band> bands;
+        };
+        std::vector<Strip> strips; // side by side over the quad's columns
+        int left = 0;              // window columns the quad covers for certain
         int right = 0;
         std::vector<sheet_cover::Region> regions;
     };

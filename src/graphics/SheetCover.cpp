@@ -3,28 +3,56 @@
 #include <GL/glew.h>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace sheet_cover
 {
-std::vector<Cover> RowCovers(const std::vector<uint8_t>& alpha, int width, int height, int left, int right,
-                             int top, int bottom)
+AlphaCounts::AlphaCounts(const std::vector<uint8_t>& alpha, int width, int height)
+{
+    if (width <= 0 || height <= 0 || width >= 65536 || alpha.size() < static_cast<size_t>(width) * height)
+        return;
+    m_width = width;
+    m_height = height;
+    const size_t stride = static_cast<size_t>(width) + 1;
+    m_seen.assign(stride * height, 0);
+    m_opaque.assign(stride * height, 0);
+    for (size_t row = 0; row < static_cast<size_t>(height); ++row)
+        for (size_t column = 0; column < static_cast<size_t>(width); ++column)
+        {
+            const uint8_t a = alpha[row * width + column];
+            const size_t at = row * stride + column;
+            m_seen[at + 1] = static_cast<uint16_t>(m_seen[at] + (a != 0));
+            m_opaque[at + 1] = static_cast<uint16_t>(m_opaque[at] + (a == 255));
+        }
+}
+
+int AlphaCounts::Count(const std::vector<uint16_t>& counts, size_t rowStart, int from, int to) const
+{
+    // The columns [from, to), wrapping; a run as wide as the row or wider holds all of it.
+    const auto upTo = [&](int column)
+    { return static_cast<int>(counts[rowStart + static_cast<size_t>(column)]); };
+    if (to - from >= m_width)
+        return upTo(m_width);
+    const int a = ((from % m_width) + m_width) % m_width;
+    const int b = a + (to - from);
+    return b <= m_width ? upTo(b) - upTo(a) : upTo(m_width) - upTo(a) + upTo(b - m_width);
+}
+
+std::vector<Cover> AlphaCounts::RowCovers(int left, int right, int top, int bottom) const
 {
     std::vector<Cover> covers;
-    if (width <= 0 || height <= 0 || alpha.size() < static_cast<size_t>(width) * height || right <= left)
+    if (Empty() || right <= left)
         return covers;
-    const auto wrap = [](int i, int n) { return ((i % n) + n) % n; };
+    const int from = left - 1;
+    const int to = right + 1;
+    const int texels = std::min(to - from, m_width);
     for (int row = top; row < bottom; ++row)
     {
-        const uint8_t* line = alpha.data() + static_cast<size_t>(wrap(row, height)) * width;
-        bool anySeen = false;
-        bool allOpaque = true;
-        for (int column = left - 1; column <= right; ++column)
-        {
-            const uint8_t a = line[wrap(column, width)];
-            anySeen = anySeen || a != 0;
-            allOpaque = allOpaque && a == 255;
-        }
-        covers.push_back(!anySeen ? Cover::Clear : allOpaque ? Cover::Opaque : Cover::Mixed);
+        const size_t rowStart = static_cast<size_t>(((row % m_height) + m_height) % m_height) * (m_width + 1);
+        const Cover cover = Count(m_seen, rowStart, from, to) == 0          ? Cover::Clear
+                            : Count(m_opaque, rowStart, from, to) == texels ? Cover::Opaque
+                                                                            : Cover::Mixed;
+        covers.push_back(cover);
     }
     return covers;
 }
@@ -75,7 +103,7 @@ std::vector<Band> WindowBands(const RowMapping& mapping, int targetHeight, int s
     }
     return bands;
 }
-std::vector<Region> Occlusion::Visible(const std::vector<Band>& bands, bool opaque) const
+std::vector<Region> Occlusion::Visible(const std::vector<Band>& bands, int from, int to, bool opaque) const
 {
     std::vector<Region> regions;
     // Rows alike (same cover, same columns left open) make one rectangle per open span.
@@ -100,15 +128,18 @@ std::vector<Region> Occlusion::Visible(const std::vector<Band>& bands, bool opaq
             Spans spans;
             if (band.cover != Cover::Clear && row >= 0 && row < static_cast<int>(m_rows.size()))
             {
-                int from = 0;
+                const int end = std::min(to, m_width);
+                int at = std::max(from, 0);
                 for (const auto& [coveredFrom, coveredTo] : m_rows[static_cast<size_t>(row)])
                 {
-                    if (coveredFrom > from)
-                        spans.emplace_back(from, coveredFrom);
-                    from = std::max(from, coveredTo);
+                    if (coveredFrom > at)
+                        spans.emplace_back(at, std::min(coveredFrom, end));
+                    at = std::max(at, coveredTo);
+                    if (at >= end)
+                        break;
                 }
-                if (from < m_width)
-                    spans.emplace_back(from, m_width);
+                if (at < end)
+                    spans.emplace_back(at, end);
             }
             if (open.rows > 0 && open.cover == band.cover && open.spans == spans &&
                 open.firstRow + open.rows == row)
@@ -121,6 +152,24 @@ std::vector<Region> Occlusion::Visible(const std::vector<Band>& bands, bool opaq
         }
     flush();
     return regions;
+}
+
+std::vector<Region> JoinSideBySide(std::vector<Region> regions)
+{
+    std::sort(regions.begin(), regions.end(),
+              [](const Region& a, const Region& b)
+              { return std::tie(a.y, a.height, a.opaque, a.x) < std::tie(b.y, b.height, b.opaque, b.x); });
+    std::vector<Region> joined;
+    for (const Region& region : regions)
+    {
+        Region* last = joined.empty() ? nullptr : &joined.back();
+        if (last && last->y == region.y && last->height == region.height && last->opaque == region.opaque &&
+            last->x + last->width == region.x)
+            last->width += region.width;
+        else
+            joined.push_back(region);
+    }
+    return joined;
 }
 
 void Occlusion::AddOpaque(const std::vector<Band>& bands, int left, int right)
@@ -151,48 +200,30 @@ void Occlusion::AddOpaque(const std::vector<Band>& bands, int left, int right)
 }
 } // namespace sheet_cover
 
-SheetCovers::Sheet& SheetCovers::Read(uint32_t texture)
+const sheet_cover::AlphaCounts& SheetCovers::Counts(uint32_t texture)
 {
     auto found = m_sheets.find(texture);
-    if (found == m_sheets.end())
+    if (found != m_sheets.end())
+        return found->second;
+    GLint bound = 0;
+    GLint width = 0;
+    GLint height = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    std::vector<uint8_t> alpha;
+    if (width > 0 && height > 0)
     {
-        Sheet sheet;
-        GLint bound = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &sheet.width);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &sheet.height);
-        if (sheet.width > 0 && sheet.height > 0)
-        {
-            const size_t texels = static_cast<size_t>(sheet.width) * sheet.height;
-            std::vector<uint8_t> rgba(texels * 4);
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-            // Rows as stored, the first at v = 0, which is how the covers count them.
-            sheet.alpha.resize(texels);
-            for (size_t i = 0; i < texels; ++i)
-                sheet.alpha[i] = rgba[i * 4 + 3];
-        }
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-        found = m_sheets.emplace(texture, std::move(sheet)).first;
+        const size_t texels = static_cast<size_t>(width) * static_cast<size_t>(height);
+        std::vector<uint8_t> rgba(texels * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        // Rows as stored, the first at v = 0, which is how the covers count them.
+        alpha.resize(texels);
+        for (size_t i = 0; i < texels; ++i)
+            alpha[i] = rgba[i * 4 + 3];
     }
-    return found->second;
-}
-
-bool SheetCovers::Size(uint32_t texture, int& width, int& height)
-{
-    const Sheet& sheet = Read(texture);
-    width = sheet.width;
-    height = sheet.height;
-    return !sheet.alpha.empty();
-}
-
-const std::vector<sheet_cover::Cover>& SheetCovers::Rows(uint32_t texture, int left, int right, int top,
-                                                         int bottom)
-{
-    Sheet& sheet = Read(texture);
-    auto& cell = sheet.cells[{left, right, top, bottom}];
-    if (cell.empty())
-        cell = sheet_cover::RowCovers(sheet.alpha, sheet.width, sheet.height, left, right, top, bottom);
-    return cell;
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return m_sheets.emplace(texture, sheet_cover::AlphaCounts(alpha, width, height)).first->second;
 }

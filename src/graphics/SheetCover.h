@@ -21,11 +21,31 @@ enum class Cover : uint8_t
     Mixed
 };
 
-// The cover of each texel row in [top, bottom) across the columns [left, right), one more column
-// on each side (wrapping, as the sheet's repeat does) so that a sample at a cell's edge is
-// included; `alpha` holds width x height bytes, row 0 the top one.
-std::vector<Cover> RowCovers(const std::vector<uint8_t>& alpha, int width, int height, int left, int right,
-                             int top, int bottom);
+// A sheet's alpha in running counts per row (texels not transparent, opaque ones), so that the
+// cover of a row over any run of columns takes two look-ups.
+class AlphaCounts
+{
+public:
+    AlphaCounts() = default;
+    // `alpha` holds width x height bytes, row 0 the top one (the one at v = 0); nothing is
+    // counted for a sheet 65536 or more texels wide.
+    AlphaCounts(const std::vector<uint8_t>& alpha, int width, int height);
+    bool Empty() const { return m_seen.empty(); }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    // The cover of each texel row in [top, bottom) across the columns [left, right), one more
+    // column on each side (wrapping, as the sheet's repeat does) so that a sample at a cell's edge
+    // is included; empty with nothing counted.
+    std::vector<Cover> RowCovers(int left, int right, int top, int bottom) const;
+
+private:
+    int Count(const std::vector<uint16_t>& counts, size_t rowStart, int from, int to) const;
+
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<uint16_t> m_seen; // per row, width + 1 running counts from the row's start
+    std::vector<uint16_t> m_opaque;
+};
 
 // How a sprite lies in its target along y: the quad's local y (-0.5 bottom .. 0.5 top) reaches
 // clip y = scale * y + offset, and its texture v (0 at the top) the sheet's v = vScale * v + vOffset.
@@ -68,9 +88,10 @@ class Occlusion
 {
 public:
     Occlusion(int width, int height) : m_width(width), m_rows(static_cast<size_t>(height > 0 ? height : 0)) {}
-    // The rectangles a sprite of these bands still has to draw, each pixel in exactly one; Opaque
-    // bands are drawn without blending only when `opaque` (the tint is opaque too).
-    std::vector<Region> Visible(const std::vector<Band>& bands, bool opaque) const;
+    // The rectangles within the columns [from, to) that a sprite of these bands still has to draw,
+    // each pixel in exactly one; Opaque bands are drawn without blending only when `opaque` (the
+    // tint is opaque too).
+    std::vector<Region> Visible(const std::vector<Band>& bands, int from, int to, bool opaque) const;
     // The sprite's Opaque bands cover the window columns [left, right) (columns its quad covers
     // for certain; an empty range adds nothing).
     void AddOpaque(const std::vector<Band>& bands, int left, int right);
@@ -80,30 +101,20 @@ private:
     int m_width;
     std::vector<Spans> m_rows;
 };
+// The regions with side by side neighbours of the same rows and kind made one.
+std::vector<Region> JoinSideBySide(std::vector<Region> regions);
 } // namespace sheet_cover
 
-// The row covers of sheet cells, read back from their textures once and kept until the texture
-// is uploaded again or deleted. Needs a current GL context.
+// What the row covers of a sheet's cells are worked out from, read back from its texture once and
+// kept until the texture is uploaded again or deleted. Needs a current GL context.
 class SheetCovers
 {
 public:
-    // The size of `texture`'s image; false when it has none.
-    bool Size(uint32_t texture, int& width, int& height);
-    // The covers of the texel rows [top, bottom) of columns [left, right) of `texture` (empty
-    // when it has no image).
-    const std::vector<sheet_cover::Cover>& Rows(uint32_t texture, int left, int right, int top, int bottom);
+    // The texture's counts, read on first use (empty when it has no image).
+    const sheet_cover::AlphaCounts& Counts(uint32_t texture);
     void Forget(uint32_t texture) { m_sheets.erase(texture); }
     void Clear() { m_sheets.clear(); }
 
 private:
-    struct Sheet
-    {
-        int width = 0;
-        int height = 0;
-        std::vector<uint8_t> alpha;
-        std::map<std::array<int, 4>, std::vector<sheet_cover::Cover>> cells;
-    };
-    Sheet& Read(uint32_t texture);
-
-    std::map<uint32_t, Sheet> m_sheets;
+    std::map<uint32_t, sheet_cover::AlphaCounts> m_sheets;
 };

@@ -33,15 +33,21 @@ TEST(SheetCover, RowsAreClearOpaqueOrMixedAcrossTheCellAndOneColumnEachSide)
         ".######.", // transparent two columns outside: not sampled
         "+.......", // half texel far away: the cell still sees it clear
     };
-    const std::vector<Cover> covers = sheet_cover::RowCovers(Alpha(rows), 8, 7, 2, 6, 0, 7);
+    const std::vector<Cover> covers = sheet_cover::AlphaCounts(Alpha(rows), 8, 7).RowCovers(2, 6, 0, 7);
     const std::vector<Cover> expected = {Cover::Clear, Cover::Opaque, Cover::Mixed, Cover::Mixed,
                                          Cover::Mixed, Cover::Opaque, Cover::Clear};
     EXPECT_EQ(covers, expected);
 
     // A cell at the sheet's edge also sees the column the repeat wraps to.
-    const std::vector<Cover> edge = sheet_cover::RowCovers(Alpha({"#######.", "########"}), 8, 2, 0, 4, 0, 2);
-    EXPECT_EQ(edge, (std::vector<Cover>{Cover::Mixed, Cover::Opaque}));
-    EXPECT_TRUE(sheet_cover::RowCovers({}, 8, 2, 0, 4, 0, 2).empty()) << "no image, no covers";
+    // A cell at the sheet's edge also sees the column the repeat wraps to, at either edge, and a
+    // run as wide as the sheet sees all of it.
+    const sheet_cover::AlphaCounts edges(Alpha({"#######.", ".#######", "########"}), 8, 3);
+    EXPECT_EQ(edges.RowCovers(0, 4, 0, 3), (std::vector<Cover>{Cover::Mixed, Cover::Mixed, Cover::Opaque}));
+    EXPECT_EQ(edges.RowCovers(4, 8, 0, 3), (std::vector<Cover>{Cover::Mixed, Cover::Mixed, Cover::Opaque}));
+    EXPECT_EQ(edges.RowCovers(2, 5, 0, 3), (std::vector<Cover>{Cover::Opaque, Cover::Opaque, Cover::Opaque}));
+    EXPECT_EQ(edges.RowCovers(-3, 20, 2, 5), (std::vector<Cover>{Cover::Opaque, Cover::Mixed, Cover::Mixed}))
+        << "rows wrap too";
+    EXPECT_TRUE(sheet_cover::AlphaCounts({}, 8, 2).RowCovers(0, 4, 0, 2).empty()) << "no image, no covers";
 }
 
 struct BandCase
@@ -145,7 +151,7 @@ TEST(SheetCover, OcclusionLeavesOutWhatLaterOpaqueRowsCoverAndDrawsTheRestOnce)
     for (const bool opaqueTint : {true, false})
     {
         std::vector<std::vector<int>> drawn(kH, std::vector<int>(kW, 0));
-        for (const sheet_cover::Region& r : occlusion.Visible(earlier, opaqueTint))
+        for (const sheet_cover::Region& r : occlusion.Visible(earlier, 0, kW, opaqueTint))
             for (int y = r.y; y < r.y + r.height; ++y)
                 for (int x = r.x; x < r.x + r.width; ++x)
                 {
