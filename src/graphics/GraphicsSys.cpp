@@ -347,6 +347,7 @@ void GraphicsSys::Update(double dt)
     m_spriteDrawCalls = 0;
     m_spritesInBands = 0;
     m_batch.ResetCounts();
+    m_batch.m_lists = m_listSprites;
     const bool direct = m_hasGL && m_directWhenPlain && CompositeChangesNothing();
     m_composited = m_hasGL && !direct;
     const bool timed = m_timePasses && m_hasGL;
@@ -676,20 +677,29 @@ void GraphicsSys::DrawSpritePlain(SpriteComponent& sprite, const Shader& shader,
     ++m_spriteDrawCalls;
 }
 
-bool GraphicsSys::PlanSprite(SpriteComponent& sprite, const Shader& shader,
-                             const TransformComponent& transform, const Mat4& projView, BandPlan& plan)
+namespace
 {
-    // A smaller sprite gains less from bands than it loses by leaving its batch.
+// A smaller sprite gains less from bands than it loses by leaving its batch. Clip space is two
+// units across the target each way; the diagonals alone give the share of an axis-aligned sprite
+// (the only kind drawn in bands), before any matrix product.
+bool LargeEnoughForBands(const TransformComponent& transform, const Mat4& projView)
+{
     constexpr float kLeastShareOfTarget = 1.0f / 8.0f;
-    if (!m_drawInBands || !m_hasGL || !m_targetsSized || !m_bandSafePrograms.count(shader.m_program))
-        return false;
     using mat4::At;
-    // Clip space is two units across the target each way. The diagonals alone give the share
-    // of an axis-aligned sprite (the only kind drawn in bands), before any matrix product.
     const float share = std::abs(At(projView, 0, 0) * At(projView, 1, 1) * At(transform.m_model, 0, 0) *
                                  At(transform.m_model, 1, 1)) *
                         0.25f;
-    if (!(share >= kLeastShareOfTarget))
+    return share >= kLeastShareOfTarget;
+}
+} // namespace
+
+bool GraphicsSys::PlanSprite(SpriteComponent& sprite, const Shader& shader,
+                             const TransformComponent& transform, const Mat4& projView, BandPlan& plan)
+{
+    if (!m_drawInBands || !m_hasGL || !m_targetsSized || !m_bandSafePrograms.count(shader.m_program))
+        return false;
+    using mat4::At;
+    if (!LargeEnoughForBands(transform, projView))
         return false;
     const Mat4 placed = mat4::Multiply(projView, transform.m_model);
     // Axis-aligned and without perspective: clip y follows the quad's local y alone.
@@ -729,6 +739,8 @@ bool GraphicsSys::PlanSprite(SpriteComponent& sprite, const Shader& shader,
     constexpr int kStripColumns = 128;
     const int first = std::max(0, static_cast<int>(std::floor(x0)) - 1);
     const int last = std::min(static_cast<int>(m_width), static_cast<int>(std::ceil(x1)) + 1);
+    const std::vector<int> sampled =
+        sheet_cover::SampledRows(mapping, static_cast<int>(m_height), sheetHeight, top, bottom - top);
     bool gains = false;
     plan.strips.clear();
     for (int from = first; from < last; from = (from / kStripColumns + 1) * kStripColumns)
@@ -744,8 +756,7 @@ bool GraphicsSys::PlanSprite(SpriteComponent& sprite, const Shader& shader,
             stripRight = right;
         }
         BandPlan::Strip strip{from, to, {}};
-        strip.bands = sheet_cover::WindowBands(mapping, static_cast<int>(m_height), sheetHeight, top,
-                                               counts.RowCovers(stripLeft, stripRight, top, bottom));
+        strip.bands = sheet_cover::WindowBands(sampled, counts.RowCovers(stripLeft, stripRight, top, bottom));
         gains = gains || std::any_of(strip.bands.begin(), strip.bands.end(),
                                      [](const sheet_cover::Band& band)
                                      { return band.cover != sheet_cover::Cover::Mixed; });
@@ -772,9 +783,11 @@ void GraphicsSys::PlanBands(const SpriteFrame& frame)
             continue;
         for (auto& [uid, sprite] : layer)
         {
+            // The size first: most sprites are small, and this walk is over every one of them.
             const TransformComponent* transform = SpriteTransform(*sprite);
             BandPlan plan;
-            if (ShownThisFrame(*sprite, transform, frame) &&
+            if (transform && LargeEnoughForBands(*transform, frame.projView) &&
+                ShownThisFrame(*sprite, transform, frame) &&
                 PlanSprite(*sprite, SpriteShader(*sprite), *transform, frame.projView, plan))
                 m_bandPlans.push_back(std::move(plan));
         }

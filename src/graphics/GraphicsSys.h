@@ -220,6 +220,9 @@ public:
     // True (the default): runs of sprites sharing a sheet and a program go out as one instanced
     // draw. False: one draw per sprite, the reference the batched pictures are checked against.
     bool m_batchSprites = true;
+    // True (the default): a long run of a batch goes out as one list of triangles, each sprite's
+    // data written for its four corners. False: one instance a sprite, the reference.
+    bool m_listSprites = true;
     // True (the default): while the composite would return the scene unchanged (no weight on the
     // screen tint, a grade of one), the scene is drawn straight onto the window and the mask and
     // composite passes are skipped. False: always through the scene target and the composite,
@@ -230,7 +233,7 @@ public:
     bool m_timePasses = false;
     struct PassTimes
     {
-        double clear = 0.0;     // binding and clearing the scene's target
+        double clear = 0.0;     // planning the bands, binding and clearing the scene's target
         double lowLayers = 0.0; // with the editing grid under them
         double particles = 0.0;
         double highLayers = 0.0; // with the debug lists

@@ -26,83 +26,106 @@ AlphaCounts::AlphaCounts(const std::vector<uint8_t>& alpha, int width, int heigh
         }
 }
 
-int AlphaCounts::Count(const std::vector<uint16_t>& counts, size_t rowStart, int from, int to) const
-{
-    // The columns [from, to), wrapping; a run as wide as the row or wider holds all of it.
-    const auto upTo = [&](int column)
-    { return static_cast<int>(counts[rowStart + static_cast<size_t>(column)]); };
-    if (to - from >= m_width)
-        return upTo(m_width);
-    const int a = ((from % m_width) + m_width) % m_width;
-    const int b = a + (to - from);
-    return b <= m_width ? upTo(b) - upTo(a) : upTo(m_width) - upTo(a) + upTo(b - m_width);
-}
-
 std::vector<Cover> AlphaCounts::RowCovers(int left, int right, int top, int bottom) const
 {
     std::vector<Cover> covers;
     if (Empty() || right <= left)
         return covers;
+    // The columns [left - 1, right + 1), wrapping: one run [a, b) of the row, or its end and its
+    // start; a run as wide as the row or wider holds all of it.
     const int from = left - 1;
-    const int to = right + 1;
-    const int texels = std::min(to - from, m_width);
+    const int span = right + 1 - from;
+    const bool whole = span >= m_width;
+    const int a = whole ? 0 : ((from % m_width) + m_width) % m_width;
+    const int b = whole ? m_width : a + span;
+    const int texels = whole ? m_width : span;
+    const size_t stride = static_cast<size_t>(m_width) + 1;
+    const auto count = [&](const std::vector<uint16_t>& counts, size_t rowStart)
+    {
+        const auto upTo = [&](int column)
+        { return static_cast<int>(counts[rowStart + static_cast<size_t>(column)]); };
+        return b <= m_width ? upTo(b) - upTo(a) : upTo(m_width) - upTo(a) + upTo(b - m_width);
+    };
+    covers.reserve(static_cast<size_t>(std::max(bottom - top, 0)));
     for (int row = top; row < bottom; ++row)
     {
-        const size_t rowStart = static_cast<size_t>(((row % m_height) + m_height) % m_height) * (m_width + 1);
-        const Cover cover = Count(m_seen, rowStart, from, to) == 0          ? Cover::Clear
-                            : Count(m_opaque, rowStart, from, to) == texels ? Cover::Opaque
-                                                                            : Cover::Mixed;
-        covers.push_back(cover);
+        const int wrapped = row >= 0 && row < m_height ? row : ((row % m_height) + m_height) % m_height;
+        const size_t rowStart = static_cast<size_t>(wrapped) * stride;
+        covers.push_back(count(m_seen, rowStart) == 0          ? Cover::Clear
+                         : count(m_opaque, rowStart) == texels ? Cover::Opaque
+                                                               : Cover::Mixed);
     }
     return covers;
 }
 
 namespace
 {
-// The cover window row `row` samples, or Clear more than a row outside the quad; Mixed where the
-// sample falls outside the rows known or within a row of the quad's edge.
-Cover RowSample(const RowMapping& m, int row, int targetHeight, int sheetHeight, int firstRow,
-                const std::vector<Cover>& rows)
-{
-    const double clipY = (row + 0.5) * 2.0 / targetHeight - 1.0;
-    const double localY = (clipY - m.clipOffset) / m.clipScale;
-    const double rowInLocal = std::abs(2.0 / targetHeight / m.clipScale);
-    if (std::abs(localY) > 0.5 + rowInLocal)
-        return Cover::Clear;
-    if (std::abs(localY) > 0.5 - rowInLocal)
-        return Cover::Mixed;
-    const double v = m.vScale * (0.5 - localY) + m.vOffset;
-    const double texel = std::floor(v * sheetHeight) - firstRow;
-    if (texel < 0.0 || texel >= static_cast<double>(rows.size()))
-        return Cover::Mixed;
-    return rows[static_cast<size_t>(texel)];
-}
+constexpr int kOutside = -1; // well outside the quad: nothing drawn
+constexpr int kUnsure = -2;  // within a row of its edge, or outside the rows known
 } // namespace
 
-std::vector<Band> WindowBands(const RowMapping& mapping, int targetHeight, int sheetHeight, int firstRow,
-                              const std::vector<Cover>& rows)
+std::vector<int> SampledRows(const RowMapping& m, int targetHeight, int sheetHeight, int firstRow,
+                             int rowCount)
+{
+    std::vector<int> sampled;
+    if (targetHeight <= 0 || sheetHeight <= 0 || m.clipScale == 0.0f || !std::isfinite(m.clipScale))
+        return sampled;
+    sampled.resize(static_cast<size_t>(targetHeight) + 2);
+    const double rowInLocal = std::abs(2.0 / targetHeight / m.clipScale);
+    for (int row = -1; row <= targetHeight; ++row)
+    {
+        const double clipY = (row + 0.5) * 2.0 / targetHeight - 1.0;
+        const double localY = (clipY - m.clipOffset) / m.clipScale;
+        int& at = sampled[static_cast<size_t>(row + 1)];
+        if (std::abs(localY) > 0.5 + rowInLocal)
+            at = kOutside;
+        else if (std::abs(localY) > 0.5 - rowInLocal)
+            at = kUnsure;
+        else
+        {
+            const double texel = std::floor((m.vScale * (0.5 - localY) + m.vOffset) * sheetHeight) - firstRow;
+            at = texel >= 0.0 && texel < rowCount ? static_cast<int>(texel) : kUnsure;
+        }
+    }
+    return sampled;
+}
+
+std::vector<Band> WindowBands(const std::vector<int>& sampled, const std::vector<Cover>& rows)
 {
     std::vector<Band> bands;
-    if (targetHeight <= 0 || sheetHeight <= 0 || mapping.clipScale == 0.0f ||
-        !std::isfinite(mapping.clipScale))
-        return bands;
-    std::vector<Cover> samples(static_cast<size_t>(targetHeight) + 2);
-    for (int row = -1; row <= targetHeight; ++row)
-        samples[static_cast<size_t>(row + 1)] =
-            RowSample(mapping, row, targetHeight, sheetHeight, firstRow, rows);
+    const auto coverAt = [&](size_t i)
+    {
+        const int at = sampled[i];
+        if (at == kOutside)
+            return Cover::Clear;
+        if (at < 0 || static_cast<size_t>(at) >= rows.size())
+            return Cover::Mixed;
+        return rows[static_cast<size_t>(at)];
+    };
+    const int targetHeight = static_cast<int>(sampled.size()) - 2;
+    Cover before = targetHeight > 0 ? coverAt(0) : Cover::Mixed;
+    Cover here = targetHeight > 0 ? coverAt(1) : Cover::Mixed;
     for (int row = 0; row < targetHeight; ++row)
     {
-        const Cover here = samples[static_cast<size_t>(row + 1)];
-        const bool steady =
-            samples[static_cast<size_t>(row)] == here && samples[static_cast<size_t>(row + 2)] == here;
-        const Cover cover = steady ? here : Cover::Mixed;
+        const Cover after = coverAt(static_cast<size_t>(row + 2));
+        const Cover cover = before == here && after == here ? here : Cover::Mixed;
         if (!bands.empty() && bands.back().cover == cover)
             ++bands.back().count;
         else
             bands.push_back({row, 1, cover});
+        before = here;
+        here = after;
     }
     return bands;
 }
+
+std::vector<Band> WindowBands(const RowMapping& mapping, int targetHeight, int sheetHeight, int firstRow,
+                              const std::vector<Cover>& rows)
+{
+    return WindowBands(
+        SampledRows(mapping, targetHeight, sheetHeight, firstRow, static_cast<int>(rows.size())), rows);
+}
+
 std::vector<Region> Occlusion::Visible(const std::vector<Band>& bands, int from, int to, bool opaque) const
 {
     std::vector<Region> regions;
@@ -122,11 +145,18 @@ std::vector<Region> Occlusion::Visible(const std::vector<Band>& bands, int from,
                 {from, open.firstRow, to - from, open.rows, opaque && open.cover == Cover::Opaque});
         open.rows = 0;
     };
+    Spans spans;
     for (const Band& band : bands)
+    {
+        if (band.cover == Cover::Clear)
+        {
+            flush();
+            continue;
+        }
         for (int row = band.first; row < band.first + band.count; ++row)
         {
-            Spans spans;
-            if (band.cover != Cover::Clear && row >= 0 && row < static_cast<int>(m_rows.size()))
+            spans.clear();
+            if (row >= 0 && row < static_cast<int>(m_rows.size()))
             {
                 const int end = std::min(to, m_width);
                 int at = std::max(from, 0);
@@ -148,8 +178,12 @@ std::vector<Region> Occlusion::Visible(const std::vector<Band>& bands, int from,
                 continue;
             }
             flush();
-            open = {row, 1, band.cover, std::move(spans)};
+            open.firstRow = row;
+            open.rows = 1;
+            open.cover = band.cover;
+            open.spans.swap(spans);
         }
+    }
     flush();
     return regions;
 }
@@ -185,16 +219,21 @@ void Occlusion::AddOpaque(const std::vector<Band>& bands, int left, int right)
             continue;
         for (int row = std::max(band.first, 0); row < std::min(band.first + band.count, rows); ++row)
         {
+            // Into the sorted spans, joined with those it meets.
             Spans& spans = m_rows[static_cast<size_t>(row)];
-            spans.emplace_back(left, right);
-            std::sort(spans.begin(), spans.end());
-            Spans merged;
-            for (const auto& span : spans)
-                if (!merged.empty() && span.first <= merged.back().second)
-                    merged.back().second = std::max(merged.back().second, span.second);
-                else
-                    merged.push_back(span);
-            spans = std::move(merged);
+            auto first = std::lower_bound(spans.begin(), spans.end(), std::make_pair(left, right));
+            int from = left, to = right;
+            if (first != spans.begin() && std::prev(first)->second >= from)
+                --first;
+            auto last = first;
+            while (last != spans.end() && last->first <= to)
+            {
+                from = std::min(from, last->first);
+                to = std::max(to, last->second);
+                ++last;
+            }
+            const auto at = spans.erase(first, last);
+            spans.insert(at, {from, to});
         }
     }
 }

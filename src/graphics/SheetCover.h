@@ -39,8 +39,6 @@ public:
     std::vector<Cover> RowCovers(int left, int right, int top, int bottom) const;
 
 private:
-    int Count(const std::vector<uint16_t>& counts, size_t rowStart, int from, int to) const;
-
     int m_width = 0;
     int m_height = 0;
     std::vector<uint16_t> m_seen; // per row, width + 1 running counts from the row's start
@@ -71,6 +69,12 @@ struct Band
 // rows [firstRow, firstRow + rows.size()) of a sheet `sheetHeight` texels high.
 std::vector<Band> WindowBands(const RowMapping& mapping, int targetHeight, int sheetHeight, int firstRow,
                               const std::vector<Cover>& rows);
+// The same in two steps, for covers of several column ranges over the same rows: what each window
+// row in [-1, targetHeight] samples (an index into rows [firstRow, firstRow + rowCount), or below
+// zero: well outside the quad, or unsure), then the bands of one set of covers.
+std::vector<int> SampledRows(const RowMapping& mapping, int targetHeight, int sheetHeight, int firstRow,
+                             int rowCount);
+std::vector<Band> WindowBands(const std::vector<int>& sampled, const std::vector<Cover>& rows);
 
 // A scissor rectangle of a sprite's draw, in window pixels from the bottom left.
 struct Region
