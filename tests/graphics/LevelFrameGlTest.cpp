@@ -4,6 +4,7 @@
 // bytes must be the same.
 #include "app/LaunchOptions.h"
 #include "core/Globals.h"
+#include "graphics/Camera.h"
 #include "graphics/GraphicsSys.h"
 #include "support/EngineFixture.h"
 
@@ -56,6 +57,32 @@ TEST_P(LevelFrameGl, FastWaysDrawThePlainWaysBytes)
     EXPECT_EQ(Differing(Frame(true, false), plain), 0u) << "in bands, composited";
     EXPECT_GE(graphics->SpritesInBands(), 3u) << "the backdrop's pictures go out in bands";
     EXPECT_EQ(Differing(Frame(true, true), plain), 0u) << "in bands, straight onto the window when plain";
+
+    // Elsewhere in the level, at positions between pixels and zoomed out a little: the bands and
+    // strips fall elsewhere on the sheets' rows and columns (bands against whole sprites, each way
+    // to the window).
+    Camera* camera = graphics->ActiveCamera();
+    ASSERT_NE(camera, nullptr);
+    const Vec3 start = camera->Position();
+    const float startScale = camera->m_Scale;
+    struct View
+    {
+        float dx, dy, scale;
+    };
+    for (const View view :
+         {View{333.3f, 41.7f, 1.0f}, View{-517.25f, -12.5f, 1.0f}, View{1210.6f, 7.3f, 1.37f}})
+    {
+        camera->m_Scale = view.scale;
+        camera->MoveTo(start.x + view.dx, start.y + view.dy, start.z);
+        for (const bool direct : {false, true})
+        {
+            const std::vector<uint8_t> whole = Frame(false, direct);
+            EXPECT_EQ(Differing(Frame(true, direct), whole), 0u)
+                << "camera moved by " << view.dx << ", " << view.dy << (direct ? ", direct" : ", composited");
+        }
+    }
+    camera->m_Scale = startScale;
+    camera->MoveTo(start.x, start.y, start.z);
 
     struct Light
     {
