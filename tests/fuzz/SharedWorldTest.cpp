@@ -3,6 +3,9 @@
 #include "FuzzWorld.h"
 
 #include "app/StateDigest.h"
+#include "audio/AudioComponent.h"
+#include "audio/SoundChannel.h"
+#include "audio/SoundSys.h"
 #include "core/Globals.h"
 #include "entities/EntityTags.h"
 #include "resources/ResourceManager.h"
@@ -12,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,7 +51,8 @@ std::string WithoutRoot(std::string text, const std::string& root)
 }
 
 // What an input left, taken while its engine still stands: the entities, the tag table, the
-// resource registries and every file of the tree (path, then content).
+// sound system's gains and sounds, the resource registries and every file of the tree (path,
+// then content).
 std::string Leftovers()
 {
     std::ostringstream out;
@@ -55,6 +60,19 @@ std::string Leftovers()
     for (const auto& [name, tag] : g_tags)
         out << "tag " << name << " " << tag.red << " " << tag.green << " " << tag.blue << " " << tag.alpha
             << "\n";
+    if (SoundSys::HasInstance())
+    {
+        const SoundSys* sounds = SoundSys::Instance();
+        out << "gains " << sounds->MusicVolume() << " " << sounds->EffectsVolume() << " components "
+            << sounds->m_audioComponents.size() << "\n";
+        for (const auto& [owner, audio] : sounds->m_audioComponents)
+            for (const std::unique_ptr<SoundChannel>& record : audio->m_channels)
+            {
+                bool playing = false;
+                record->channel.isPlaying(&playing);
+                out << "sound of " << owner << (playing ? " playing" : " still") << "\n";
+            }
+    }
     if (ResourceManager::HasInstance())
     {
         const ResourceManager* resources = ResourceManager::Instance();
