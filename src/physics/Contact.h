@@ -57,10 +57,9 @@ public:
         ++m_version;
     }
     // Removes every record that names `body`, keeping the order of the others (a body
-    // leaving its system must not stay reachable through the table). The records go at the
-    // next Count(), Records() or Append(), in one pass for every body forgotten since, so that
-    // unloading many bodies costs one walk of the table; an index read before a Forget is
-    // stale after it either way.
+    // leaving its system must not stay reachable through the table). The records go when the
+    // table is next read or appended to, in one pass for every body forgotten since, so that
+    // unloading many bodies costs one walk of the table.
     void Forget(const RigidBody* body);
 
     // Contacts found since the last Clear that did not fit.
@@ -73,8 +72,16 @@ public:
     // Grows with every Append, Clear and Forget: which bodies touch which may have changed.
     uint64_t Version() const { return m_version; }
     size_t Capacity() const { return m_records.size(); }
-    Contact& operator[](size_t index) { return m_records[index]; }
-    const Contact& operator[](size_t index) const { return m_records[index]; }
+    Contact& operator[](size_t index)
+    {
+        RemoveForgotten();
+        return m_records[index];
+    }
+    const Contact& operator[](size_t index) const
+    {
+        RemoveForgotten();
+        return m_records[index];
+    }
     // The valid records, in table order.
     std::span<Contact> Records() { return {m_records.data(), Count()}; }
     std::span<const Contact> Records() const { return {m_records.data(), Count()}; }
