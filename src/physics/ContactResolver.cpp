@@ -172,27 +172,6 @@ bool CorrectVelocity(Contact& contact, float dt)
     return true;
 }
 
-uint64_t ContactResolver::MinTree::Entry(float key, uint32_t position)
-{
-    // Adding +0 turns -0 into +0 and leaves every other key as it is; flipping the bits
-    // of negatives (and the sign of the rest) makes the float order the unsigned one.
-    uint32_t bits = std::bit_cast<uint32_t>(key + 0.0f);
-    bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
-    return (uint64_t{bits} << 32) | position;
-}
-
-template <class EntryOf> void ContactResolver::MinTree::Build(uint32_t count, const EntryOf& entryOf)
-{
-    m_leaves = 1;
-    while (m_leaves < count)
-        m_leaves *= 2;
-    m_nodes.assign(2 * m_leaves, kOut);
-    for (uint32_t i = 0; i < count; ++i)
-        m_nodes[m_leaves + i] = entryOf(i);
-    for (uint32_t node = m_leaves - 1; node >= 1; --node)
-        m_nodes[node] = std::min(m_nodes[2 * node], m_nodes[2 * node + 1]);
-}
-
 bool ContactResolver::LinksMatch(const ContactTable& contacts) const
 {
     if (m_pairs.size() != contacts.Count())
@@ -210,43 +189,60 @@ bool ContactResolver::LinksMatch(const ContactTable& contacts) const
     return true;
 }
 
+uint32_t ContactResolver::PlaceOf(RigidBody* body)
+{
+    // Open addressing on the pointer's bits; the table is at most half full.
+    const uint64_t mask = m_placeTable.size() - 1;
+    for (uint64_t at = (reinterpret_cast<uintptr_t>(body) >> 4) * 0x9e3779b97f4a7c15ull >> 32;; ++at)
+    {
+        std::pair<RigidBody*, uint32_t>& entry = m_placeTable[at & mask];
+        if (entry.first == body)
+            return entry.second;
+        if (!entry.first)
+        {
+            entry = {body, static_cast<uint32_t>(m_bodies.size())};
+            m_bodies.push_back(body);
+            return entry.second;
+        }
+    }
+}
+
 void ContactResolver::LinkBodies(const ContactTable& contacts)
 {
-    m_sortScratch.clear();
-    for (uint32_t i = 0; i < contacts.Count(); ++i)
-    {
-        if (contacts[i].trigger)
-            continue;
-        m_sortScratch.emplace_back(reinterpret_cast<uintptr_t>(contacts[i].first), i);
-        m_sortScratch.emplace_back(reinterpret_cast<uintptr_t>(contacts[i].second), i);
-    }
-    std::sort(m_sortScratch.begin(), m_sortScratch.end());
+    // Bodies are placed in the order the table first names them, and each body's contacts
+    // are counted, then listed: linear in the contacts, where sorting them was not.
+    const uint32_t count = contacts.Count();
     m_islandsKept = false;
     m_merged = {};
     m_bodies.clear();
-    m_pairs.assign(contacts.Count(), BodyPair{kNoBody, kNoBody});
-    m_contactsFrom.clear();
-    m_bodyContacts.clear();
-    for (size_t begin = 0, end = 0; begin < m_sortScratch.size(); begin = end)
+    m_placeTable.assign(std::bit_ceil(std::max<size_t>(16, 4 * size_t{count})), {nullptr, 0});
+    m_pairs.assign(count, BodyPair{kNoBody, kNoBody});
+    for (uint32_t i = 0; i < count; ++i)
+        if (!contacts[i].trigger)
+            m_pairs[i] = {PlaceOf(contacts[i].first), PlaceOf(contacts[i].second)};
+    m_contactsFrom.assign(m_bodies.size() + 1, 0);
+    for (const BodyPair pair : m_pairs)
     {
-        RigidBody* body = reinterpret_cast<RigidBody*>(m_sortScratch[begin].first);
-        const uint32_t place = static_cast<uint32_t>(m_bodies.size());
-        m_bodies.push_back(body);
-        m_contactsFrom.push_back(static_cast<uint32_t>(m_bodyContacts.size()));
-        for (end = begin;
-             end < m_sortScratch.size() && m_sortScratch[end].first == m_sortScratch[begin].first; ++end)
-        {
-            const uint32_t index = m_sortScratch[end].second;
-            if (contacts[index].first == body)
-                m_pairs[index].first = place;
-            if (contacts[index].second == body)
-                m_pairs[index].second = place;
-            // A contact naming this body twice is listed once.
-            if (m_bodyContacts.size() == m_contactsFrom.back() || m_bodyContacts.back() != index)
-                m_bodyContacts.push_back(index);
-        }
+        if (pair.first == kNoBody)
+            continue;
+        ++m_contactsFrom[pair.first + 1];
+        // A contact naming one body twice is listed once.
+        if (pair.second != pair.first)
+            ++m_contactsFrom[pair.second + 1];
     }
-    m_contactsFrom.push_back(static_cast<uint32_t>(m_bodyContacts.size()));
+    for (size_t b = 0; b < m_bodies.size(); ++b)
+        m_contactsFrom[b + 1] += m_contactsFrom[b];
+    m_bodyContacts.resize(m_contactsFrom.back());
+    m_listEnd.assign(m_contactsFrom.begin(), m_contactsFrom.end() - 1);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const BodyPair pair = m_pairs[i];
+        if (pair.first == kNoBody)
+            continue;
+        m_bodyContacts[m_listEnd[pair.first]++] = i;
+        if (pair.second != pair.first)
+            m_bodyContacts[m_listEnd[pair.second]++] = i;
+    }
 }
 
 template <class Visit>
@@ -319,8 +315,12 @@ void ContactResolver::IndexedPenetrations(ContactTable& contacts, float share, f
 {
     const uint32_t count = contacts.Count();
     m_penetrations.resize(count);
+    m_normals.resize(count);
     for (uint32_t i = 0; i < count; ++i)
+    {
         m_penetrations[i] = contacts[i].penetration;
+        m_normals[i] = contacts[i].normal;
+    }
     m_deferMoves = CanDeferMoves(contacts);
     m_islandsFound = m_islands && FindIslands();
     // By islands when the moves wait for the end, which leaves their order free.
@@ -349,7 +349,7 @@ void ContactResolver::CorrectPenetrationIndexed(const ContactTable& contacts, ui
     const BodyPair pair = m_pairs[worst];
     const BodyState& first = m_states[pair.first];
     const BodyState& second = m_states[pair.second];
-    PenetrationMoves(first, second, contact.normal, m_penetrations[worst], share, firstMove, secondMove);
+    PenetrationMoves(first, second, m_normals[worst], m_penetrations[worst], share, firstMove, secondMove);
     if (first.state != RigidBody::Static)
         Move(pair.first, contact.firstTransform, firstMove);
     if (second.state != RigidBody::Static)
@@ -360,7 +360,7 @@ void ContactResolver::CorrectPenetrationIndexed(const ContactTable& contacts, ui
                      [&](uint32_t i)
                      {
                          const BodyPair other = m_pairs[i];
-                         const Vec3& normal = contacts[i].normal;
+                         const Vec3& normal = m_normals[i];
                          float& penetration = m_penetrations[i];
                          if (other.first == pair.first)
                              penetration -= Dot(firstMove, normal);
