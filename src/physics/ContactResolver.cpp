@@ -245,20 +245,65 @@ void ContactResolver::LinkBodies(const ContactTable& contacts)
     }
 }
 
+uint32_t ContactResolver::NormalAxes(const Vec3& normal)
+{
+    // A normal that is not finite turns even a zero change into a NaN.
+    if (!std::isfinite(normal.x) || !std::isfinite(normal.y) || !std::isfinite(normal.z))
+        return kEveryAxis;
+    return (normal.x != 0.0f ? 1u : 0u) | (normal.y != 0.0f ? 2u : 0u) | (normal.z != 0.0f ? 4u : 0u);
+}
+
+uint32_t ContactResolver::MoveAxes(const Vec3& move)
+{
+    if (!std::isfinite(move.x) || !std::isfinite(move.y) || !std::isfinite(move.z))
+        return kEveryAxis;
+    return kMoved | (move.x != 0.0f ? 1u : 0u) | (move.y != 0.0f ? 2u : 0u) | (move.z != 0.0f ? 4u : 0u);
+}
+
+uint32_t ContactResolver::VelocityAxes(const Vec3& before, const Vec3& after)
+{
+    const auto differs = [](float a, float b)
+    { return std::bit_cast<uint32_t>(a) != std::bit_cast<uint32_t>(b); };
+    const uint32_t axes = (differs(before.x, after.x) ? 1u : 0u) | (differs(before.y, after.y) ? 2u : 0u) |
+                          (differs(before.z, after.z) ? 4u : 0u);
+    if (axes != 0 && (m_wideVelocities || !Narrow(after)))
+    {
+        m_wideVelocities = true;
+        return kEveryAxis;
+    }
+    return axes;
+}
+
+bool ContactResolver::Narrow(const Vec3& velocity)
+{
+    // Differences of such velocities cannot overflow.
+    constexpr float kNarrow = 1e38f;
+    return std::fabs(velocity.x) < kNarrow && std::fabs(velocity.y) < kNarrow &&
+           std::fabs(velocity.z) < kNarrow;
+}
+
 template <class Visit>
-void ContactResolver::ForEachNeighbour(uint32_t index, bool firstChanged, bool secondChanged, Visit visit)
+void ContactResolver::ForEachNeighbour(uint32_t index, uint32_t firstAxes, uint32_t secondAxes, Visit visit)
 {
     const BodyPair pair = m_pairs[index];
-    if (firstChanged)
+    if (firstAxes != 0)
         for (uint32_t k = m_contactsFrom[pair.first]; k < m_contactsFrom[pair.first + 1]; ++k)
-            visit(m_bodyContacts[k]);
-    if (!secondChanged)
+        {
+            const uint32_t other = m_bodyContacts[k];
+            if ((m_axes[other] & firstAxes) != 0)
+                visit(other);
+        }
+    if (secondAxes == 0)
         return;
     for (uint32_t k = m_contactsFrom[pair.second]; k < m_contactsFrom[pair.second + 1]; ++k)
     {
         const uint32_t other = m_bodyContacts[k];
-        // A contact naming both bodies was met among the first body's contacts.
-        if (!firstChanged || (m_pairs[other].first != pair.first && m_pairs[other].second != pair.first))
+        if ((m_axes[other] & secondAxes) == 0)
+            continue;
+        // A contact naming both bodies may have been met among the first body's contacts.
+        const bool met = (m_axes[other] & firstAxes) != 0 &&
+                         (m_pairs[other].first == pair.first || m_pairs[other].second == pair.first);
+        if (!met)
             visit(other);
     }
 }
@@ -303,6 +348,9 @@ void ContactResolver::PrepareIndexed(const ContactTable& contacts)
     if (!LinksMatch(contacts))
         LinkBodies(contacts);
     m_islandsFound.reset(); // a pass on its own looks for its islands again
+    m_axes.resize(contacts.Count());
+    for (uint32_t i = 0; i < contacts.Count(); ++i)
+        m_axes[i] = static_cast<uint8_t>(NormalAxes(contacts[i].normal));
     m_states.resize(m_bodies.size());
     for (size_t b = 0; b < m_bodies.size(); ++b)
     {
@@ -354,9 +402,11 @@ void ContactResolver::CorrectPenetrationIndexed(const ContactTable& contacts, ui
         Move(pair.first, contact.firstTransform, firstMove);
     if (second.state != RigidBody::Static)
         Move(pair.second, contact.secondTransform, secondMove);
-    // A Static body's move is +0 on every axis, and penetrations, which start
-    // positive, never become -0: adding or taking +0 leaves them bit for bit.
-    ForEachNeighbour(worst, first.state != RigidBody::Static, second.state != RigidBody::Static,
+    // A Static body's move is +0 on every axis, and so is a move along another axis than a
+    // contact's normal; penetrations, which start positive, never become -0: adding or
+    // taking ±0 leaves them bit for bit.
+    ForEachNeighbour(worst, first.state != RigidBody::Static ? MoveAxes(firstMove) : 0u,
+                     second.state != RigidBody::Static ? MoveAxes(secondMove) : 0u,
                      [&](uint32_t i)
                      {
                          const BodyPair other = m_pairs[i];
@@ -538,6 +588,9 @@ void ContactResolver::IndexedVelocities(ContactTable& contacts, float dt)
     m_impulses.resize(count);
     m_separating.resize(count);
     m_leftOut.assign(count, 0);
+    m_wideVelocities = false;
+    for (const BodyState& state : m_states)
+        m_wideVelocities = m_wideVelocities || !Narrow(state.velocity);
     for (uint32_t i = 0; i < count; ++i)
     {
         const Contact& contact = contacts[i];
@@ -606,7 +659,11 @@ template <class SetWord> void ContactResolver::CorrectIndexed(uint32_t worst, Se
     const float change = VelocityChange(m_separating[worst], contact.restitution, contact.accelerated);
     m_impulses[worst] = Quotient(change, contact.weight);
     ApplyImpulse(first, second, contact.normal, m_impulses[worst]);
-    ForEachNeighbour(worst, !SameBits(firstBefore, first.velocity), !SameBits(secondBefore, second.velocity),
+    // A velocity that changed only along axes where a contact's normal is 0 adds the same
+    // ±0 terms to its separating velocity: the same value, or a zero of either sign, which
+    // is never picked.
+    ForEachNeighbour(worst, VelocityAxes(firstBefore, first.velocity),
+                     VelocityAxes(secondBefore, second.velocity),
                      [&](uint32_t i) { setWord(i, UpdateSeparating(i)); });
 }
 
@@ -621,6 +678,7 @@ uint64_t ContactResolver::UpdateSeparating(uint32_t i)
 
 void ContactResolver::PutBack(const Values& values)
 {
+    m_wideVelocities = m_wideVelocities || !Narrow(values.firstVelocity) || !Narrow(values.secondVelocity);
     m_states[m_pairs[values.contact].first].velocity = values.firstVelocity;
     m_states[m_pairs[values.contact].second].velocity = values.secondVelocity;
     m_impulses[values.contact] = values.impulse;

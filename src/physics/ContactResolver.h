@@ -105,7 +105,18 @@ private:
     // move, a velocity that stayed) changes none of its contacts, so its list is left
     // out: that keeps a ground under many bodies from making every pick a scan.
     template <class Visit>
-    void ForEachNeighbour(uint32_t index, bool firstChanged, bool secondChanged, Visit visit);
+    void ForEachNeighbour(uint32_t index, uint32_t firstAxes, uint32_t secondAxes, Visit visit);
+    // Axis sets: bit k stands for component k. A contact is a neighbour of a change when the
+    // two sets meet: its normal's non-zero components, and those a move or a velocity change
+    // touched. kMoved stands for any move, and meets a normal that is not finite.
+    static constexpr uint32_t kMoved = 8;
+    static constexpr uint32_t kEveryAxis = 15;
+    static uint32_t NormalAxes(const Vec3& normal);
+    static uint32_t MoveAxes(const Vec3& move);
+    // The components whose bits changed; every axis once a velocity too wide to skip any
+    // contact safely has been seen in this pass.
+    uint32_t VelocityAxes(const Vec3& before, const Vec3& after);
+    static bool Narrow(const Vec3& velocity);
 
     // Links the bodies when the table names others than last time, and copies them into m_states.
     void PrepareIndexed(const ContactTable& contacts);
@@ -181,6 +192,8 @@ private:
     std::optional<bool> m_islandsFound; // by the position pass, for the velocity pass after it
     std::vector<float> m_separating;
     std::vector<uint8_t> m_leftOut; // velocity pass: contacts that could take no impulse
+    std::vector<uint8_t> m_axes;    // by contact index: NormalAxes of its normal
+    bool m_wideVelocities = false;  // velocity pass: some velocity at or beyond 1e38 (or not finite)
     MinTree m_tree;
 
     // What a velocity correction leaves in its contact and bodies (or found there).

@@ -1,5 +1,7 @@
 #include "physics/PhysicsWorld.h"
 
+#include "physics/ContactResolver.h"
+
 #include "app/Engine.h"
 #include "entities/ComponentRegistry.h"
 #include "support/TempAssets.h"
@@ -174,6 +176,105 @@ TEST_F(MovingScenesTest, IndexedPassesGiveThePlainResultsBitForBit)
         EXPECT_EQ(indexed.contacts, plain.contacts) << scene.name;
         EXPECT_EQ(indexed.positionCorrections, plain.positionCorrections) << scene.name;
         EXPECT_EQ(indexed.velocityCorrections, plain.velocityCorrections) << scene.name;
+    }
+}
+// Hand-made tables, which a step never makes: slanted normals and normals along z beside the
+// axis-aligned ones, two contacts between the same bodies, a trigger, Static and Kinematic
+// bodies, masses from 0.01 to 500, and velocities so large that their differences overflow.
+// Both passes on the same table, plain and indexed, must leave the same bits everywhere.
+TEST_F(MovingScenesTest, HandMadeTablesMatchThePlainPassesBitForBit)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t bodies;
+        uint32_t contacts;
+        bool slanted;
+        float hugeSpeed; // given to two bodies; 0: none
+    };
+    const Case cases[] = {
+        {"axis-aligned, one large island", 40, 90, false, 0.0f},
+        {"slanted and along z", 40, 90, true, 0.0f},
+        {"small islands", 30, 12, true, 0.0f},
+        {"velocities whose differences overflow", 40, 90, false, 3e38f},
+        {"velocities just below the overflow", 40, 90, true, 1.5e38f},
+    };
+    for (const Case& c : cases)
+    {
+        std::mt19937 random(5);
+        const auto uniform = [&](float low, float high)
+        { return std::uniform_real_distribution<float>(low, high)(random); };
+        m_entities.clear();
+        std::vector<Entity*> bodies;
+        for (uint32_t b = 0; b < c.bodies; ++b)
+        {
+            const int32_t state = b % 9 == 0   ? RigidBody::Static
+                                  : b % 7 == 0 ? RigidBody::Kinematic
+                                               : RigidBody::Dynamic;
+            Entity* entity =
+                AddBox("Body", {uniform(-5.0f, 5.0f), uniform(-5.0f, 5.0f), 0.0f}, {0.5f, 0.5f}, state);
+            Body(entity).mass = b % 5 == 0 ? 0.01f : b % 11 == 0 ? 500.0f : uniform(0.5f, 3.0f);
+            Body(entity).velocity = {uniform(-100.0f, 100.0f), uniform(-100.0f, 100.0f),
+                                     b % 4 ? 0.0f : -0.0f};
+            Body(entity).acceleration = {0.0f, -1000.0f, 0.0f};
+            Body(entity).ghost = b == 3;
+            bodies.push_back(entity);
+        }
+        if (c.hugeSpeed != 0.0f)
+        {
+            Body(bodies[1]).velocity.y = c.hugeSpeed;
+            Body(bodies[2]).velocity.y = -c.hugeSpeed;
+        }
+        const Vec3 normals[] = {{0, 1, 0}, {1, 0, 0}, {0, -1, 0}, {-1, 0, 0}, {0.6f, 0.8f, 0}, {0, 0, 1}};
+        ContactTable table;
+        for (uint32_t i = 0; i < c.contacts; ++i)
+        {
+            Contact& contact = *table.Append();
+            // Mostly near neighbours, so that the contacts form one pile; the last one again
+            // between the same two bodies.
+            const uint32_t a = i == c.contacts - 1 ? 0 : random() % c.bodies;
+            const uint32_t b = i == c.contacts - 1 ? 1 : (a + 1 + random() % 3) % c.bodies;
+            contact.first = &Body(bodies[std::min(a, b)]);
+            contact.second = &Body(bodies[std::max(a, b)]);
+            contact.normal = normals[random() % (c.slanted ? 6 : 4)];
+            contact.penetration = uniform(0.05f, 1.5f);
+            contact.restitution = i % 3 == 0 ? uniform(0.0f, 0.8f) : 0.0f;
+            contact.trigger = contact.first->ghost || contact.second->ghost;
+        }
+        const auto run = [&](bool plain)
+        {
+            std::vector<uint32_t> bits;
+            ContactTable contacts = table;
+            std::vector<std::pair<Vec3, Vec3>> starts;
+            for (Entity* entity : bodies)
+                starts.emplace_back(Transform(entity).m_position, Body(entity).velocity);
+            ContactResolver resolver;
+            resolver.m_scan = plain;
+            resolver.Resolve(contacts, 0.8f, 0.2f, 1.0f / 144.0f);
+            for (const Contact& contact : contacts.Records())
+                for (const float f : {contact.firstMove.x, contact.firstMove.y, contact.secondMove.x,
+                                      contact.secondMove.y, contact.penetration, contact.impulse})
+                    bits.push_back(Bits(f));
+            for (size_t b = 0; b < bodies.size(); ++b)
+            {
+                Vec3& position = Transform(bodies[b]).m_position;
+                Vec3& velocity = Body(bodies[b]).velocity;
+                for (const float f : {position.x, position.y, velocity.x, velocity.y, velocity.z})
+                    bits.push_back(Bits(f));
+                position = starts[b].first;
+                velocity = starts[b].second;
+            }
+            bits.push_back(uint32_t(resolver.m_work.positionCorrections));
+            bits.push_back(uint32_t(resolver.m_work.velocityCorrections));
+            return bits;
+        };
+        const std::vector<uint32_t> plain = run(true);
+        const std::vector<uint32_t> indexed = run(false);
+        ASSERT_EQ(indexed.size(), plain.size()) << c.name;
+        const auto mismatch = std::mismatch(plain.begin(), plain.end(), indexed.begin());
+        EXPECT_TRUE(mismatch.first == plain.end())
+            << c.name << ": part at word " << (mismatch.first - plain.begin());
+        EXPECT_GT(plain.back(), 0u) << c.name << ": the velocity pass should work";
     }
 }
 } // namespace
