@@ -7,7 +7,7 @@
 //   columns  columns of 50 boxes, 4 units apart, falling onto static ground.
 // Box2D runs with its default sleeping and without it (ground also without continuous
 // collision). Each side is measured five times, the sides alternating, and the medians are
-// compared; the growth of a step's cost from the smallest to the largest N is printed per
+// compared; the growth of a step's cost from 1 000 boxes to the largest N is printed per
 // side. The same run checks that Ravelin's indexed step ends with exactly the positions (bit
 // for bit) of its all-pairs, plain-scan mode in every scene.
 //
@@ -158,7 +158,8 @@ Scene RainScene(int count)
         scene.boxes.push_back({x, heap + kAboveFill, drop * kDropEvery});
     }
     scene.steps = scene.boxes.back().step + 288;
-    scene.checkSteps = CheckSteps(count, scene.steps);
+    // The rain's first steps hold few boxes: beyond 1 000 the check runs until 1 200 have fallen.
+    scene.checkSteps = count <= 1000 ? scene.steps : std::min(scene.steps, 1200);
     return scene;
 }
 
@@ -465,15 +466,19 @@ void RunScene(const std::vector<Scene>& sizes, std::vector<Side> sides, bool che
         std::printf("%6d  indexed vs all pairs, %d steps: %s\n", scene.count, scene.checkSteps,
                     SameBits(indexed.finalXY, plain.finalXY) ? "identical, bit for bit" : "DIFFERENT");
     }
-    if (sizes.size() < 2)
+    // From 1 000 boxes (the first size when there is none) to the last.
+    size_t from = 0;
+    while (from + 1 < sizes.size() && sizes[from].count < 1000)
+        ++from;
+    if (from + 1 >= sizes.size())
         return;
+    const int low = sizes[from].count;
+    const int high = sizes.back().count;
     std::printf("%s: growth of a step's cost from %d to %d boxes, log(t%d/t%d)/log(%g):", first.name.c_str(),
-                first.count, sizes.back().count, sizes.back().count, first.count,
-                double(sizes.back().count) / first.count);
+                low, high, high, low, double(high) / low);
     for (size_t s = 0; s < sides.size(); ++s)
         std::printf("%s %s N^%.2f", s ? "," : "", sides[s].name,
-                    std::log(medians[s].front() / medians[s].back()) /
-                        std::log(double(sizes.back().count) / first.count));
+                    std::log(medians[s][from] / medians[s].back()) / std::log(double(high) / low));
     std::printf("\n");
 }
 

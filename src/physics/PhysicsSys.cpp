@@ -212,6 +212,7 @@ void PhysicsSys::DetectContacts()
     // Room for every body resting among its neighbours, however many bodies there are; only
     // bodies heaped onto one another need more.
     m_contacts.SetLimit(std::max(m_contactFloor, m_contactsPerBody * m_tested.size()));
+    m_broadPhase.m_method = m_pairSearch;
     const std::vector<IndexPair>* pairs = m_exhaustive ? nullptr : &m_broadPhase.FindPairs(m_sweepBoxes);
     ForEachCandidatePair(pairs, [this](size_t a, size_t b) { TestPair(m_tested[a], m_tested[b]); });
     if (m_contacts.Dropped() == 0)

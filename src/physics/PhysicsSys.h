@@ -103,6 +103,8 @@ public:
     size_t m_contactsPerBody = 4;
     size_t m_contactFloor = ContactTable::kMaxRecords;
     bool m_exhaustive = false;
+    // How the broad phase finds pairs (its own choice unless a test or benchmark fixes one).
+    BroadPhase::Method m_pairSearch = BroadPhase::Method::Choose;
     // How much resolution work the steps so far have done.
     const ContactResolver::Work& ResolutionWork() const { return m_resolver.m_work; }
 

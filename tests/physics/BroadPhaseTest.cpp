@@ -93,6 +93,18 @@ protected:
         IndexAndSubscribe();
     }
 
+    // A narrow bin of static walls and floor holding a heap 10 boxes wide, the boxes 3 units
+    // deep in one another: they share x ranges, and the walls span the whole heap.
+    void BuildBin()
+    {
+        AddBox("Floor", {0.0f, -16.0f, 0.0f}, {120.0f, 16.0f}, RigidBody::Static);
+        for (const float side : {-1.0f, 1.0f})
+            AddBox("Wall", {side * 96.0f, 300.0f, 0.0f}, {16.0f, 300.0f}, RigidBody::Static);
+        for (int i = 0; i < 150; ++i)
+            AddBox("Box", {-72.0f + 16.0f * float(i % 10), 8.0f + 13.0f * float(i / 10), 0.0f}, {8.0f, 8.0f});
+        IndexAndSubscribe();
+    }
+
     void IndexAndSubscribe()
     {
         for (size_t i = 0; i < m_entities.size(); ++i)
@@ -111,6 +123,7 @@ protected:
         const ContactTable& contacts = Physics().m_contacts;
         m_trace.push_back(contacts.Count());
         m_contactTotal += contacts.Count();
+        m_dropped += contacts.Dropped();
         for (const Contact& c : contacts.Records())
         {
             m_trace.insert(m_trace.end(),
@@ -131,8 +144,8 @@ protected:
         }
     }
 
-    // Seed 0: the resting stacks; any other: a random scene, from seed 5 on without the
-    // lattice, whose one large island takes every velocity pass over all contacts.
+    // Seed 0: the resting stacks; kBin: the bin; any other: a random scene, from seed 5 on
+    // without the lattice, whose one large island takes every velocity pass over all contacts.
     // `between(step)` runs before each step.
     Trace Run(uint32_t seed, bool exhaustive, int steps = 150, const std::function<void(int)>& between = {})
     {
@@ -143,9 +156,17 @@ protected:
         m_index.clear();
         if (seed == 0)
             BuildStacks();
+        else if (seed == kBin)
+            BuildBin();
         else
             BuildScene(seed, seed < 5);
         Physics().m_exhaustive = exhaustive;
+        Physics().m_pairSearch = m_pairSearch;
+        if (m_tightContacts)
+        {
+            Physics().m_contactFloor = 0;
+            Physics().m_contactsPerBody = 1;
+        }
         for (int step = 0; step < steps; ++step)
         {
             if (between)
@@ -156,7 +177,11 @@ protected:
         return m_trace;
     }
 
+    static constexpr uint32_t kBin = 1000;
     bool m_uniformStacks = false;
+    bool m_tightContacts = false; // room for one contact a body: the step drops contacts
+    BroadPhase::Method m_pairSearch = BroadPhase::Method::Choose;
+    uint64_t m_dropped = 0;
     Trace m_trace;
     std::map<const Entity*, uint64_t> m_index;
     uint64_t m_contactTotal = 0;
@@ -181,6 +206,10 @@ TEST_F(BroadPhaseTest, SamePairsOrderAndResultsAsAllPairsBitForBit)
             EXPECT_GT(Physics().ResolutionWork().islandPasses, 100u) << "seed " << seed;
             EXPECT_GT(Physics().ResolutionWork().repeatedCorrections, 0u) << "seed " << seed;
         }
+        // The grid every step, whatever the broad phase would choose.
+        m_pairSearch = BroadPhase::Method::Grid;
+        EXPECT_TRUE(Run(seed, false) == reference) << "seed " << seed << ", the grid";
+        m_pairSearch = BroadPhase::Method::Choose;
         m_contactTotal = 0;
     }
 }
@@ -248,6 +277,46 @@ TEST_F(BroadPhaseTest, RestingStacksMatchAllPairsBitForBit)
     const ContactResolver::Work& work = Physics().ResolutionWork();
     EXPECT_GT(work.repeatedCorrections, work.velocityCorrections / 2);
 }
+// A heap in a bin, boxes raining into it, with room for all its contacts and with too little
+// room, so that the step drops contacts and detects twice.
+TEST_F(BroadPhaseTest, RainIntoABinMatchesAllPairsBitForBitWithinAndBeyondTheBound)
+{
+    const auto rain = [this](int step)
+    {
+        if (step % 8 != 0)
+            return;
+        for (int i = 0; i < 4; ++i)
+        {
+            Entity* box =
+                AddBox("Rain", {-60.0f + 37.0f * float(i) + float(step % 5), 260.0f, 0.0f}, {8.0f, 8.0f});
+            m_index[box] = 2000 + uint64_t(4 * step + i);
+        }
+    };
+    for (const bool tight : {false, true})
+    {
+        m_tightContacts = tight;
+        m_dropped = 0;
+        const Trace reference = Run(kBin, true, 200, rain);
+        const uint64_t referenceDropped = std::exchange(m_dropped, 0);
+        EXPECT_EQ(referenceDropped > 0, tight);
+        for (const auto method :
+             {BroadPhase::Method::Choose, BroadPhase::Method::Grid, BroadPhase::Method::Sweep})
+        {
+            m_pairSearch = method;
+            const Trace fast = Run(kBin, false, 200, rain);
+            const std::string what =
+                "tight " + std::to_string(tight) + ", method " + std::to_string(int(method));
+            EXPECT_EQ(std::exchange(m_dropped, 0), referenceDropped) << what;
+            ASSERT_EQ(fast.size(), reference.size()) << what;
+            const auto mismatch = std::mismatch(reference.begin(), reference.end(), fast.begin());
+            EXPECT_TRUE(mismatch.first == reference.end())
+                << what << ": traces part at word " << (mismatch.first - reference.begin());
+        }
+        m_pairSearch = BroadPhase::Method::Choose;
+    }
+    m_tightContacts = false;
+}
+
 // The pair search starts from the order the last step left: bodies leaving and joining
 // shift every later box's index, and bodies all jumping at once leave no order worth keeping.
 TEST_F(BroadPhaseTest, BodiesComingGoingAndJumpingMatchAllPairsBitForBit)
