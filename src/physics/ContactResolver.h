@@ -101,9 +101,9 @@ private:
     // The body's place in m_bodies, given the next one when it has none yet.
     uint32_t PlaceOf(RigidBody* body);
     // Calls `visit(i)` once for every non-trigger contact naming a body of contact `index`
-    // whose flag is set. A body whose correction changed nothing (a Static body's zero
-    // move, a velocity that stayed) changes none of its contacts, so its list is left
-    // out: that keeps a ground under many bodies from making every pick a scan.
+    // whose axes meet that body's. A body whose correction changed nothing (a Static body's
+    // zero move, a velocity that stayed) has none, so its list is left out: that keeps a
+    // ground under many bodies from making every pick a scan.
     template <class Visit>
     void ForEachNeighbour(uint32_t index, uint32_t firstAxes, uint32_t secondAxes, Visit visit);
     // Axis sets: bit k stands for component k. A contact is a neighbour of a change when the
