@@ -53,7 +53,7 @@ public:
         const uint64_t smallest = m_nodes[m_blockLeaves + block];
         // Words are unique but for kOut: the old one was the block's smallest only if equal.
         if (entry < smallest)
-            SetBlock(block, entry);
+            LowerBlock(block, entry);
         else if (old == smallest && entry != old)
             SetBlock(block, BlockMin(block));
     }
@@ -74,6 +74,16 @@ private:
             d = std::min(d, words[j + 3]);
         }
         return std::min(std::min(a, b), std::min(c, d));
+    }
+
+    // A block's smallest word fell to `entry`: each node above takes it while it is smaller,
+    // without a look at the other children.
+    void LowerBlock(uint32_t block, uint64_t entry)
+    {
+        uint32_t node = m_blockLeaves + block;
+        m_nodes[node] = entry;
+        for (node /= 2; node >= 1 && entry < m_nodes[node]; node /= 2)
+            m_nodes[node] = entry;
     }
 
     void SetBlock(uint32_t block, uint64_t entry)
