@@ -449,7 +449,7 @@ bool ContactResolver::UndoIslandPenetrations(const ContactTable& contacts)
 {
     for (uint32_t i = 0; i < contacts.Count(); ++i)
         m_penetrations[i] = contacts[i].penetration;
-    m_moved.assign(m_bodies.size(), false);
+    m_moved.assign(m_bodies.size(), 0);
     return false;
 }
 
@@ -532,7 +532,7 @@ bool ContactResolver::CanDeferMoves(const ContactTable& contacts)
         }
     }
     m_placedPositions.resize(m_bodies.size());
-    m_moved.assign(m_bodies.size(), false);
+    m_moved.assign(m_bodies.size(), 0);
     return true;
 }
 
@@ -546,7 +546,7 @@ void ContactResolver::Move(uint32_t place, TransformComponent* transform, const 
     // The same additions in the same order as moving the transform itself.
     if (!m_moved[place])
         m_placedPositions[place] = target->m_position;
-    m_moved[place] = true;
+    m_moved[place] = 1;
     m_placedPositions[place] += move;
 }
 

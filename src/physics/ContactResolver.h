@@ -186,7 +186,7 @@ private:
     std::vector<TransformComponent*> m_moveTargets; // by place in m_bodies
     std::vector<bool> m_targetKnown;
     std::vector<Vec3> m_placedPositions;
-    std::vector<bool> m_moved;
+    std::vector<uint8_t> m_moved;               // bytes: read and set at every pick
     std::vector<std::pair<Vec3, Vec3>> m_moves; // by contact, while the islands run
     std::vector<uint32_t> m_correctedContacts;
     std::optional<bool> m_islandsFound; // by the position pass, for the velocity pass after it
