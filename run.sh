@@ -84,7 +84,7 @@ asset_seeds() {
 }
 
 fuzz_one() {
-    local name=$1 seconds=$2
+    local name=$1 seconds=$2 core=${3:-}
     # Absolute paths: each input runs in a temporary folder of its own.
     local work=$PWD/build-fuzz/corpus/$name log=$PWD/build-fuzz/logs/$name.log
     local seeds=("$PWD/fuzz/corpus/$name")
@@ -98,10 +98,13 @@ fuzz_one() {
     esac
     mkdir -p "$work" build-fuzz/artifacts build-fuzz/logs
     # New inputs go to the first folder, the working corpus; the committed seeds stay as they are.
-    if build-fuzz/fuzz/fuzz_"$name" "${dictionary[@]}" -max_total_time="$seconds" -runs=1000000 -timeout=10 \
+    local pin=()
+    [ -n "$core" ] && pin=(taskset -c "$core")
+    if "${pin[@]}" build-fuzz/fuzz/fuzz_"$name" "${dictionary[@]}" -max_total_time="$seconds" -runs=1000000 -timeout=10 \
         -rss_limit_mb=2048 -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$PWD/build-fuzz/artifacts/$name-" \
         "$work" "${seeds[@]}" >"$log" 2>&1; then
-        echo "fuzz_$name: $(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') executions," \
+        echo "fuzz_$name: $(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') executions" \
+            "($(grep -E '^stat::average_exec_per_sec' "$log" | awk '{print $2}') a second${core:+ on core $core})," \
             "$(grep -E '^#[0-9]+.*DONE' "$log" | grep -oE 'cov: [0-9]+' | head -1), no finding"
     else
         echo "fuzz_$name: FAILED, see $log"
@@ -131,20 +134,46 @@ fuzz() {
     export TOLVARA_WORKER_THREADS=1
     # Each input runs in a temporary Assets tree; in memory, saving (which syncs to disk) costs nothing.
     [ -d /dev/shm ] && export TMPDIR=/dev/shm
-    # As many targets at once as there are cores, or TOLVARA_FUZZ_JOBS on a shared machine.
+    # As many targets at once as there are cores, or TOLVARA_FUZZ_JOBS on a shared machine: a
+    # pool, each target starting as soon as one before it ends. TOLVARA_FUZZ_CORES (a taskset
+    # list such as "2-9" or "2,4,6") pins each running target to a core of its own from it.
     local parallel=${TOLVARA_FUZZ_JOBS:-$jobs}
-    local failed=0 running=0
-    for name in "${names[@]}"; do
-        if [ "$running" -ge "$parallel" ]; then
-            wait -n || failed=$((failed + 1))
-            running=$((running - 1))
+    local free_cores=() core
+    if [ -n "${TOLVARA_FUZZ_CORES:-}" ]; then
+        local part
+        for part in ${TOLVARA_FUZZ_CORES//,/ }; do
+            if [[ $part =~ ^([0-9]+)-([0-9]+)$ ]]; then
+                free_cores+=($(seq "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"))
+            else
+                free_cores+=("$part")
+            fi
+        done
+        [ "${#free_cores[@]}" -lt "$parallel" ] && parallel=${#free_cores[@]}
+    fi
+    local failed=0 running=0 finished
+    local -A core_of=()
+    finish_one() {
+        finished=
+        wait -n -p finished || failed=$((failed + 1))
+        running=$((running - 1))
+        if [ -n "${core_of[$finished]:-}" ]; then
+            free_cores+=("${core_of[$finished]}")
+            unset "core_of[$finished]"
         fi
-        fuzz_one "$name" "$seconds" &
+    }
+    for name in "${names[@]}"; do
+        [ "$running" -ge "$parallel" ] && finish_one
+        core=
+        if [ "${#free_cores[@]}" -gt 0 ]; then
+            core=${free_cores[0]}
+            free_cores=("${free_cores[@]:1}")
+        fi
+        fuzz_one "$name" "$seconds" "$core" &
+        [ -n "$core" ] && core_of[$!]=$core
         running=$((running + 1))
     done
     while [ "$running" -gt 0 ]; do
-        wait -n || failed=$((failed + 1))
-        running=$((running - 1))
+        finish_one
     done
     echo "fuzz: $((${#names[@]} - failed)) passed, $failed failed"
     [ "$failed" -eq 0 ]

@@ -6,14 +6,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::World world;
-    world.AddSampleResources();
+    fuzz::Input world(fuzz::Resources::Samples);
     world.Write("Assets/Animations/Fuzz.xml", data, size);
     if (!world.StartEngine())
         return 0;
     const Animation animation = ResourceManager::Instance()->CopyAnimationResource("Fuzz");
     world.RunFrames(1);
-    const std::string saved = (world.Assets().Root() / "Assets/Animations/Saved.xml").string();
+    const std::string saved = (world.Root() / "Assets/Animations/Saved.xml").string();
     if (ResourceManager::Instance()->SaveAnimationAs(animation, saved))
     {
         const Animation reread = ResourceManager::Instance()->CopyAnimationResource("Saved");

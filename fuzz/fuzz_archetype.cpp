@@ -30,8 +30,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::World world;
-    world.AddSampleResources();
+    fuzz::Input world(fuzz::Resources::Samples);
     world.Write(kArchetype, data, size);
     if (!world.StartEngine())
         return 0;
@@ -43,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     archetype.Instantiate();
     archetype.Instantiate();
     world.RunFrames(2);
-    const std::string saved = (world.Assets().Root() / kSaved).string();
+    const std::string saved = (world.Root() / kSaved).string();
     if (archetype.m_template->SaveArchetype(saved))
     {
         EntityFamily reread = NewTemplate();

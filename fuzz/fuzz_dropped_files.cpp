@@ -46,8 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!StaysInside(name))
             return 0;
 
-    fuzz::World world;
-    world.AddSampleResources();
+    fuzz::Input world(fuzz::Resources::Samples);
     std::vector<std::string> paths;
     for (const std::string& name : names)
         paths.push_back(

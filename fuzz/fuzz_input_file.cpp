@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::World world;
+    fuzz::Input world;
     const std::string path = world.Write("input.txt", data, size);
     platform::InputScript script;
     script.Load(path);

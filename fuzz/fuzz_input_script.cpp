@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     platform::InputScriptParse parse = platform::ParseInputScript(fuzz::AsText(data, size));
-    fuzz::World world;
+    fuzz::Input world;
     if (!world.StartEngine())
         return 0;
     // Every event in the next frame, whatever its stamp, so that none is left unhandled.

@@ -8,8 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (fuzz::NamesParentFolder(data, size))
         return -1;
-    fuzz::World world;
-    world.AddSampleResources();
+    fuzz::World world(fuzz::Resources::Samples);
     world.Write("Assets/Configurations/ResourceConfig.xml", data, size);
     if (!world.StartEngine())
         return 0;

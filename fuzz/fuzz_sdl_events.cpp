@@ -107,7 +107,7 @@ SDL_Event NextEvent(Bytes& in, std::string& dropped)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::World world;
+    fuzz::Input world;
     if (!world.StartEngine())
         return 0;
     Bytes in(data, size);

@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::World world;
+    fuzz::Input world;
     const std::string path = world.Write("config/tolvara/settings.xml", data, size);
     const settings::Values read = settings::Load(path);
     for (float volume : {read.musicVolume, read.effectsVolume})

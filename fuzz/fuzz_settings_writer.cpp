@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const settings::Values values{(data[0] & 1) != 0, (data[0] & 2) != 0, FloatAt(data + 1),
                                   FloatAt(data + 5)};
 
-    fuzz::World world;
+    fuzz::Input world;
     const std::string path =
         world.Write("config/tolvara/settings.xml", data + kValueBytes, size - kValueBytes);
     if (!settings::Save(values, path))

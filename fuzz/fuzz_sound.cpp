@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::World world;
+    fuzz::Input world;
     const std::string path = world.Write("Assets/Audio/Fuzz.ogg", data, size);
     std::unique_ptr<sound::System> system;
     if (sound::System_Create(&system) != sound::Result::Ok ||

@@ -26,7 +26,7 @@ bool SameColours(const std::map<std::string, TagRecord>& a, const std::map<std::
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::World world;
+    fuzz::Input world;
     const std::string path = world.Write(kTagFile, data, size);
     if (!world.StartEngine())
         return 0;

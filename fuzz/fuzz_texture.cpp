@@ -5,7 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::World world;
+    fuzz::Input world;
     const std::string path = world.Write("Assets/Sprites/Fuzz.png", data, size);
     uint32_t texture = 0;
     int32_t width = 0;

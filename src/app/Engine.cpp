@@ -20,6 +20,7 @@
 #include "particles/ParticleSys.h"
 #include "physics/PhysicsSys.h"
 #include "platform/Clock.h"
+#include "resources/Resource.h"
 #include "resources/ResourceManager.h"
 #include "scripts/GameLogic.h"
 
@@ -30,6 +31,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <utility>
 
 Engine::Engine()
 {
@@ -112,7 +114,11 @@ void Engine::Initialize()
     if (!StartReplayOrRecording())
         return;
 
+    const bool resourcesStanding = m_shareResources && ResourceManager::HasInstance();
     ResourceManager::Instance();
+    // Counted from this start's clock, as a new sound system would be.
+    if (resourcesStanding && SoundSys::HasInstance())
+        SoundSys::Instance()->ResetPlay();
 
     if (!CreateSystem<WinSys>() || !CreateSystem<GameLogic>() || !CreateSystem<PhysicsSys>() ||
         !CreateSystem<GraphicsSys>() || !CreateSystem<ParticleSys>() || !CreateSystem<SoundSys>() ||
@@ -125,7 +131,10 @@ void Engine::Initialize()
     if (g_launchOptions.physicsDebug)
         PhysicsSys::Instance()->SetDebugDrawing(true);
     HoldBackgroundDecodes(true);
-    ResourceManager::Instance()->LoadResources();
+    if (!resourcesStanding)
+        ResourceManager::Instance()->LoadResources();
+    else
+        ResourceManager::Instance()->Reload(std::exchange(m_staleResources, {}));
     GraphicsSys::Instance()->LoadShaders();
     GraphicsSys::Instance()->Resize();
     ParticleSys::Instance()->LoadShader();
@@ -353,6 +362,8 @@ void Engine::DestroyEditorAndShared()
     LevelEditor::DestroyInstance();
     Serializer::Instance();
     Serializer::DestroyInstance();
+    if (m_shareResources)
+        return;
     ResourceManager::Instance();
     ResourceManager::DestroyInstance();
 }
@@ -365,8 +376,12 @@ void Engine::Shutdown()
     FinishReplayOrRecording();
     FinishBackgroundDecodes();
     std::reverse(m_systems.begin(), m_systems.end());
+    Systems* kept = m_shareResources && SoundSys::HasInstance() ? SoundSys::Instance() : nullptr;
+    if (m_shareResources && FactorySys::HasInstance())
+        FactorySys::Instance()->KeepComponentRegistry();
     for (Systems* system : m_systems)
-        delete system;
+        if (system != kept)
+            delete system;
     m_systems.clear();
     DestroyEditorAndShared();
     if (g_engine == this)

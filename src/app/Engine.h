@@ -8,10 +8,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 class Systems;
+enum class ResourceKind : int32_t;
 namespace replay
 {
 class Player;
@@ -43,6 +45,16 @@ public:
     // One frame of the loop: frame-rate refresh, frame time, fixed steps, system updates.
     void RunFrame();
     void Shutdown();
+    // For a process that starts one engine after another over the same data (a fuzzer):
+    // this engine's shutdown leaves the resource manager, the sound system and the component
+    // registry standing, and
+    // its start takes over standing ones instead of scanning the data again; only the kinds
+    // in `stale` (whose files changed since their scan) are scanned again.
+    void ShareResources(std::set<ResourceKind> stale = {})
+    {
+        m_shareResources = true;
+        m_staleResources = std::move(stale);
+    }
 
     // Start-up stops: no further system is created, and the entry point exits non-zero.
     void FailStartup(const std::string& message);
@@ -94,6 +106,8 @@ private:
 
     std::string m_startupError;
     bool m_shutDown = false;
+    bool m_shareResources = false;
+    std::set<ResourceKind> m_staleResources;
     std::unique_ptr<TimerImplementation> m_frameTimer;
     std::unique_ptr<TimerImplementation> m_rateTimer;
     std::unique_ptr<replay::Recorder> m_recorder;

@@ -21,10 +21,11 @@
 #include "scripts/GameLogic.h"
 #include "scripts/creatures/BirdBehaviour.h"
 
-void ResetEngineState()
+void ResetEngineStateSharingResources()
 {
     FactorySys::DestroyInstance();
-    SoundSys::DestroyInstance();
+    if (SoundSys::HasInstance())
+        SoundSys::Instance()->ResetPlay();
     ParticleSys::DestroyInstance();
     GraphicsSys::DestroyInstance();
     PhysicsSys::DestroyInstance();
@@ -32,8 +33,6 @@ void ResetEngineState()
     WinSys::DestroyInstance();
     LevelEditor::DestroyInstance();
     Serializer::DestroyInstance();
-    ResourceManager::DestroyInstance();
-    ClearComponentRegistry();
     ResetEntityGlobals();
     ResetTagTable();
     ResetEngineFlags();
@@ -43,4 +42,12 @@ void ResetEngineState()
     platform::UseRealClock();
     ReleaseTimeSeed();
     platform::ResetPlatformState();
+}
+
+void ResetEngineState()
+{
+    ResetEngineStateSharingResources();
+    SoundSys::DestroyInstance();
+    ResourceManager::DestroyInstance();
+    ClearComponentRegistry();
 }

@@ -220,6 +220,15 @@ Result System::OpenOutput(int maxChannels)
     return Result::Ok;
 }
 
+Result System::restartChannels()
+{
+    if (!m_mixer)
+        return Result::Uninitialized;
+    if (m_output == OutputType::Device)
+        return Result::Unsupported;
+    return OpenOutput(m_mixer->ChannelCount());
+}
+
 Result System::createSound(const std::string& path, Mode mode, Sound** sound)
 {
     if (!sound)

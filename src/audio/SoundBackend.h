@@ -142,6 +142,10 @@ public:
     // or the last update. Logs the background decodes that failed since the last update.
     Result update();
 
+    // Without an output device (NoSound, Offline): every channel stopped and the clock counted
+    // from now, as init leaves them; the sounds stay. Unsupported on a device.
+    Result restartChannels();
+
     // Mixes the next `frames` interleaved stereo frames into `out` (NoSound and Offline outputs).
     Result render(float* out, int frames);
 

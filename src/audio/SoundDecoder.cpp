@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -25,7 +26,11 @@ constexpr const char* kBrokenVorbis = "the Ogg Vorbis headers are malformed";
 
 std::vector<std::byte> FileHead(const std::string& path)
 {
-    std::vector<std::byte> head(kHeadBytes);
+    // Sized by the file: a short sound does not pay for a mebibyte of zeros.
+    std::error_code error;
+    const uintmax_t fileSize = std::filesystem::file_size(path, error);
+    std::vector<std::byte> head(error ? kHeadBytes
+                                      : static_cast<size_t>(std::min<uintmax_t>(fileSize, kHeadBytes)));
     std::ifstream in(path, std::ios::binary);
     in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));

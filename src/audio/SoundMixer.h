@@ -25,6 +25,8 @@ class Mixer
 public:
     explicit Mixer(int channelCount);
 
+    int ChannelCount() const { return static_cast<int>(m_slots.size()); }
+
     // Starts `data` on the lowest free slot, or on the slot that started longest ago when all are
     // busy. `extraPlays` is -1 for endless looping or the number of repeats after the first play.
     ChannelId Start(std::shared_ptr<const SoundData> data, int extraPlays, bool paused);

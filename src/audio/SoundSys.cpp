@@ -131,6 +131,16 @@ void SoundSys::StopAll()
     ForEachRecord(m_audioComponents, [](SoundChannel& record) { record.Stop(); });
 }
 
+void SoundSys::ResetPlay()
+{
+    m_audioComponents.Clear();
+    m_pausedByPauseAll.clear();
+    m_musicVolume = 1.0f;
+    m_effectsVolume = 1.0f;
+    if (m_system)
+        m_system->restartChannels();
+}
+
 void SoundSys::ScaleVolumes(bool down)
 {
     const float factor = down ? kDuckFactor : 1.0f / kDuckFactor;

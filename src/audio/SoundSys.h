@@ -43,6 +43,9 @@ public:
     void Play(AudioComponent* audio, int loopCount);
     // Stops the channel of every sound of every registered component.
     void StopAll();
+    // Back to what a new sound system holds, its sounds kept: nothing playing or registered,
+    // the default gains (app/EngineState.h, for an engine started after another).
+    void ResetPlay();
     // Multiplies every sound's volume by kDuckFactor (`down`) or by its inverse, and applies it.
     void ScaleVolumes(bool down);
     // Pauses every channel that is playing and not paused (the pause menu); ResumeAll resumes

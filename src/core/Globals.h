@@ -15,6 +15,8 @@
 //   platform/Clock.h); the headless clipboard is kept across resets;
 // - the fixed time seed of a recorded or replayed play (core/TimeSeed.h);
 // - the last save's failure reason (core/SafeReplace.h), per thread;
+// - the editor's font atlas (editor/ImGuiBinding.cpp), made once a process and kept across
+//   resets, since nothing changes it;
 // - the headless glyph metrics of the last font read (graphics/GlyphCache.cpp), kept across
 //   resets while the font file stays the same;
 // - the count of live sprite textures (graphics/Spritesheet.cpp), kept across resets like

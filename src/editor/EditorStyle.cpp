@@ -12,14 +12,16 @@ ImVec4 Rgba(int r, int g, int b, float alpha)
 }
 } // namespace
 
-void ApplyEditorStyle()
+void AddEditorFont(ImFontAtlas& fonts)
 {
-    ImGuiIO& io = ImGui::GetIO();
     ImFontConfig font;
     font.SizePixels = kFontPixels;
-    io.Fonts->Clear();
-    io.Fonts->AddFontDefault(&font);
+    fonts.Clear();
+    fonts.AddFontDefault(&font);
+}
 
+void ApplyEditorStyle()
+{
     ImGui::StyleColorsDark();
     ImGuiStyle& style = ImGui::GetStyle();
     style.WindowPadding = ImVec2(8.0f, 6.0f);

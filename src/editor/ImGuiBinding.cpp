@@ -69,6 +69,19 @@ bool ModifierDown(int vk, int left, int right)
 {
     return Held(vk) || editor_input::Down(vk) || editor_input::Down(left) || editor_input::Down(right);
 }
+
+// One atlas for the process: the font is unpacked and laid out once, not by every editor (one
+// is made at every start of the engine). Never freed; an editor's context only borrows it.
+ImFontAtlas* SharedFonts()
+{
+    static ImFontAtlas* const fonts = []
+    {
+        auto* atlas = new ImFontAtlas();
+        AddEditorFont(*atlas);
+        return atlas;
+    }();
+    return fonts;
+}
 } // namespace
 
 bool Initialized()
@@ -81,7 +94,7 @@ void Init()
     if (Initialized())
         return;
     IMGUI_CHECKVERSION();
-    g_context = ImGui::CreateContext();
+    g_context = ImGui::CreateContext(SharedFonts());
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr; // window layout is fixed by the editor, not remembered
     io.LogFilename = nullptr;

@@ -153,7 +153,7 @@ void PropertiesPanel::AddRemoveRows(LevelEditor& editor, Entity& entity)
             RequestPopup(code);
 
     // Entity keeps "No Components" in the list while it holds none; there is nothing to remove then.
-    const NameList& present = entity.m_presentComponents;
+    const NameList& present = entity.PresentComponents();
     const bool holdsAny = !entity.m_components.empty() || !entity.m_scripts.empty();
     int& toRemove = sections::Picked("##comptorm", present.m_names.size());
     rows::Combo("Component to Rm ", "##comptorm", toRemove, present);

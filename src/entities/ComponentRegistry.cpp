@@ -7,6 +7,8 @@ ComponentRegistry g_componentRegistry;
 
 namespace
 {
+bool s_filled = false;
+
 std::vector<ComponentSet>& AddedSets()
 {
     static std::vector<ComponentSet> sets;
@@ -19,6 +21,7 @@ void RegisterAllComponents()
     RegisterEngineComponents();
     for (ComponentSet registerSet : AddedSets())
         registerSet();
+    s_filled = true;
 }
 
 void AddComponentSet(ComponentSet registerSet)
@@ -45,4 +48,10 @@ const GameComponent* FindPrototype(const std::string& typeName)
 void ClearComponentRegistry()
 {
     g_componentRegistry.clear();
+    s_filled = false;
+}
+
+bool ComponentRegistryFilled()
+{
+    return s_filled;
 }

@@ -41,3 +41,6 @@ void AddComponentSet(ComponentSet registerSet);
 
 // Empties the registry (factory destruction, test reset).
 void ClearComponentRegistry();
+// True from RegisterAllComponents to the next ClearComponentRegistry: a factory created while
+// the registry stands full (after an engine that shared its resources) enters nothing again.
+bool ComponentRegistryFilled();

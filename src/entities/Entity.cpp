@@ -226,6 +226,27 @@ void Entity::DestroyComponents()
 
 void Entity::RefreshComponentLists()
 {
+    m_componentListsStale = true;
+    m_hasScripts = !m_scripts.empty();
+}
+
+const NameList& Entity::AddableComponents() const
+{
+    BuildComponentLists();
+    return m_addableComponents;
+}
+
+const NameList& Entity::PresentComponents() const
+{
+    BuildComponentLists();
+    return m_presentComponents;
+}
+
+void Entity::BuildComponentLists() const
+{
+    if (!m_componentListsStale)
+        return;
+    m_componentListsStale = false;
     m_addableComponents.Clear();
     m_presentComponents.Clear();
     if (m_components.empty() && m_scripts.empty())
@@ -233,18 +254,15 @@ void Entity::RefreshComponentLists()
         m_presentComponents.Add("No Components");
         for (const auto& [typeName, prototype] : g_componentRegistry)
             m_addableComponents.Add(typeName);
+        return;
     }
-    else
-    {
-        for (const auto& [typeName, prototype] : g_componentRegistry)
-            if (typeName != "collision mesh" && typeName != "script" && !GetComponent(typeName))
-                m_addableComponents.Add(typeName);
-        for (const auto& [typeName, component] : m_components)
-            m_presentComponents.Add(component->m_typeName);
-        for (const auto& [typeName, script] : m_scripts)
-            m_presentComponents.Add(script->m_typeName);
-    }
-    m_hasScripts = !m_scripts.empty();
+    for (const auto& [typeName, prototype] : g_componentRegistry)
+        if (typeName != "collision mesh" && typeName != "script" && !GetComponent(typeName))
+            m_addableComponents.Add(typeName);
+    for (const auto& [typeName, component] : m_components)
+        m_presentComponents.Add(component->m_typeName);
+    for (const auto& [typeName, script] : m_scripts)
+        m_presentComponents.Add(script->m_typeName);
 }
 
 int Entity::Depth() const

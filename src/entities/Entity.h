@@ -93,8 +93,14 @@ public:
     template <class T> T* GetComponent() const { return GetComponent<T>(T::kTypeName); }
     // Unregisters (when attached) and destroys every component, then every script.
     void DestroyComponents();
-    // Rebuilds the addable and present name lists and m_hasScripts.
+    // Sets m_hasScripts, and has the addable and present name lists rebuilt when next asked
+    // for: an entity read from a file gains its components one by one, and the editor looks
+    // at few of them.
     void RefreshComponentLists();
+    // Registry names this entity could still add.
+    const NameList& AddableComponents() const;
+    // Type names held, or "No Components".
+    const NameList& PresentComponents() const;
 
     // Links `child` under this entity. Refused (false) when child is this entity, is
     // already linked here, is an ancestor of this entity, or the family would grow
@@ -131,8 +137,6 @@ public:
     Entity* m_parent = nullptr;
     std::string m_tag = "None";
     Vec3 m_respawnPoint{};
-    NameList m_addableComponents;    // registry names this entity could still add
-    NameList m_presentComponents;    // type names held, or "No Components"
     std::vector<Entity*> m_children; // not owned: each child is an entity of the factory too
     bool m_attached = false;
     bool m_active = true; // not saved
@@ -156,6 +160,7 @@ public:
     std::vector<UnknownComponent> m_unknownComponents;
 
 private:
+    void BuildComponentLists() const;
     void WriteElement(pugi::xml_node parent, const char* containerName) const;
     // Name, flags and components; returns the children's container element (or null).
     pugi::xml_node ReadHeaderAndComponents(pugi::xml_node element);
@@ -163,4 +168,9 @@ private:
     void ReadChildren(pugi::xml_node container, bool attach, int depth);
     void JoinFactoryList();
     int SubtreeHeight() const;
+
+    // Built when asked for (AddableComponents, PresentComponents).
+    mutable NameList m_addableComponents;
+    mutable NameList m_presentComponents;
+    mutable bool m_componentListsStale = true;
 };

@@ -35,7 +35,8 @@ void FactorySys::RemoveTableClearer(const void* owner)
 
 FactorySys::FactorySys() : Systems("FactorySys")
 {
-    RegisterAllComponents();
+    if (!ComponentRegistryFilled())
+        RegisterAllComponents();
     if (EngineConfigured())
         m_tagFilePath = TagFilePath();
     LoadTags();
@@ -44,7 +45,8 @@ FactorySys::FactorySys() : Systems("FactorySys")
 FactorySys::~FactorySys()
 {
     Clear(false);
-    ClearComponentRegistry();
+    if (!m_keepRegistry)
+        ClearComponentRegistry();
     SaveChangedTags();
     Log("FactorySys::Dtor::Success");
 }

@@ -19,6 +19,8 @@ class FactorySys : public Systems, public SingleInstance<FactorySys>
 public:
     // Writes the tag file back after clearing every entity and emptying the registry.
     ~FactorySys() override;
+    // The registry outlives this factory, for the next one (Engine::ShareResources).
+    void KeepComponentRegistry() { m_keepRegistry = true; }
     // Does nothing.
     void Update(double dt) override;
 
@@ -95,4 +97,6 @@ private:
     FactorySys();
 
     void InstantiateChildren(const Entity& source, Entity* copy);
+
+    bool m_keepRegistry = false;
 };

@@ -101,8 +101,19 @@ const std::vector<IndexPair>& BroadPhase::FindPairs(std::span<const SweepBox> bo
         m_gridStepsLeft -= m_gridStepsLeft > 0;
     else
     {
+        // Boxes the grid cannot take are swept as long as the grid would have had them, before
+        // the sweep is judged again.
+        if (grid)
+        {
+            m_gridStepsLeft = 0;
+            m_sweepStepsLeft = m_gridRun;
+        }
         SortByLowX(boxes);
-        JudgeSweep(Sweep());
+        const size_t candidates = Sweep();
+        if (m_sweepStepsLeft > 0)
+            --m_sweepStepsLeft;
+        else
+            JudgeSweep(candidates);
     }
     PairAnywhere(boxes);
     SortPairs(static_cast<uint32_t>(boxes.size()));
@@ -310,9 +321,16 @@ void BroadPhase::FillCells()
     m_members.resize(entries);
     size_t entry = 0;
     for (uint32_t position = 0; position < m_ranges.size(); ++position)
-        if (!m_ranges[position].large)
-            for (int64_t n = m_ranges[position].Cells(); n > 0; --n)
-                m_members[m_counts[m_entryCells[entry++]]++] = position;
+    {
+        const CellRange& range = m_ranges[position];
+        if (range.large)
+            continue;
+        const Interval& box = m_sorted[position];
+        const Member member{box.lowX,  box.highX,  box.lowY,   box.highY,
+                            box.index, range.lowX, range.lowY, box.fixed};
+        for (int64_t n = range.Cells(); n > 0; --n)
+            m_members[m_counts[m_entryCells[entry++]]++] = member;
+    }
 }
 
 // Two boxes sharing several cells meet in each: only the cell of their overlap's lower left
@@ -326,14 +344,13 @@ void BroadPhase::PairWithinCells()
         const uint32_t end = m_cellStart[cell + 1];
         for (uint32_t a = m_cellStart[cell]; a < end; ++a)
         {
-            const Interval& first = m_sorted[m_members[a]];
-            const CellRange& firstCells = m_ranges[m_members[a]];
+            const Member& first = m_members[a];
             for (uint32_t b = a + 1; b < end; ++b)
             {
-                const Interval& second = m_sorted[m_members[b]];
-                const CellRange& secondCells = m_ranges[m_members[b]];
-                if ((first.fixed && second.fixed) || std::max(firstCells.lowX, secondCells.lowX) != cellX ||
-                    std::max(firstCells.lowY, secondCells.lowY) != cellY || !Overlap(first, second))
+                const Member& second = m_members[b];
+                if ((first.fixed && second.fixed) || !Overlap(first, second) ||
+                    std::max(first.lowCellX, second.lowCellX) != cellX ||
+                    std::max(first.lowCellY, second.lowCellY) != cellY)
                     continue;
                 m_pairs.push_back(Ordered(first.index, second.index));
             }

@@ -101,8 +101,9 @@ private:
     std::vector<IndexPair> m_scratch;
     std::vector<uint32_t> m_counts;
     bool m_usedGrid = false;
-    uint32_t m_gridRun = 0;       // steps the grid was last given
-    uint32_t m_gridStepsLeft = 0; // of those
+    uint32_t m_gridRun = 0;        // steps the grid was last given
+    uint32_t m_gridStepsLeft = 0;  // of those
+    uint32_t m_sweepStepsLeft = 0; // swept without judging, after the grid could not take the boxes
 
     // The grid, rebuilt every step: m_sorted's boxes (in index order here) and their cells,
     // the boxes too large for it, the occupied cells by a hash of their coordinates, and
@@ -118,5 +119,17 @@ private:
     std::vector<uint64_t> m_cellKeys;  // by cell number
     std::vector<uint32_t> m_cellStart;
     std::vector<uint32_t> m_entryCells; // the cell of every (box, cell), box by box
-    std::vector<uint32_t> m_members;    // positions in m_sorted, grouped by cell
+    // A box as each of its cells holds it, so that a cell's pairs are found in one run of memory.
+    struct Member
+    {
+        double lowX;
+        double highX;
+        double lowY;
+        double highY;
+        uint32_t index;
+        int32_t lowCellX; // its first cell on each axis
+        int32_t lowCellY;
+        bool fixed;
+    };
+    std::vector<Member> m_members; // grouped by cell
 };

@@ -227,6 +227,14 @@ void ResourceManager::LoadArchetypeFile(const std::string& stem, const std::stri
     serializer->Document().reset();
 }
 
+void ResourceManager::Reload(const std::set<ResourceKind>& kinds)
+{
+    for (ResourceKind kind : {ResourceKind::Audio, ResourceKind::Shader, ResourceKind::Sprite,
+                              ResourceKind::Animation, ResourceKind::Archetype, ResourceKind::LevelFile})
+        if (kinds.contains(kind))
+            Reload(kind);
+}
+
 void ResourceManager::Reload(ResourceKind kind)
 {
     // Each new resource rebuilds its name list, but an emptied directory makes none: the

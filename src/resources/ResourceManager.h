@@ -46,6 +46,10 @@ public:
     // Each empties its registry (and name list) and scans the kind's directory again. The
     // replaced sounds and textures are freed as their last holder lets go (at once when
     // only the registry held them).
+    void Reload(ResourceKind kind);
+    // Reloads each of `kinds` in the order of the first scan (archetype templates look up
+    // the other kinds).
+    void Reload(const std::set<ResourceKind>& kinds);
     void ReloadAudio() { Reload(ResourceKind::Audio); }
     void ReloadShaders() { Reload(ResourceKind::Shader); }
     void ReloadSprites() { Reload(ResourceKind::Sprite); }
@@ -142,7 +146,6 @@ private:
     void LoadFile(ResourceKind kind, const std::filesystem::path& file);
     // Registers the file only when its document has a top-level "archetype".
     void LoadArchetypeFile(const std::string& stem, const std::string& path);
-    void Reload(ResourceKind kind);
     // The kind's user directory, then its shipped one.
     void LoadKind(ResourceKind kind);
     bool IsRegistered(ResourceKind kind, const std::string& key) const;

@@ -151,13 +151,13 @@ TEST_F(EntityTest, NameListsForTheEditor)
     std::vector<std::string> everyName;
     for (const auto& [name, prototype] : g_componentRegistry)
         everyName.push_back(name);
-    EXPECT_EQ(entity.m_presentComponents.m_names, std::vector<std::string>{"No Components"});
-    EXPECT_EQ(entity.m_addableComponents.m_names, everyName);
+    EXPECT_EQ(entity.PresentComponents().m_names, std::vector<std::string>{"No Components"});
+    EXPECT_EQ(entity.AddableComponents().m_names, everyName);
 
     entity.AddComponent("transform");
     entity.AddComponent("playercontroller");
     entity.AddComponent("collision mesh");
-    EXPECT_EQ(entity.m_presentComponents.m_names,
+    EXPECT_EQ(entity.PresentComponents().m_names,
               (std::vector<std::string>{"AABB collider", "rigidbody", "transform", "playercontroller"}));
     // Every other registry name stays addable (the registry grows with the game's classes).
     std::vector<std::string> stillAddable;
@@ -165,9 +165,9 @@ TEST_F(EntityTest, NameListsForTheEditor)
         if (name != "transform" && name != "playercontroller" && name != "collision mesh" &&
             name != "rigidbody")
             stillAddable.push_back(name);
-    EXPECT_EQ(entity.m_addableComponents.m_names, stillAddable);
+    EXPECT_EQ(entity.AddableComponents().m_names, stillAddable);
     EXPECT_NE(std::find(stillAddable.begin(), stillAddable.end(), "AABB collider"), stillAddable.end());
-    EXPECT_EQ(entity.m_presentComponents.m_combo,
+    EXPECT_EQ(entity.PresentComponents().m_combo,
               std::string("AABB collider\0rigidbody\0transform\0playercontroller\0", 51));
 }
 
@@ -303,7 +303,7 @@ TEST_F(EntityTest, CopyClonesComponentsForTheNewOwner)
     EXPECT_EQ(transform->m_owner, &copy);
     EXPECT_EQ(transform->GetPosition(), (Vec3{5.0f, 6.0f, 0.0f}));
     EXPECT_EQ(copy.GetComponent("playercontroller")->m_owner, &copy);
-    EXPECT_EQ(copy.m_presentComponents.m_names, source->m_presentComponents.m_names);
+    EXPECT_EQ(copy.PresentComponents().m_names, source->PresentComponents().m_names);
 }
 
 TEST_F(EntityTest, CopyWithChildrenEitherBuildsADetachedFamilyOrListsTheCopies)

@@ -151,7 +151,7 @@ TEST_F(LevelFileTest, ReaderToleratesOddlyShapedEntities)
     EXPECT_EQ(torchy->m_tag, "Torchy");
     EXPECT_TRUE(torchy->m_persistant);
     EXPECT_FALSE(torchy->m_player);
-    EXPECT_EQ(torchy->m_presentComponents.m_names, std::vector<std::string>{"transform"});
+    EXPECT_EQ(torchy->PresentComponents().m_names, std::vector<std::string>{"transform"});
     EXPECT_EQ(PositionOf("Torchy"), (Vec3{1.0f, 2.0f, 0.0f}));
     EXPECT_EQ(PositionOf("Kid"), (Vec3{2.0f, 2.0f, 0.0f}));
     EXPECT_EQ(PositionOf("Grandkid"), (Vec3{2.0f, 2.0f, 0.0f}));

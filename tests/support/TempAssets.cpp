@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <utility>
 
 namespace test
 {
@@ -46,8 +47,12 @@ std::filesystem::path MakeUniqueDirectory()
 }
 } // namespace
 
-TempAssets::TempAssets() : m_root(MakeUniqueDirectory()), m_previous(std::filesystem::current_path())
+TempAssets::TempAssets() : TempAssets(MakeUniqueDirectory()) {}
+
+TempAssets::TempAssets(std::filesystem::path root)
+    : m_root(std::move(root)), m_previous(std::filesystem::current_path())
 {
+    std::filesystem::create_directories(m_root);
     Write("Assets/Configurations/EngineConfig.xml", kEngineConfig);
     Write("Assets/Configurations/WinConfig.xml", kWinConfig);
     Write("Assets/Data/Levels/Empty.xml", "<?xml version=\"1.0\"?>\n<scene />\n");

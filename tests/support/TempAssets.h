@@ -15,11 +15,16 @@ class TempAssets
 {
 public:
     TempAssets();
+    // The same tree at `root`, a folder that must not exist yet (a process that makes one
+    // tree after another under one name, so that the environment values repeat).
+    explicit TempAssets(std::filesystem::path root);
     ~TempAssets();
     TempAssets(const TempAssets&) = delete;
     TempAssets& operator=(const TempAssets&) = delete;
 
     const std::filesystem::path& Root() const { return m_root; }
+    // The working directory before this object made the root the working directory.
+    const std::filesystem::path& Previous() const { return m_previous; }
     // The player's data folder (what UserDataDir() gives while the object lives).
     std::filesystem::path UserData() const { return m_root / "user/data/tolvara"; }
     // Writes `text` to the file at `relative` below the root, creating folders.
