@@ -57,15 +57,22 @@ const char* const kBystanderText = "not to be written";
 // One folder for the whole run, emptied before each input: the save touches nothing else.
 const fs::path& Folder()
 {
-    static const fs::path folder = []
+    // Never destroyed, so that it is still there when the process removes it at exit.
+    static const fs::path* const folder = []
     {
         const char* base = std::getenv("TMPDIR");
         std::string pattern = std::string(base && *base ? base : "/tmp") + "/safe_replace.XXXXXX";
         if (!::mkdtemp(pattern.data()))
             Fail("no temporary folder");
-        return fs::path(pattern);
+        std::atexit(
+            []
+            {
+                std::error_code error;
+                fs::remove_all(Folder(), error);
+            });
+        return new fs::path(pattern);
     }();
-    return folder;
+    return *folder;
 }
 
 std::string Read(const fs::path& path)

@@ -12,15 +12,6 @@ constexpr std::array<float, 16> kScreenQuad = {
     1.0f, 1.0f, 1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 0.0f, -1.0f, -1.0f, 0.0f, 0.0f, -1.0f, 1.0f, 0.0f, 1.0f,
 };
 
-// x, y, z, r, g, b, a, u, v per corner.
-constexpr std::array<float, 36> kSpriteQuad = {
-    0.5f,  0.5f,  0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, //
-    0.5f,  -0.5f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, //
-    -0.5f, -0.5f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, //
-    -0.5f, 0.5f,  0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f,
-};
-constexpr std::array<uint32_t, 6> kSpriteQuadIndices = {0, 1, 3, 1, 2, 3};
-
 constexpr std::array<float, 14> kLine = {
     0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f,
 };
@@ -84,12 +75,12 @@ void Geometry::Create()
     Attribute(0, 2, 4 * sizeof(float), 0);
     Attribute(1, 2, 4 * sizeof(float), 2 * sizeof(float));
 
-    spriteQuad = Upload(kSpriteQuad.data(), sizeof(kSpriteQuad), GL_STATIC_DRAW);
+    spriteQuad = Upload(kSpriteQuadVertices.data(), sizeof(kSpriteQuadVertices), GL_STATIC_DRAW);
     glGenBuffers(1, &spriteQuad.ebo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteQuad.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(kSpriteQuadIndices), kSpriteQuadIndices.data(),
                  GL_STATIC_DRAW);
-    constexpr GLsizei spriteStride = 9 * sizeof(float);
+    constexpr GLsizei spriteStride = kSpriteQuadStride * sizeof(float);
     Attribute(0, 3, spriteStride, 0);
     Attribute(1, 4, spriteStride, 3 * sizeof(float));
     Attribute(2, 2, spriteStride, 7 * sizeof(float));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // One vertex array with its vertex buffer and, for the sprite quad, its index buffer.
@@ -11,6 +12,16 @@ struct Mesh
 
     void Bind() const;
 };
+
+// The sprite quad: x, y, z, r, g, b, a, u, v per corner, and its two triangles.
+inline constexpr int kSpriteQuadStride = 9;
+inline constexpr std::array<float, 4 * kSpriteQuadStride> kSpriteQuadVertices = {
+    0.5f,  0.5f,  0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, //
+    0.5f,  -0.5f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, //
+    -0.5f, -0.5f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, //
+    -0.5f, 0.5f,  0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f,
+};
+inline constexpr std::array<uint32_t, 6> kSpriteQuadIndices = {0, 1, 3, 1, 2, 3};
 
 // The renderer's fixed geometry, uploaded once (the glyph quad is refilled per glyph):
 // - screen quad: x, y, u, v covering clip space, a triangle fan of 4;

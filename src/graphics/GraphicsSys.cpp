@@ -42,6 +42,36 @@ constexpr const char* kDefaultAnimation = "Default";
 constexpr const char* kFadingShader = "Fading";
 constexpr const char* kGreyscaleShader = "Greyscale";
 
+// The vertex program places the unit quad with trans and projview and picks the cell with texMat,
+// as the instanced one does and as the bands are worked out.
+bool PlacesAsInstanced(const std::string& vertex)
+{
+    return vertex.find("gl_Position = projview * trans * vec4(position, 1.0);") != std::string::npos &&
+           vertex.find("cellCoord = (texMat * vec4(texCoord, 0.0, 1.0)).xy;") != std::string::npos;
+}
+
+// The fragment program's alpha is the sheet texel's times the tint's "a", as in the game's own sprite
+// programs: a transparent texel then changes nothing and an opaque one under an opaque tint
+// covers. Anything else written (a discard, a second colour) is taken as not so.
+bool AlphaIsSheetTimesTint(const std::string& fragment)
+{
+    const auto count = [&fragment](const std::string& text)
+    {
+        size_t n = 0;
+        for (size_t at = fragment.find(text); at != std::string::npos; at = fragment.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    if (count("fragColour") != 2 || count("discard") != 0 || count("texture(") != 1)
+        return false;
+    const bool plain = count("fragColour = texture(sheet, cellCoord) * vec4(r, g, b, a);") == 1;
+    const bool keepsTexel = count("vec4 texel = texture(sheet, cellCoord)") == 1 &&
+                            (count("fragColour = vec4(vec3(grey), texel.a) * vec4(r, g, b, a);") == 1 ||
+                             (count("vec4 texel = texture(sheet, cellCoord) * vec4(r, g, b, a);") == 1 &&
+                              count("fragColour = vec4(texel.rgb * light, texel.a);") == 1));
+    return plain || keepsTexel;
+}
+
 platform::NativeWindow* GameWindow()
 {
     return TheApp().NativeWindow();
@@ -184,6 +214,7 @@ void GraphicsSys::ReleaseResources()
         m_sceneTarget.Release();
         m_maskTarget.Release();
         m_maskCurrent = false;
+        m_sheetCovers.Clear();
         m_batch.Release();
         m_geometry.Release();
     }
@@ -211,6 +242,7 @@ void GraphicsSys::LoadShaders()
     ResourceManager* resources = ResourceManager::Instance();
     // Keyed by program name, which GL may hand out again once the old programs are gone.
     m_instanced.clear();
+    m_bandSafePrograms.clear();
     m_shaderStamp = NextChangeStamp();
     for (const Program& program : programs)
     {
@@ -228,7 +260,12 @@ void GraphicsSys::LoadShaders()
         if (m_hasGL)
             *program.target = Shader(vertex->m_source, fragment->m_source);
         if (m_hasGL && program.sprites)
+        {
             LoadInstancedShader(*program.target, vertex->m_source, fragment->m_source);
+            if (!program.target->Empty() && PlacesAsInstanced(vertex->m_source) &&
+                AlphaIsSheetTimesTint(fragment->m_source))
+                m_bandSafePrograms.insert(program.target->m_program);
+        }
     }
 }
 
@@ -237,11 +274,8 @@ void GraphicsSys::LoadInstancedShader(const Shader& plain, const std::string& ve
 {
     // Only a vertex program that places and picks the cell as the instanced one does: another would
     // draw other pixels, so its sprites keep one draw each.
-    const bool placesAsInstanced =
-        vertex.find("gl_Position = projview * trans * vec4(position, 1.0);") != std::string::npos &&
-        vertex.find("cellCoord = (texMat * vec4(texCoord, 0.0, 1.0)).xy;") != std::string::npos;
     const std::string instancedFragment = SpriteBatch::InstancedFragmentSource(fragment);
-    if (plain.Empty() || !placesAsInstanced || instancedFragment.empty())
+    if (plain.Empty() || !PlacesAsInstanced(vertex) || instancedFragment.empty())
         return;
     Shader instanced(SpriteBatch::InstancedVertexSource(), instancedFragment);
     if (!instanced.Empty())
@@ -311,7 +345,9 @@ void GraphicsSys::Update(double dt)
     const Camera* camera = DrawingCamera();
     m_spritesDrawn = 0;
     m_spriteDrawCalls = 0;
+    m_spritesInBands = 0;
     m_batch.ResetCounts();
+    m_batch.m_lists = m_listSprites;
     const bool direct = m_hasGL && m_directWhenPlain && CompositeChangesNothing();
     m_composited = m_hasGL && !direct;
     const bool timed = m_timePasses && m_hasGL;
@@ -328,6 +364,7 @@ void GraphicsSys::Update(double dt)
     };
     if (timed)
         m_passTimes = PassTimes{};
+    PlanBands(FrameFor(camera, dt));
     if (m_hasGL)
         BeginScene(direct);
     mark(m_passTimes.clear);
@@ -344,9 +381,7 @@ void GraphicsSys::Update(double dt)
     if (m_debugListDraw)
         m_debugListDraw();
     mark(m_passTimes.highLayers);
-    if (direct)
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    else
+    if (!direct)
     {
         MaskPass();
         mark(m_passTimes.mask);
@@ -386,10 +421,9 @@ void GraphicsSys::BeginScene(bool direct)
         m_sceneTarget.Bind();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    // The composite writes opaque alpha; drawn straight onto the window, the scene leaves the
-    // cleared alpha as it is. No blend factor reads the target's alpha, so colours are the same.
-    if (direct)
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    // The composite writes opaque alpha. Drawn straight onto the window the scene keeps the
+    // cleared one: blending over an alpha of one gives one, and what is drawn without blending is
+    // opaque. No blend factor reads the target's alpha, so colours are the same either way.
 }
 
 const Camera* GraphicsSys::DrawingCamera()
@@ -407,7 +441,7 @@ const Camera* GraphicsSys::DrawingCamera()
     return nullptr;
 }
 
-void GraphicsSys::DrawLayers(bool overParticles, const Camera* camera, double dt)
+GraphicsSys::SpriteFrame GraphicsSys::FrameFor(const Camera* camera, double dt) const
 {
     // What every sprite of the walk reads from the camera and the editor, found once.
     SpriteFrame frame;
@@ -419,6 +453,12 @@ void GraphicsSys::DrawLayers(bool overParticles, const Camera* camera, double dt
     }
     frame.selected = m_editorSelection ? m_editorSelection() : nullptr;
     frame.dt = dt;
+    return frame;
+}
+
+void GraphicsSys::DrawLayers(bool overParticles, const Camera* camera, double dt)
+{
+    const SpriteFrame frame = FrameFor(camera, dt);
     const auto first = overParticles ? m_layers.lower_bound(kParticleLayer) : m_layers.begin();
     const auto last = overParticles ? m_layers.end() : m_layers.lower_bound(kParticleLayer);
     for (auto layer = first; layer != last; ++layer)
@@ -568,30 +608,37 @@ void GraphicsSys::DrawSprite(SpriteComponent& sprite, const SpriteFrame& frame)
         return;
     }
     const TransformComponent* transform = SpriteTransform(sprite);
-    const Camera* camera = frame.camera;
-    const bool visible =
-        camera && transform &&
-        render_math::SpriteInView(transform->m_position, transform->m_scale, frame.cameraPosition,
-                                  camera->m_width, camera->m_height, camera->m_Scale);
-    if (visible && sprite.m_owner->m_active && sprite.m_enabled && !sprite.m_onMask)
+    if (ShownThisFrame(sprite, transform, frame))
     {
         ++m_spritesDrawn;
         if (m_quadRecorder)
             RecordSprite(sprite, transform->m_model, frame.projView);
-        if (instanced)
+        const bool inBands = DrawSpriteInBands(sprite, shader, *transform, frame.projView);
+        if (!inBands && instanced)
         {
             const Colour& c = sprite.m_colour;
             m_batch.Add(
                 *instanced, texture, frame.projView,
                 {transform->m_model, texMat, {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}});
         }
-        else if (m_hasGL)
+        else if (!inBands && m_hasGL)
             DrawSpritePlain(sprite, shader, *transform, frame.projView);
     }
     if (sprite.AnimationStepAllowed(frame.selected))
         sprite.StepAnimation(static_cast<float>(frame.dt));
     if (m_hasGL && !instanced)
         UnbindAll();
+}
+
+bool GraphicsSys::ShownThisFrame(const SpriteComponent& sprite, const TransformComponent* transform,
+                                 const SpriteFrame& frame)
+{
+    const Camera* camera = frame.camera;
+    const bool visible =
+        camera && transform &&
+        render_math::SpriteInView(transform->m_position, transform->m_scale, frame.cameraPosition,
+                                  camera->m_width, camera->m_height, camera->m_Scale);
+    return visible && sprite.m_owner->m_active && sprite.m_enabled && !sprite.m_onMask;
 }
 
 void GraphicsSys::RecordSprite(SpriteComponent& sprite, const Mat4& model, const Mat4& projView)
@@ -628,6 +675,174 @@ void GraphicsSys::DrawSpritePlain(SpriteComponent& sprite, const Shader& shader,
     shader.SetTint(sprite.m_colour);
     glDrawElements(GL_TRIANGLES, Geometry::kSpriteIndices, GL_UNSIGNED_INT, nullptr);
     ++m_spriteDrawCalls;
+}
+
+namespace
+{
+// A smaller sprite gains less from bands than it loses by leaving its batch. Clip space is two
+// units across the target each way; the diagonals alone give the share of an axis-aligned sprite
+// (the only kind drawn in bands), before any matrix product.
+bool LargeEnoughForBands(const TransformComponent& transform, const Mat4& projView)
+{
+    constexpr float kLeastShareOfTarget = 1.0f / 8.0f;
+    using mat4::At;
+    const float share = std::abs(At(projView, 0, 0) * At(projView, 1, 1) * At(transform.m_model, 0, 0) *
+                                 At(transform.m_model, 1, 1)) *
+                        0.25f;
+    return share >= kLeastShareOfTarget;
+}
+} // namespace
+
+bool GraphicsSys::PlanSprite(SpriteComponent& sprite, const Shader& shader,
+                             const TransformComponent& transform, const Mat4& projView, BandPlan& plan)
+{
+    if (!m_drawInBands || !m_hasGL || !m_targetsSized || !m_bandSafePrograms.count(shader.m_program))
+        return false;
+    using mat4::At;
+    if (!LargeEnoughForBands(transform, projView))
+        return false;
+    const Mat4 placed = mat4::Multiply(projView, transform.m_model);
+    // Axis-aligned and without perspective: clip y follows the quad's local y alone.
+    const bool alongAxes = At(placed, 1, 0) == 0.0f && At(placed, 0, 1) == 0.0f && At(placed, 0, 3) == 0.0f &&
+                           At(placed, 1, 3) == 0.0f && At(placed, 3, 3) == 1.0f;
+    if (!alongAxes)
+        return false;
+    Mat4& texMat = plan.texMat;
+    uint32_t& texture = plan.texture;
+    if (!ResolveSpriteCell(sprite, texMat, texture) || At(texMat, 1, 0) != 0.0f || At(texMat, 0, 1) != 0.0f)
+        return false;
+    // The cell's texel rectangle, from where texMat takes the quad's corners.
+    const float u0 = At(texMat, 3, 0), u1 = u0 + At(texMat, 0, 0);
+    const float v0 = At(texMat, 3, 1), v1 = v0 + At(texMat, 1, 1);
+    const sheet_cover::AlphaCounts& counts = m_sheetCovers.Counts(texture);
+    if (counts.Empty())
+        return false;
+    const int sheetWidth = counts.Width();
+    const int sheetHeight = counts.Height();
+    const int left = static_cast<int>(std::floor(std::min(u0, u1) * sheetWidth));
+    const int right = static_cast<int>(std::ceil(std::max(u0, u1) * sheetWidth));
+    const int top = static_cast<int>(std::floor(std::min(v0, v1) * sheetHeight));
+    const int bottom = static_cast<int>(std::ceil(std::max(v0, v1) * sheetHeight));
+    const sheet_cover::RowMapping mapping{At(placed, 1, 1), At(placed, 3, 1), At(texMat, 1, 1),
+                                          At(texMat, 3, 1)};
+    const float width = static_cast<float>(m_width);
+    // The quad's window columns, and the texel column a window x samples.
+    const float x0 = (At(placed, 3, 0) - 0.5f * std::abs(At(placed, 0, 0)) + 1.0f) * 0.5f * width;
+    const float x1 = (At(placed, 3, 0) + 0.5f * std::abs(At(placed, 0, 0)) + 1.0f) * 0.5f * width;
+    const auto texelAt = [&](float x)
+    {
+        const float local = ((x * 2.0f / width - 1.0f) - At(placed, 3, 0)) / At(placed, 0, 0);
+        return (At(texMat, 0, 0) * (local + 0.5f) + At(texMat, 3, 0)) * static_cast<float>(sheetWidth);
+    };
+    // Strips of columns, each with the covers of the texel columns it samples (a column of margin
+    // each way), so that a silhouette's rows split into narrower mixed parts.
+    constexpr int kStripColumns = 128;
+    const int first = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+    const int last = std::min(static_cast<int>(m_width), static_cast<int>(std::ceil(x1)) + 1);
+    const std::vector<int> sampled =
+        sheet_cover::SampledRows(mapping, static_cast<int>(m_height), sheetHeight, top, bottom - top);
+    bool gains = false;
+    plan.strips.clear();
+    for (int from = first; from < last; from = (from / kStripColumns + 1) * kStripColumns)
+    {
+        const int to = std::min(last, (from / kStripColumns + 1) * kStripColumns);
+        const float a = texelAt(static_cast<float>(from - 1));
+        const float b = texelAt(static_cast<float>(to + 1));
+        int stripLeft = std::max(left, static_cast<int>(std::floor(std::min(a, b))));
+        int stripRight = std::min(right, static_cast<int>(std::floor(std::max(a, b))) + 1);
+        if (!(stripLeft < stripRight))
+        {
+            stripLeft = left;
+            stripRight = right;
+        }
+        BandPlan::Strip strip{from, to, {}};
+        strip.bands = sheet_cover::WindowBands(sampled, counts.RowCovers(stripLeft, stripRight, top, bottom));
+        gains = gains || std::any_of(strip.bands.begin(), strip.bands.end(),
+                                     [](const sheet_cover::Band& band)
+                                     { return band.cover != sheet_cover::Cover::Mixed; });
+        plan.strips.push_back(std::move(strip));
+    }
+    if (!gains)
+        return false;
+    // The columns whose pixel centres lie well inside the quad.
+    plan.left = static_cast<int>(std::ceil(x0)) + 1;
+    plan.right = static_cast<int>(std::floor(x1)) - 1;
+    plan.sprite = &sprite;
+    return true;
+}
+
+void GraphicsSys::PlanBands(const SpriteFrame& frame)
+{
+    m_bandPlans.clear();
+    m_nextBandPlan = 0;
+    if (!m_drawInBands || !m_hasGL || !frame.camera)
+        return;
+    for (auto& [number, layer] : m_layers)
+    {
+        if (!g_playing && m_editorHiddenLayers.count(number))
+            continue;
+        for (auto& [uid, sprite] : layer)
+        {
+            // The size first: most sprites are small, and this walk is over every one of them.
+            const TransformComponent* transform = SpriteTransform(*sprite);
+            BandPlan plan;
+            if (transform && LargeEnoughForBands(*transform, frame.projView) &&
+                ShownThisFrame(*sprite, transform, frame) &&
+                PlanSprite(*sprite, SpriteShader(*sprite), *transform, frame.projView, plan))
+                m_bandPlans.push_back(std::move(plan));
+        }
+    }
+    // From the last sprite to the first, each leaves out what those after it cover.
+    sheet_cover::Occlusion occlusion(static_cast<int>(m_width), static_cast<int>(m_height));
+    for (auto plan = m_bandPlans.rbegin(); plan != m_bandPlans.rend(); ++plan)
+    {
+        const bool opaque = plan->sprite->m_colour.a == 255;
+        plan->regions.clear();
+        for (const BandPlan::Strip& strip : plan->strips)
+        {
+            const std::vector<sheet_cover::Region> regions =
+                occlusion.Visible(strip.bands, strip.from, strip.to, opaque);
+            plan->regions.insert(plan->regions.end(), regions.begin(), regions.end());
+        }
+        plan->regions = sheet_cover::JoinSideBySide(std::move(plan->regions));
+        if (!opaque)
+            continue;
+        for (const BandPlan::Strip& strip : plan->strips)
+            occlusion.AddOpaque(strip.bands, std::max(plan->left, strip.from),
+                                std::min(plan->right, strip.to));
+    }
+}
+
+bool GraphicsSys::DrawSpriteInBands(SpriteComponent& sprite, const Shader& shader,
+                                    const TransformComponent& transform, const Mat4& projView)
+{
+    if (m_nextBandPlan >= m_bandPlans.size() || m_bandPlans[m_nextBandPlan].sprite != &sprite)
+        return false;
+    const BandPlan& plan = m_bandPlans[m_nextBandPlan++];
+    m_batch.Flush();
+    shader.Use();
+    m_geometry.spriteQuad.Bind();
+    shader.SetMat4(Shader::SpriteMatrix::Trans, transform.m_model);
+    shader.SetMat4(Shader::SpriteMatrix::Projview, projView);
+    shader.SetMat4(Shader::SpriteMatrix::TexMat, plan.texMat);
+    shader.SetTint(sprite.m_colour);
+    BindTexture(plan.texture);
+    glEnable(GL_SCISSOR_TEST);
+    for (const sheet_cover::Region& region : plan.regions)
+    {
+        // Opaque texels under an opaque tint blend to themselves, alpha one included.
+        if (region.opaque)
+            glDisable(GL_BLEND);
+        glScissor(region.x, region.y, region.width, region.height);
+        glDrawElements(GL_TRIANGLES, Geometry::kSpriteIndices, GL_UNSIGNED_INT, nullptr);
+        ++m_spriteDrawCalls;
+        if (region.opaque)
+            glEnable(GL_BLEND);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    ++m_spritesInBands;
+    UnbindAll();
+    return true;
 }
 
 void GraphicsSys::DrawGrid(const Camera& camera)
@@ -704,12 +919,14 @@ void GraphicsSys::Composite()
     if (!m_hasGL)
         return;
     BindWindowFramebuffer();
-    m_screenShader.Use();
-    m_screenShader.SetTint(m_screenTint[0], m_screenTint[1], m_screenTint[2], m_screenTint[3]);
-    m_screenShader.SetVec4("grade", m_screenGrade[0], m_screenGrade[1], m_screenGrade[2], 1.0f);
+    const bool texelForTexel = m_fastComposite && m_targetsSized;
+    const Shader& screen = m_screenShader;
+    screen.Use();
+    screen.SetTint(m_screenTint[0], m_screenTint[1], m_screenTint[2], m_screenTint[3]);
+    screen.SetVec4("grade", m_screenGrade[0], m_screenGrade[1], m_screenGrade[2], 1.0f);
     m_geometry.screenQuad.Bind();
     // Before the first resize the scene is stretched, and only filtering gives its picture.
-    const GLint filter = m_fastComposite && m_targetsSized ? GL_NEAREST : GL_LINEAR;
+    const GLint filter = texelForTexel ? GL_NEAREST : GL_LINEAR;
     const auto bindTarget = [filter](GLenum unit, uint32_t texture)
     {
         glActiveTexture(unit);
@@ -717,9 +934,9 @@ void GraphicsSys::Composite()
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     };
-    m_screenShader.SetInt("screenTexture", 0);
+    screen.SetInt("screenTexture", 0);
     bindTarget(GL_TEXTURE0, m_sceneTarget.m_texture);
-    m_screenShader.SetInt("mask", 1);
+    screen.SetInt("mask", 1);
     bindTarget(GL_TEXTURE1, m_maskTarget.m_texture);
     // The composite writes opaque colours, which blending leaves as they are: without it the
     // window's old pixels need not be read.

@@ -13,6 +13,7 @@
 #include "graphics/QuadRecorder.h"
 #include "graphics/RenderTarget.h"
 #include "graphics/Shader.h"
+#include "graphics/SheetCover.h"
 #include "graphics/SpriteBatch.h"
 #include "resources/Animation.h"
 
@@ -212,11 +213,16 @@ public:
     std::vector<uint8_t> ReadWindowPixels() const;
     // The last frame went through the scene target and the composite (not straight to the window).
     bool LastFrameComposited() const { return m_composited; }
+    // Sprites of the last frame drawn in bands (see m_drawInBands).
+    uint32_t SpritesInBands() const { return m_spritesInBands; }
     // Draw calls the sprites of the last frame took.
     uint32_t SpriteDrawCalls() const { return m_spriteDrawCalls + m_batch.Draws(); }
     // True (the default): runs of sprites sharing a sheet and a program go out as one instanced
     // draw. False: one draw per sprite, the reference the batched pictures are checked against.
     bool m_batchSprites = true;
+    // True (the default): a long run of a batch goes out as one list of triangles, each sprite's
+    // data written for its four corners. False: one instance a sprite, the reference.
+    bool m_listSprites = true;
     // True (the default): while the composite would return the scene unchanged (no weight on the
     // screen tint, a grade of one), the scene is drawn straight onto the window and the mask and
     // composite passes are skipped. False: always through the scene target and the composite,
@@ -227,7 +233,7 @@ public:
     bool m_timePasses = false;
     struct PassTimes
     {
-        double clear = 0.0; // binding and clearing the scene's target
+        double clear = 0.0;     // planning the bands, binding and clearing the scene's target
         double lowLayers = 0.0; // with the editing grid under them
         double particles = 0.0;
         double highLayers = 0.0; // with the debug lists
@@ -249,6 +255,14 @@ public:
     // its programs) is kept and found again only when the name or what was searched changes.
     // False: found again at every draw, the reference the kept lookups are checked against.
     bool m_keepLookups = true;
+    // True (the default): a sprite that spans many window rows, drawn axis-aligned with a program
+    // whose alpha is the sheet's times the tint's, goes out in bands of rows through a scissor:
+    // rows of transparent texels are not drawn, rows of opaque ones are drawn without blending
+    // (which a software renderer takes as leave to drop what they cover), the rest as usual. Same
+    // vertices, same pixels. False: every sprite drawn whole, the reference.
+    bool m_drawInBands = true;
+    // Forgets what was read of a sheet texture's transparency (the texture changed or went).
+    void ForgetSheetCover(uint32_t texture) { m_sheetCovers.Forget(texture); }
     // The off-screen scene and mask textures (GL names; 0 headless). The scene texture holds the
     // last frame drawn through the composite.
     uint32_t SceneTexture() const { return m_sceneTarget.m_texture; }
@@ -293,6 +307,35 @@ private:
     bool ResolveSpriteCell(SpriteComponent& sprite, Mat4& texMat, uint32_t& texture);
     void DrawSpritePlain(SpriteComponent& sprite, const Shader& shader, const TransformComponent& transform,
                          const Mat4& projView);
+    // Whether the sprite, once its cell is found, is drawn this frame.
+    static bool ShownThisFrame(const SpriteComponent& sprite, const TransformComponent* transform,
+                               const SpriteFrame& frame);
+    // A sprite drawn in bands (see m_drawInBands): its cell and the rectangles it still has to draw
+    // once what later sprites cover for certain is left out.
+    struct BandPlan
+    {
+        const SpriteComponent* sprite = nullptr;
+        Mat4 texMat{};
+        uint32_t texture = 0;
+        struct Strip
+        {
+            int from = 0; // window columns [from, to)
+            int to = 0;
+            std::vector<sheet_cover::Band> bands;
+        };
+        std::vector<Strip> strips; // side by side over the quad's columns
+        int left = 0;              // window columns the quad covers for certain
+        int right = 0;
+        std::vector<sheet_cover::Region> regions;
+    };
+    // The frame's band plans, in drawing order (none when bands are off).
+    void PlanBands(const SpriteFrame& frame);
+    bool PlanSprite(SpriteComponent& sprite, const Shader& shader, const TransformComponent& transform,
+                    const Mat4& projView, BandPlan& plan);
+    // The sprite drawn by its plan; false, having drawn nothing, when it has none.
+    bool DrawSpriteInBands(SpriteComponent& sprite, const Shader& shader, const TransformComponent& transform,
+                           const Mat4& projView);
+    SpriteFrame FrameFor(const Camera* camera, double dt) const;
     // The instanced form of a sprite program, or null when it has none.
     const Shader* InstancedShader(const Shader& plain) const;
     void LoadInstancedShader(const Shader& plain, const std::string& vertex, const std::string& fragment);
@@ -336,9 +379,14 @@ private:
     bool m_noCameraReported = false;
     uint32_t m_spritesDrawn = 0;
     uint32_t m_spriteDrawCalls = 0;
+    uint32_t m_spritesInBands = 0;
     Geometry m_geometry;
     SpriteBatch m_batch;
-    std::map<uint32_t, Shader> m_instanced;     // plain program name -> its instanced form
+    std::map<uint32_t, Shader> m_instanced; // plain program name -> its instanced form
+    std::set<uint32_t> m_bandSafePrograms;  // programs whose alpha is the sheet's times the tint's
+    SheetCovers m_sheetCovers;
+    std::vector<BandPlan> m_bandPlans;
+    size_t m_nextBandPlan = 0;
     uint64_t m_shaderStamp = NextChangeStamp(); // changes when the programs are built again
     RenderTarget m_sceneTarget;
     RenderTarget m_maskTarget;

@@ -1,6 +1,7 @@
 #include "graphics/ParticleRenderer.h"
 
 #include "core/Log.h"
+#include "graphics/QuadList.h"
 
 #include <GL/glew.h>
 #include <algorithm>
@@ -158,41 +159,18 @@ void ParticleRenderer::ReserveQuads(uint32_t count)
     m_quadCapacity = capacity;
 }
 
-namespace
-{
-// Orphans `buffer` (room for `capacity` particles of `particleBytes`) and maps the first
-// `count` particles' worth for writing; null when the driver refuses.
-void* MapOrphaned(GLuint buffer, GLsizeiptr particleBytes, uint32_t capacity, int32_t count)
-{
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, capacity * particleBytes, nullptr, GL_STREAM_DRAW);
-    return glMapBufferRange(GL_ARRAY_BUFFER, 0, count * particleBytes,
-                            GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
-}
-
-// Each particle's entry of `entryBytes` written once for every corner.
-void WriteFourTimes(uint8_t* out, const uint8_t* entries, size_t entryBytes, int32_t count)
-{
-    for (int32_t particle = 0; particle < count; ++particle)
-    {
-        const uint8_t* entry = entries + particle * entryBytes;
-        for (int corner = 0; corner < kCorners; ++corner, out += entryBytes)
-            std::memcpy(out, entry, entryBytes);
-    }
-}
-} // namespace
-
 bool ParticleRenderer::DrawQuadList(const ParticleBatch& batch, int32_t count)
 {
     ReserveQuads(static_cast<uint32_t>(count));
     glBindVertexArray(m_quadArray);
     const auto upload = [&](GLuint buffer, GLsizeiptr particleBytes, const void* entries, size_t entryBytes)
     {
-        void* mapped = MapOrphaned(buffer, particleBytes, m_quadCapacity, count);
+        void* mapped = quad_list::MapOrphaned(buffer, static_cast<size_t>(particleBytes), m_quadCapacity,
+                                              static_cast<size_t>(count));
         if (!mapped)
             return false;
-        WriteFourTimes(static_cast<uint8_t*>(mapped), static_cast<const uint8_t*>(entries), entryBytes,
-                       count);
+        quad_list::WriteFourTimes(static_cast<uint8_t*>(mapped), static_cast<const uint8_t*>(entries),
+                                  entryBytes, static_cast<size_t>(count));
         return glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
     };
     if (!upload(m_vertexDataBuffer, kVertexDataBytes, batch.instances, kInstanceBytes) ||

@@ -39,13 +39,44 @@ public:
     void Flush();
 
     uint32_t Draws() const { return m_draws; }
+
+    // True (the default): a long run is drawn as one list of two triangles a sprite, each sprite's
+    // data written out for its four corners (see quad_list). False: one instance a sprite, the
+    // reference the list is checked against (and the way taken once the driver would not map).
+    bool m_lists = true;
     void ResetCounts() { m_draws = 0; }
 
+    // What an instance sends: the columns of its matrices that the quad's corners, whose z is 0,
+    // reach (trans's first, second and last; texMat's as far as the cell's x and y), and the tint.
+    struct Packed
+    {
+        float trans0[4];
+        float trans1[4];
+        float trans3[4];
+        float cellAxes[4];   // texMat's first and second columns, x and y
+        float cellOffset[2]; // texMat's last column, x and y
+        float tint[4];
+    };
+
 private:
+    static void Pack(const Instance& instance, Packed& packed);
+    // Room in the quad list's buffers for `count` sprites.
+    void ReserveList(size_t count);
+    // False, having drawn nothing, when the driver did not map the buffer.
+    bool DrawList();
+    void DrawInstanced();
+
     uint32_t m_vao = 0;
     uint32_t m_instanceVbo = 0;
     size_t m_capacity = 0;
+    uint32_t m_listVao = 0;
+    uint32_t m_listCorners = 0; // the sprite quad's corners, once a sprite
+    uint32_t m_listData = 0;    // Packed, four times a sprite
+    uint32_t m_listIndices = 0;
+    size_t m_listCapacity = 0;
+    bool m_listsFailed = false;
     std::vector<Instance> m_queued;
+    std::vector<Packed> m_packed;
     const Shader* m_shader = nullptr;
     uint32_t m_texture = 0;
     Mat4 m_projview{};

@@ -138,6 +138,8 @@ void GraphicsSys::UploadSpritesheet(uint32_t texture, const uint8_t* rgba, int32
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (HasInstance())
+        Instance()->ForgetSheetCover(texture);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
 }
 
@@ -147,6 +149,8 @@ void GraphicsSys::DeleteSpritesheet(uint32_t texture)
         return;
     const GLuint name = texture;
     glDeleteTextures(1, &name);
+    if (HasInstance())
+        Instance()->ForgetSheetCover(texture);
     s_liveSpritesheets -= std::min<size_t>(s_liveSpritesheets, 1);
 }
 

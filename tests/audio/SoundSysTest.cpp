@@ -300,6 +300,23 @@ TEST_F(SoundSysTest, InitKeepsTheBackEndOfAReadySystem)
     EXPECT_TRUE(record.IsPlaying()) << "the sound made before Init still plays";
 }
 
+TEST_F(SoundSysTest, ResetPlayLeavesWhatANewSystemHoldsButTheSounds)
+{
+    sound::System* system = Sound()->m_system.get();
+    AudioComponent* audio = SpawnAudio();
+    SoundChannel& record = AddSound(*audio, Ramp(100));
+    Sound()->SetVolumes(0.25f, 0.5f);
+    Sound()->Play(audio, -1);
+    ASSERT_TRUE(record.IsPlaying());
+
+    Sound()->ResetPlay();
+    EXPECT_FALSE(record.IsPlaying()) << "the channel of the last engine is stopped";
+    EXPECT_EQ(Sound()->MusicVolume(), 1.0f);
+    EXPECT_EQ(Sound()->EffectsVolume(), 1.0f);
+    EXPECT_TRUE(Sound()->m_audioComponents.empty());
+    EXPECT_EQ(Sound()->m_system.get(), system) << "the back end and its sounds stay";
+}
+
 class ScopedEnvironment
 {
 public:

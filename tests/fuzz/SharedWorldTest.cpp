@@ -3,6 +3,9 @@
 #include "FuzzWorld.h"
 
 #include "app/StateDigest.h"
+#include "audio/AudioComponent.h"
+#include "audio/SoundChannel.h"
+#include "audio/SoundSys.h"
 #include "core/Globals.h"
 #include "entities/EntityTags.h"
 #include "resources/ResourceManager.h"
@@ -12,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,8 +23,10 @@
 extern "C" int FuzzInput_animation(const uint8_t*, size_t);
 extern "C" int FuzzInput_archetype(const uint8_t*, size_t);
 extern "C" int FuzzInput_dropped_files(const uint8_t*, size_t);
+extern "C" int FuzzInput_input_file(const uint8_t*, size_t);
 extern "C" int FuzzInput_input_script(const uint8_t*, size_t);
 extern "C" int FuzzInput_sdl_events(const uint8_t*, size_t);
+extern "C" int FuzzInput_settings(const uint8_t*, size_t);
 extern "C" int FuzzInput_tags(const uint8_t*, size_t);
 
 namespace
@@ -45,7 +51,8 @@ std::string WithoutRoot(std::string text, const std::string& root)
 }
 
 // What an input left, taken while its engine still stands: the entities, the tag table, the
-// resource registries and every file of the tree (path, then content).
+// sound system's gains and sounds, the resource registries and every file of the tree (path,
+// then content).
 std::string Leftovers()
 {
     std::ostringstream out;
@@ -53,6 +60,19 @@ std::string Leftovers()
     for (const auto& [name, tag] : g_tags)
         out << "tag " << name << " " << tag.red << " " << tag.green << " " << tag.blue << " " << tag.alpha
             << "\n";
+    if (SoundSys::HasInstance())
+    {
+        const SoundSys* sounds = SoundSys::Instance();
+        out << "gains " << sounds->MusicVolume() << " " << sounds->EffectsVolume() << " components "
+            << sounds->m_audioComponents.size() << "\n";
+        for (const auto& [owner, audio] : sounds->m_audioComponents)
+            for (const std::unique_ptr<SoundChannel>& record : audio->m_channels)
+            {
+                bool playing = false;
+                record->channel.isPlaying(&playing);
+                out << "sound of " << owner << (playing ? " playing" : " still") << "\n";
+            }
+    }
     if (ResourceManager::HasInstance())
     {
         const ResourceManager* resources = ResourceManager::Instance();
@@ -162,11 +182,15 @@ TEST_F(SharedWorldTest, EventsLeaveWhatTheyLeaveInANewWorld)
     // Key presses, a resize to nothing, a drop and a quit: what one sequence changes in the
     // window system must not reach the next.
     const std::string keysResizeQuit = std::string("\x02\x01\x00", 3) + std::string(12, '\x29') +
-                                       std::string("\x01\x02", 2) + std::string(8, '\0') + "\x08\x03" "abc\x01" +
+                                       std::string("\x01\x02", 2) + std::string(8, '\0') +
+                                       "\x08\x03"
+                                       "abc\x01" +
                                        "\x0a";
     ExpectSameAsInNewWorld(
         FuzzInput_sdl_events,
         {keysResizeQuit, ReadSource("fuzz/corpus/sdl_events/Mixed.bin"), std::string(1, '\x07')});
+    ExpectSameAsInNewWorld(FuzzInput_input_file, {ReadSource("fuzz/corpus/input_file/WithMark.txt"),
+                                                  ReadSource("fuzz/corpus/input_file/Walk.txt")});
     ExpectSameAsInNewWorld(FuzzInput_input_script,
                            {"1 key down ESCAPE\n1 key up ESCAPE\n2 quit\n",
                             ReadSource("fuzz/corpus/input_file/Walk.txt"), "garbage\n"});
@@ -177,5 +201,12 @@ TEST_F(SharedWorldTest, DroppedFilesLeaveWhatTheyLeaveInANewWorld)
     ExpectSameAsInNewWorld(FuzzInput_dropped_files, {ReadSource("fuzz/corpus/dropped_files/Picture.txt"),
                                                      ReadSource("fuzz/corpus/dropped_files/Sound.txt"),
                                                      ReadSource("fuzz/corpus/dropped_files/Shaders.txt")});
+}
+
+TEST_F(SharedWorldTest, SettingsFilesLeaveWhatTheyLeaveInANewWorld)
+{
+    // Each is saved back over itself in the player's folder, which the next input must not find.
+    ExpectSameAsInNewWorld(FuzzInput_settings, {ReadSource("fuzz/corpus/settings/full.xml"), "",
+                                                ReadSource("fuzz/corpus/settings/broken_values.xml")});
 }
 } // namespace

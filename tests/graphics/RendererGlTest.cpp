@@ -528,6 +528,37 @@ TEST_F(FastPathsGl, BatchedAndDirectFramesGiveThePixelsOfThePlainOne)
     EXPECT_GT(lit, plain.size() / 4 / 8) << "the scene covers a good part of the window";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+// A long run of small sprites of one sheet (flipped, tinted, some half transparent) goes out as one
+// list of triangles; it draws the pixels of one instance a sprite and of one draw a sprite.
+TEST_F(FastPathsGl, ALongRunDrawnAsAListGivesThePixelsOfInstancesAndOfPlainDraws)
+{
+    LoadResources();
+    SpawnCamera({0.0f, 0.0f, 0.0f}, 1.0f);
+    for (int i = 0; i < 600; ++i)
+    {
+        const float x = static_cast<float>((i * 193) % 1240) - 620.0f + 0.37f * static_cast<float>(i % 3);
+        const float y = static_cast<float>((i * 71) % 680) - 340.0f;
+        const float size = 2.0f + static_cast<float>(i % 5) + 0.25f * static_cast<float>(i % 4);
+        SpriteComponent* sprite = SpawnSprite("Dot" + std::to_string(i), {x, y, 0.0f},
+                                              {size, size * 1.3f, 1.0f}, {"HalvesFirst"}, 10);
+        sprite->m_flipped = i % 3 == 0;
+        sprite->m_colour = {static_cast<uint8_t>(255 - i % 200), 200, static_cast<uint8_t>(i % 256),
+                            static_cast<uint8_t>(i % 4 == 0 ? 128 : 255)};
+    }
+    Graphics()->m_listSprites = false;
+    const std::vector<uint8_t> instanced = Frame(true, true);
+    EXPECT_EQ(Graphics()->SpriteDrawCalls(), 1u);
+    Graphics()->m_listSprites = true;
+    const std::vector<uint8_t> listed = Frame(true, true);
+    EXPECT_EQ(Graphics()->SpriteDrawCalls(), 1u);
+    EXPECT_EQ(DifferingBytes(listed, instanced), 0u) << "a list against one instance a sprite";
+    EXPECT_EQ(DifferingBytes(listed, Frame(false, true)), 0u) << "a list against one draw a sprite";
+    size_t lit = 0;
+    for (size_t i = 0; i < listed.size(); i += 4)
+        lit += listed[i] + listed[i + 1] + listed[i + 2] > 0;
+    EXPECT_GT(lit, 2000u) << "the dots show";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
 } // namespace
 } // namespace test
 

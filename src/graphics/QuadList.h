@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Many quads drawn as one list of triangles, each quad's data written out for its four corners: a
+// software rasteriser shades long runs of vertices there, where an instanced draw hands it four at
+// a time. Needs a current GL context.
+namespace quad_list
+{
+// Binds `buffer` as the array buffer, orphans it with room for `capacity` quads of `quadBytes` and
+// maps the first `count` of them for writing; null when the driver does not map it.
+void* MapOrphaned(uint32_t buffer, size_t quadBytes, size_t capacity, size_t count);
+// Each of `count` entries of `entryBytes` written once for every corner of its quad.
+void WriteFourTimes(uint8_t* out, const uint8_t* entries, size_t entryBytes, size_t count);
+} // namespace quad_list
