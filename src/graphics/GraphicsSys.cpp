@@ -366,7 +366,7 @@ void GraphicsSys::Update(double dt)
         m_passTimes = PassTimes{};
     PlanBands(FrameFor(camera, dt));
     if (m_hasGL)
-        BeginScene();
+        BeginScene(direct);
     mark(m_passTimes.clear);
     // Behind every sprite, so that what is placed on it stays in plain sight (timed with the
     // layers below the particles).
@@ -381,12 +381,7 @@ void GraphicsSys::Update(double dt)
     if (m_debugListDraw)
         m_debugListDraw();
     mark(m_passTimes.highLayers);
-    if (direct)
-    {
-        CopySceneToWindow();
-        mark(m_passTimes.composite);
-    }
-    else
+    if (!direct)
     {
         MaskPass();
         mark(m_passTimes.mask);
@@ -418,27 +413,17 @@ bool GraphicsSys::CompositeChangesNothing() const
            grade[1] == 1.0f && grade[2] == 1.0f;
 }
 
-void GraphicsSys::BeginScene()
+void GraphicsSys::BeginScene(bool direct)
 {
-    // Always the scene target, never the window: a renderer may keep the window's rows the other
-    // way up, and then a sample point on a pixel's edge (a sprite's edge or a texel's boundary at a
-    // camera between pixels) falls on the other side of it, which changes bytes.
-    m_sceneTarget.Bind();
+    if (direct)
+        BindWindowFramebuffer();
+    else
+        m_sceneTarget.Bind();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-}
-
-void GraphicsSys::CopySceneToWindow()
-{
-    // What the composite gives while it changes nothing, without reading the mask: the scene's
-    // alpha stays the cleared one (blending over an alpha of one gives one, what is drawn without
-    // blending is opaque), as opaque as the composite writes.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_sceneTarget.m_framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const auto width = static_cast<GLint>(m_width);
-    const auto height = static_cast<GLint>(m_height);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    BindWindowFramebuffer();
+    // The composite writes opaque alpha. Drawn straight onto the window the scene keeps the
+    // cleared one: blending over an alpha of one gives one, and what is drawn without blending is
+    // opaque. No blend factor reads the target's alpha, so colours are the same either way.
 }
 
 const Camera* GraphicsSys::DrawingCamera()

@@ -238,8 +238,8 @@ public:
         double particles = 0.0;
         double highLayers = 0.0; // with the debug lists
         double mask = 0.0;
-        double composite = 0.0; // or, needing none, the copy of the scene onto the window
-        double text = 0.0;      // with the editor
+        double composite = 0.0;
+        double text = 0.0; // with the editor
         double swap = 0.0;
     };
     // Milliseconds of each pass of the last frame drawn with m_timePasses on.
@@ -282,10 +282,8 @@ private:
 
     // Frame steps.
     bool CompositeChangesNothing() const;
-    // Binds and clears the scene target, which every frame is drawn into.
-    void BeginScene();
-    // The scene as it stands onto the window, texel for texel (the frame that needs no composite).
-    void CopySceneToWindow();
+    // Binds and clears the target the scene is drawn into: the window itself when `direct`.
+    void BeginScene(bool direct);
     const Camera* DrawingCamera();
     // What the sprites of one walk over the layers share.
     struct SpriteFrame
