@@ -16,6 +16,7 @@
 //       "all" (default), "ravelin", "box2d" (sleeping) or "box2d-awake"; one engine alone
 //       runs once, without the check, for profiling
 //   bench_physics [steps] ravelin [N]    the ground scene, Ravelin alone
+//   bench_physics removal                unloading 5 000 and 20 000 boxes at rest, alone
 
 #include "app/Engine.h"
 #include "entities/ComponentRegistry.h"
@@ -49,6 +50,7 @@ constexpr float kGroundHalfHeight = 16.0f; // ground top at y = 0
 constexpr float kGravity = -1000.0f;       // Ravelin's fall acceleration once ramped up
 constexpr int kSettleSteps = 72;           // the last half second shows whether the boxes rest
 constexpr int kSamples = 5;
+constexpr int kRemovalSamples = 3; // the one-by-one unload of 20 000 boxes takes 0.2 s a sample
 
 struct Rect
 {
@@ -498,6 +500,63 @@ void RunBeyondTheBound()
     }
 }
 
+// Unloading a scene at rest: the time to destroy every box one after the other, with the
+// tables read after each removal (each then pays its own pass, as a removal once did) and
+// read only once all are gone.
+double RemovalMilliseconds(int count, bool readBetween, uint32_t& contacts)
+{
+    constexpr int kRestSteps = 72;
+    RegisterAllComponents();
+    PhysicsSys* physics = PhysicsSys::Instance();
+    const Scene scene = GroundScene(count, kRestSteps);
+    std::vector<std::unique_ptr<Entity>> entities;
+    for (const Rect& wall : scene.statics)
+        entities.push_back(MakeBox(wall.x, wall.y, wall.halfX, wall.halfY, RigidBody::Static));
+    for (const Drop& box : scene.boxes)
+        entities.push_back(MakeBox(box.x, box.y, kHalf, kHalf, RigidBody::Dynamic));
+    for (int i = 0; i < kRestSteps; ++i)
+        physics->Step(Engine::kFixedStep);
+    contacts = physics->m_contacts.Count();
+    const auto start = std::chrono::steady_clock::now();
+    size_t read = 0;
+    while (!entities.empty())
+    {
+        entities.pop_back();
+        if (readBetween)
+            read += physics->m_contacts.Count() + physics->m_previousCollisions.Size();
+    }
+    read += physics->m_contacts.Count() + physics->m_previousCollisions.Size();
+    const double ms =
+        1000.0 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (read != 0 && !readBetween)
+        std::printf("removal: %zu entries left after every body went\n", read);
+    PhysicsSys::DestroyInstance();
+    ClearComponentRegistry();
+    ResetEntityGlobals();
+    return ms;
+}
+
+void RunRemoval()
+{
+    std::printf("\nunloading a scene at rest (columns of 5, every box destroyed in turn), median of %d\n",
+                kRemovalSamples);
+    std::printf("%7s  %9s  %16s  %12s\n", "N", "contacts", "ms one by one", "ms at once");
+    for (const int count : {5000, 20000})
+    {
+        std::vector<double> oneByOne, atOnce;
+        uint32_t contacts = 0;
+        for (int sample = 0; sample < kRemovalSamples; ++sample)
+        {
+            oneByOne.push_back(RemovalMilliseconds(count, true, contacts));
+            atOnce.push_back(RemovalMilliseconds(count, false, contacts));
+        }
+        std::sort(oneByOne.begin(), oneByOne.end());
+        std::sort(atOnce.begin(), atOnce.end());
+        std::printf("%7d  %9u  %16.2f  %12.2f\n", count, contacts, oneByOne[kRemovalSamples / 2],
+                    atOnce[kRemovalSamples / 2]);
+    }
+}
+
 std::vector<Scene> Sizes(const std::string& name, int onlyCount, int steps)
 {
     std::vector<int> counts =
@@ -569,6 +628,11 @@ int main(int argc, char** argv)
         RunScene(Sizes(first, count, steps), sides, engine == "all");
         return 0;
     }
+    if (first == "removal")
+    {
+        RunRemoval();
+        return 0;
+    }
     const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 720;
     PrintHeader();
     if (argc > 2 && std::string(argv[2]) == "ravelin")
@@ -580,6 +644,7 @@ int main(int argc, char** argv)
     for (const char* scene : {"rain", "kicked", "columns"})
         RunScene(Sizes(scene, 0, 0), SidesFor("all", false), true);
     RunBeyondTheBound();
+    RunRemoval();
 #ifndef TOLVARA_HAVE_BOX2D
     std::printf("box2d not found at build time (libbox2d-dev)\n");
 #endif

@@ -4,6 +4,7 @@
 
 Contact* ContactTable::Append()
 {
+    RemoveForgotten();
     ++m_version;
     if (m_count >= m_limit)
     {
@@ -20,9 +21,19 @@ Contact* ContactTable::Append()
 void ContactTable::Forget(const RigidBody* body)
 {
     ++m_version;
-    const auto valid = m_records.begin() + m_count;
-    const auto kept = std::remove_if(m_records.begin(), valid,
-                                     [body](const Contact& contact)
-                                     { return contact.first == body || contact.second == body; });
-    m_count = static_cast<uint32_t>(kept - m_records.begin());
+    m_forgotten.Add(body);
+}
+
+void ContactTable::RemoveForgottenNow() const
+{
+    m_forgotten.Apply(
+        [this](auto isForgotten)
+        {
+            const auto kept =
+                std::remove_if(m_records.begin(), m_records.begin() + m_count,
+                               [&isForgotten](const Contact& contact)
+                               { return isForgotten(contact.first) || isForgotten(contact.second); });
+            m_count = static_cast<uint32_t>(kept - m_records.begin());
+        });
+    m_forgotten.Clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Vec.h"
+#include "physics/PendingRemovals.h"
 
 #include <cstdint>
 #include <span>
@@ -50,29 +51,53 @@ public:
     // Count() and Dropped() become 0; the storage is kept.
     void Clear()
     {
+        m_forgotten.Clear();
         m_count = 0;
         m_dropped = 0;
         ++m_version;
     }
     // Removes every record that names `body`, keeping the order of the others (a body
-    // leaving its system must not stay reachable through the table).
+    // leaving its system must not stay reachable through the table). The records go when the
+    // table is next read or appended to, in one pass for every body forgotten since, so that
+    // unloading many bodies costs one walk of the table.
     void Forget(const RigidBody* body);
 
     // Contacts found since the last Clear that did not fit.
     uint64_t Dropped() const { return m_dropped; }
-    uint32_t Count() const { return m_count; }
+    uint32_t Count() const
+    {
+        RemoveForgotten();
+        return m_count;
+    }
     // Grows with every Append, Clear and Forget: which bodies touch which may have changed.
     uint64_t Version() const { return m_version; }
     size_t Capacity() const { return m_records.size(); }
-    Contact& operator[](size_t index) { return m_records[index]; }
-    const Contact& operator[](size_t index) const { return m_records[index]; }
+    Contact& operator[](size_t index)
+    {
+        RemoveForgotten();
+        return m_records[index];
+    }
+    const Contact& operator[](size_t index) const
+    {
+        RemoveForgotten();
+        return m_records[index];
+    }
     // The valid records, in table order.
-    std::span<Contact> Records() { return {m_records.data(), m_count}; }
-    std::span<const Contact> Records() const { return {m_records.data(), m_count}; }
+    std::span<Contact> Records() { return {m_records.data(), Count()}; }
+    std::span<const Contact> Records() const { return {m_records.data(), Count()}; }
 
 private:
-    std::vector<Contact> m_records;
-    uint32_t m_count = 0;
+    void RemoveForgotten() const
+    {
+        if (!m_forgotten.Empty())
+            RemoveForgottenNow();
+    }
+    void RemoveForgottenNow() const;
+
+    // Mutable: the forgotten records are only taken out when the table is next read.
+    mutable std::vector<Contact> m_records;
+    mutable uint32_t m_count = 0;
+    mutable PendingRemovals m_forgotten;
     uint64_t m_dropped = 0;
     uint64_t m_version = 1;
     size_t m_limit = kMaxRecords;

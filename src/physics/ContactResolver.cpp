@@ -172,27 +172,6 @@ bool CorrectVelocity(Contact& contact, float dt)
     return true;
 }
 
-uint64_t ContactResolver::MinTree::Entry(float key, uint32_t position)
-{
-    // Adding +0 turns -0 into +0 and leaves every other key as it is; flipping the bits
-    // of negatives (and the sign of the rest) makes the float order the unsigned one.
-    uint32_t bits = std::bit_cast<uint32_t>(key + 0.0f);
-    bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
-    return (uint64_t{bits} << 32) | position;
-}
-
-template <class EntryOf> void ContactResolver::MinTree::Build(uint32_t count, const EntryOf& entryOf)
-{
-    m_leaves = 1;
-    while (m_leaves < count)
-        m_leaves *= 2;
-    m_nodes.assign(2 * m_leaves, kOut);
-    for (uint32_t i = 0; i < count; ++i)
-        m_nodes[m_leaves + i] = entryOf(i);
-    for (uint32_t node = m_leaves - 1; node >= 1; --node)
-        m_nodes[node] = std::min(m_nodes[2 * node], m_nodes[2 * node + 1]);
-}
-
 bool ContactResolver::LinksMatch(const ContactTable& contacts) const
 {
     if (m_pairs.size() != contacts.Count())
@@ -210,59 +189,121 @@ bool ContactResolver::LinksMatch(const ContactTable& contacts) const
     return true;
 }
 
+uint32_t ContactResolver::PlaceOf(RigidBody* body)
+{
+    // Open addressing on the pointer's bits; the table is at most half full.
+    const uint64_t mask = m_placeTable.size() - 1;
+    for (uint64_t at = (reinterpret_cast<uintptr_t>(body) >> 4) * 0x9e3779b97f4a7c15ull >> 32;; ++at)
+    {
+        std::pair<RigidBody*, uint32_t>& entry = m_placeTable[at & mask];
+        if (entry.first == body)
+            return entry.second;
+        if (!entry.first)
+        {
+            entry = {body, static_cast<uint32_t>(m_bodies.size())};
+            m_bodies.push_back(body);
+            return entry.second;
+        }
+    }
+}
+
 void ContactResolver::LinkBodies(const ContactTable& contacts)
 {
-    m_sortScratch.clear();
-    for (uint32_t i = 0; i < contacts.Count(); ++i)
-    {
-        if (contacts[i].trigger)
-            continue;
-        m_sortScratch.emplace_back(reinterpret_cast<uintptr_t>(contacts[i].first), i);
-        m_sortScratch.emplace_back(reinterpret_cast<uintptr_t>(contacts[i].second), i);
-    }
-    std::sort(m_sortScratch.begin(), m_sortScratch.end());
+    // Bodies are placed in the order the table first names them, and each body's contacts
+    // are counted, then listed: linear in the contacts, where sorting them was not.
+    const uint32_t count = contacts.Count();
     m_islandsKept = false;
     m_merged = {};
     m_bodies.clear();
-    m_pairs.assign(contacts.Count(), BodyPair{kNoBody, kNoBody});
-    m_contactsFrom.clear();
-    m_bodyContacts.clear();
-    for (size_t begin = 0, end = 0; begin < m_sortScratch.size(); begin = end)
+    m_placeTable.assign(std::bit_ceil(std::max<size_t>(16, 4 * size_t{count})), {nullptr, 0});
+    m_pairs.assign(count, BodyPair{kNoBody, kNoBody});
+    for (uint32_t i = 0; i < count; ++i)
+        if (!contacts[i].trigger)
+            m_pairs[i] = {PlaceOf(contacts[i].first), PlaceOf(contacts[i].second)};
+    m_contactsFrom.assign(m_bodies.size() + 1, 0);
+    for (const BodyPair pair : m_pairs)
     {
-        RigidBody* body = reinterpret_cast<RigidBody*>(m_sortScratch[begin].first);
-        const uint32_t place = static_cast<uint32_t>(m_bodies.size());
-        m_bodies.push_back(body);
-        m_contactsFrom.push_back(static_cast<uint32_t>(m_bodyContacts.size()));
-        for (end = begin;
-             end < m_sortScratch.size() && m_sortScratch[end].first == m_sortScratch[begin].first; ++end)
-        {
-            const uint32_t index = m_sortScratch[end].second;
-            if (contacts[index].first == body)
-                m_pairs[index].first = place;
-            if (contacts[index].second == body)
-                m_pairs[index].second = place;
-            // A contact naming this body twice is listed once.
-            if (m_bodyContacts.size() == m_contactsFrom.back() || m_bodyContacts.back() != index)
-                m_bodyContacts.push_back(index);
-        }
+        if (pair.first == kNoBody)
+            continue;
+        ++m_contactsFrom[pair.first + 1];
+        // A contact naming one body twice is listed once.
+        if (pair.second != pair.first)
+            ++m_contactsFrom[pair.second + 1];
     }
-    m_contactsFrom.push_back(static_cast<uint32_t>(m_bodyContacts.size()));
+    for (size_t b = 0; b < m_bodies.size(); ++b)
+        m_contactsFrom[b + 1] += m_contactsFrom[b];
+    m_bodyContacts.resize(m_contactsFrom.back());
+    m_listEnd.assign(m_contactsFrom.begin(), m_contactsFrom.end() - 1);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const BodyPair pair = m_pairs[i];
+        if (pair.first == kNoBody)
+            continue;
+        m_bodyContacts[m_listEnd[pair.first]++] = i;
+        if (pair.second != pair.first)
+            m_bodyContacts[m_listEnd[pair.second]++] = i;
+    }
+}
+
+uint32_t ContactResolver::NormalAxes(const Vec3& normal)
+{
+    // A normal that is not finite turns even a zero change into a NaN.
+    if (!std::isfinite(normal.x) || !std::isfinite(normal.y) || !std::isfinite(normal.z))
+        return kEveryAxis;
+    return (normal.x != 0.0f ? 1u : 0u) | (normal.y != 0.0f ? 2u : 0u) | (normal.z != 0.0f ? 4u : 0u);
+}
+
+uint32_t ContactResolver::MoveAxes(const Vec3& move)
+{
+    if (!std::isfinite(move.x) || !std::isfinite(move.y) || !std::isfinite(move.z))
+        return kEveryAxis;
+    return kMoved | (move.x != 0.0f ? 1u : 0u) | (move.y != 0.0f ? 2u : 0u) | (move.z != 0.0f ? 4u : 0u);
+}
+
+uint32_t ContactResolver::VelocityAxes(const Vec3& before, const Vec3& after)
+{
+    const auto differs = [](float a, float b)
+    { return std::bit_cast<uint32_t>(a) != std::bit_cast<uint32_t>(b); };
+    const uint32_t axes = (differs(before.x, after.x) ? 1u : 0u) | (differs(before.y, after.y) ? 2u : 0u) |
+                          (differs(before.z, after.z) ? 4u : 0u);
+    if (axes != 0 && (m_wideVelocities || !Narrow(after)))
+    {
+        m_wideVelocities = true;
+        return kEveryAxis;
+    }
+    return axes;
+}
+
+bool ContactResolver::Narrow(const Vec3& velocity)
+{
+    // Differences of such velocities cannot overflow.
+    constexpr float kNarrow = 1e38f;
+    return std::fabs(velocity.x) < kNarrow && std::fabs(velocity.y) < kNarrow &&
+           std::fabs(velocity.z) < kNarrow;
 }
 
 template <class Visit>
-void ContactResolver::ForEachNeighbour(uint32_t index, bool firstChanged, bool secondChanged, Visit visit)
+void ContactResolver::ForEachNeighbour(uint32_t index, uint32_t firstAxes, uint32_t secondAxes, Visit visit)
 {
     const BodyPair pair = m_pairs[index];
-    if (firstChanged)
+    if (firstAxes != 0)
         for (uint32_t k = m_contactsFrom[pair.first]; k < m_contactsFrom[pair.first + 1]; ++k)
-            visit(m_bodyContacts[k]);
-    if (!secondChanged)
+        {
+            const uint32_t other = m_bodyContacts[k];
+            if ((m_axes[other] & firstAxes) != 0)
+                visit(other);
+        }
+    if (secondAxes == 0)
         return;
     for (uint32_t k = m_contactsFrom[pair.second]; k < m_contactsFrom[pair.second + 1]; ++k)
     {
         const uint32_t other = m_bodyContacts[k];
-        // A contact naming both bodies was met among the first body's contacts.
-        if (!firstChanged || (m_pairs[other].first != pair.first && m_pairs[other].second != pair.first))
+        if ((m_axes[other] & secondAxes) == 0)
+            continue;
+        // A contact naming both bodies may have been met among the first body's contacts.
+        const bool met = (m_axes[other] & firstAxes) != 0 &&
+                         (m_pairs[other].first == pair.first || m_pairs[other].second == pair.first);
+        if (!met)
             visit(other);
     }
 }
@@ -307,6 +348,9 @@ void ContactResolver::PrepareIndexed(const ContactTable& contacts)
     if (!LinksMatch(contacts))
         LinkBodies(contacts);
     m_islandsFound.reset(); // a pass on its own looks for its islands again
+    m_axes.resize(contacts.Count());
+    for (uint32_t i = 0; i < contacts.Count(); ++i)
+        m_axes[i] = static_cast<uint8_t>(NormalAxes(contacts[i].normal));
     m_states.resize(m_bodies.size());
     for (size_t b = 0; b < m_bodies.size(); ++b)
     {
@@ -319,8 +363,12 @@ void ContactResolver::IndexedPenetrations(ContactTable& contacts, float share, f
 {
     const uint32_t count = contacts.Count();
     m_penetrations.resize(count);
+    m_normals.resize(count);
     for (uint32_t i = 0; i < count; ++i)
+    {
         m_penetrations[i] = contacts[i].penetration;
+        m_normals[i] = contacts[i].normal;
+    }
     m_deferMoves = CanDeferMoves(contacts);
     m_islandsFound = m_islands && FindIslands();
     // By islands when the moves wait for the end, which leaves their order free.
@@ -349,18 +397,20 @@ void ContactResolver::CorrectPenetrationIndexed(const ContactTable& contacts, ui
     const BodyPair pair = m_pairs[worst];
     const BodyState& first = m_states[pair.first];
     const BodyState& second = m_states[pair.second];
-    PenetrationMoves(first, second, contact.normal, m_penetrations[worst], share, firstMove, secondMove);
+    PenetrationMoves(first, second, m_normals[worst], m_penetrations[worst], share, firstMove, secondMove);
     if (first.state != RigidBody::Static)
         Move(pair.first, contact.firstTransform, firstMove);
     if (second.state != RigidBody::Static)
         Move(pair.second, contact.secondTransform, secondMove);
-    // A Static body's move is +0 on every axis, and penetrations, which start
-    // positive, never become -0: adding or taking +0 leaves them bit for bit.
-    ForEachNeighbour(worst, first.state != RigidBody::Static, second.state != RigidBody::Static,
+    // A Static body's move is +0 on every axis, and so is a move along another axis than a
+    // contact's normal; penetrations, which start positive, never become -0: adding or
+    // taking ±0 leaves them bit for bit.
+    ForEachNeighbour(worst, first.state != RigidBody::Static ? MoveAxes(firstMove) : 0u,
+                     second.state != RigidBody::Static ? MoveAxes(secondMove) : 0u,
                      [&](uint32_t i)
                      {
                          const BodyPair other = m_pairs[i];
-                         const Vec3& normal = contacts[i].normal;
+                         const Vec3& normal = m_normals[i];
                          float& penetration = m_penetrations[i];
                          if (other.first == pair.first)
                              penetration -= Dot(firstMove, normal);
@@ -399,7 +449,7 @@ bool ContactResolver::UndoIslandPenetrations(const ContactTable& contacts)
 {
     for (uint32_t i = 0; i < contacts.Count(); ++i)
         m_penetrations[i] = contacts[i].penetration;
-    m_moved.assign(m_bodies.size(), false);
+    m_moved.assign(m_bodies.size(), 0);
     return false;
 }
 
@@ -482,7 +532,7 @@ bool ContactResolver::CanDeferMoves(const ContactTable& contacts)
         }
     }
     m_placedPositions.resize(m_bodies.size());
-    m_moved.assign(m_bodies.size(), false);
+    m_moved.assign(m_bodies.size(), 0);
     return true;
 }
 
@@ -496,7 +546,7 @@ void ContactResolver::Move(uint32_t place, TransformComponent* transform, const 
     // The same additions in the same order as moving the transform itself.
     if (!m_moved[place])
         m_placedPositions[place] = target->m_position;
-    m_moved[place] = true;
+    m_moved[place] = 1;
     m_placedPositions[place] += move;
 }
 
@@ -538,6 +588,9 @@ void ContactResolver::IndexedVelocities(ContactTable& contacts, float dt)
     m_impulses.resize(count);
     m_separating.resize(count);
     m_leftOut.assign(count, 0);
+    m_wideVelocities = false;
+    for (const BodyState& state : m_states)
+        m_wideVelocities = m_wideVelocities || !Narrow(state.velocity);
     for (uint32_t i = 0; i < count; ++i)
     {
         const Contact& contact = contacts[i];
@@ -606,7 +659,11 @@ template <class SetWord> void ContactResolver::CorrectIndexed(uint32_t worst, Se
     const float change = VelocityChange(m_separating[worst], contact.restitution, contact.accelerated);
     m_impulses[worst] = Quotient(change, contact.weight);
     ApplyImpulse(first, second, contact.normal, m_impulses[worst]);
-    ForEachNeighbour(worst, !SameBits(firstBefore, first.velocity), !SameBits(secondBefore, second.velocity),
+    // A velocity that changed only along axes where a contact's normal is 0 adds the same
+    // ±0 terms to its separating velocity: the same value, or a zero of either sign, which
+    // is never picked.
+    ForEachNeighbour(worst, VelocityAxes(firstBefore, first.velocity),
+                     VelocityAxes(secondBefore, second.velocity),
                      [&](uint32_t i) { setWord(i, UpdateSeparating(i)); });
 }
 
@@ -621,6 +678,7 @@ uint64_t ContactResolver::UpdateSeparating(uint32_t i)
 
 void ContactResolver::PutBack(const Values& values)
 {
+    m_wideVelocities = m_wideVelocities || !Narrow(values.firstVelocity) || !Narrow(values.secondVelocity);
     m_states[m_pairs[values.contact].first].velocity = values.firstVelocity;
     m_states[m_pairs[values.contact].second].velocity = values.secondVelocity;
     m_impulses[values.contact] = values.impulse;

@@ -2,6 +2,7 @@
 
 #include "physics/Contact.h"
 #include "physics/ExactDivisor.h"
+#include "physics/MinTree.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -68,42 +69,6 @@ public:
     void ResolveVelocities(ContactTable& contacts, float dt);
 
 private:
-    // Winner tree of keyed positions: the smallest key wins, the smaller position on ties.
-    // A key and its position are packed into one word that orders the same way, so every
-    // game is one comparison of two integers.
-    class MinTree
-    {
-    public:
-        static constexpr uint64_t kOut = ~uint64_t{0}; // a position not entered
-
-        // The word of `key` (not NaN; -0 counts as +0) at `position`.
-        static uint64_t Entry(float key, uint32_t position);
-        static uint32_t PositionOf(uint64_t entry) { return static_cast<uint32_t>(entry); }
-
-        // `entryOf(position)` gives every leaf's word.
-        template <class EntryOf> void Build(uint32_t count, const EntryOf& entryOf);
-        // The winning word; kOut when no position is entered.
-        uint64_t Winner() const { return m_nodes.size() > 1 ? m_nodes[1] : kOut; }
-
-        void Set(uint32_t position, uint64_t entry)
-        {
-            uint32_t node = m_leaves + position;
-            m_nodes[node] = entry;
-            for (; node > 1; node /= 2)
-            {
-                entry = std::min(entry, m_nodes[node ^ 1]);
-                // The same word as before: nothing above can change.
-                if (m_nodes[node / 2] == entry)
-                    return;
-                m_nodes[node / 2] = entry;
-            }
-        }
-
-    private:
-        std::vector<uint64_t> m_nodes; // heap order: node n holds the smaller of 2n and 2n + 1
-        uint32_t m_leaves = 0;
-    };
-
     static constexpr uint32_t kNoBody = ~uint32_t{0};
 
     // The bodies a contact names, as places in m_bodies (kNoBody for a trigger contact).
@@ -133,12 +98,25 @@ private:
 
     bool LinksMatch(const ContactTable& contacts) const;
     void LinkBodies(const ContactTable& contacts);
+    // The body's place in m_bodies, given the next one when it has none yet.
+    uint32_t PlaceOf(RigidBody* body);
     // Calls `visit(i)` once for every non-trigger contact naming a body of contact `index`
-    // whose flag is set. A body whose correction changed nothing (a Static body's zero
-    // move, a velocity that stayed) changes none of its contacts, so its list is left
-    // out: that keeps a ground under many bodies from making every pick a scan.
+    // whose axes meet that body's. A body whose correction changed nothing (a Static body's
+    // zero move, a velocity that stayed) has none, so its list is left out: that keeps a
+    // ground under many bodies from making every pick a scan.
     template <class Visit>
-    void ForEachNeighbour(uint32_t index, bool firstChanged, bool secondChanged, Visit visit);
+    void ForEachNeighbour(uint32_t index, uint32_t firstAxes, uint32_t secondAxes, Visit visit);
+    // Axis sets: bit k stands for component k. A contact is a neighbour of a change when the
+    // two sets meet: its normal's non-zero components, and those a move or a velocity change
+    // touched. kMoved stands for any move, and meets a normal that is not finite.
+    static constexpr uint32_t kMoved = 8;
+    static constexpr uint32_t kEveryAxis = 15;
+    static uint32_t NormalAxes(const Vec3& normal);
+    static uint32_t MoveAxes(const Vec3& move);
+    // The components whose bits changed; every axis once a velocity too wide to skip any
+    // contact safely has been seen in this pass.
+    uint32_t VelocityAxes(const Vec3& before, const Vec3& after);
+    static bool Narrow(const Vec3& velocity);
 
     // Links the bodies when the table names others than last time, and copies them into m_states.
     void PrepareIndexed(const ContactTable& contacts);
@@ -195,23 +173,27 @@ private:
     std::vector<BodyPair> m_pairs;        // by contact index
     std::vector<uint32_t> m_contactsFrom; // body b's contacts: m_bodyContacts[m_contactsFrom[b] ..
     std::vector<uint32_t> m_bodyContacts; //   m_contactsFrom[b + 1]), ascending
-    std::vector<std::pair<uintptr_t, uint32_t>> m_sortScratch;
+    std::vector<std::pair<RigidBody*, uint32_t>> m_placeTable; // body to place, while linking
+    std::vector<uint32_t> m_listEnd;
 
     // The velocity pass's copies, written back when it ends.
     std::vector<BodyState> m_states;            // by place in m_bodies
     std::vector<VelocityContact> m_contactData; // by contact index
     std::vector<float> m_impulses;
-    std::vector<float> m_penetrations; // the position pass's copies
+    std::vector<float> m_penetrations; // the position pass's copies, by contact index
+    std::vector<Vec3> m_normals;
     bool m_deferMoves = false;
     std::vector<TransformComponent*> m_moveTargets; // by place in m_bodies
     std::vector<bool> m_targetKnown;
     std::vector<Vec3> m_placedPositions;
-    std::vector<bool> m_moved;
+    std::vector<uint8_t> m_moved;               // bytes: read and set at every pick
     std::vector<std::pair<Vec3, Vec3>> m_moves; // by contact, while the islands run
     std::vector<uint32_t> m_correctedContacts;
     std::optional<bool> m_islandsFound; // by the position pass, for the velocity pass after it
     std::vector<float> m_separating;
     std::vector<uint8_t> m_leftOut; // velocity pass: contacts that could take no impulse
+    std::vector<uint8_t> m_axes;    // by contact index: NormalAxes of its normal
+    bool m_wideVelocities = false;  // velocity pass: some velocity at or beyond 1e38 (or not finite)
     MinTree m_tree;
 
     // What a velocity correction leaves in its contact and bodies (or found there).

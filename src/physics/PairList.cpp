@@ -51,6 +51,7 @@ void PairList::Rehash(size_t slotCount)
 
 bool PairList::Add(Entity* first, Entity* second)
 {
+    Settle();
     if (!InsertKey(KeyOf(first, second)))
         return false;
     m_pairs.push_back({first, second});
@@ -59,6 +60,7 @@ bool PairList::Add(Entity* first, Entity* second)
 
 bool PairList::Contains(const Entity* first, const Entity* second) const
 {
+    Settle();
     if (m_keyCount == 0)
         return false;
     const Key key = KeyOf(first, second);
@@ -73,13 +75,14 @@ bool PairList::Contains(const Entity* first, const Entity* second) const
 
 void PairList::Clear()
 {
+    m_removed.Clear();
     m_pairs.clear();
     if (m_keyCount != 0)
         std::fill(m_slots.begin(), m_slots.end(), Key{});
     m_keyCount = 0;
 }
 
-void PairList::EraseKey(const Key& key)
+void PairList::EraseKey(const Key& key) const
 {
     const size_t mask = m_slots.size() - 1;
     size_t hole = SlotOf(key);
@@ -107,6 +110,7 @@ void PairList::EraseKey(const Key& key)
 
 bool PairList::Forget(const Entity* entity)
 {
+    Settle();
     bool named = false;
     for (EntityPair& pair : m_pairs)
     {
@@ -121,7 +125,25 @@ bool PairList::Forget(const Entity* entity)
 
 void PairList::Compact()
 {
+    Settle();
     std::erase(m_pairs, EntityPair{});
+}
+
+void PairList::RemoveNow() const
+{
+    m_removed.Apply(
+        [this](auto isRemoved)
+        {
+            std::erase_if(m_pairs,
+                          [this, &isRemoved](const EntityPair& pair)
+                          {
+                              if (!isRemoved(pair.first) && !isRemoved(pair.second))
+                                  return false;
+                              EraseKey(KeyOf(pair.first, pair.second));
+                              return true;
+                          });
+        });
+    m_removed.Clear();
 }
 
 void swap(PairList& a, PairList& b) noexcept
@@ -129,4 +151,5 @@ void swap(PairList& a, PairList& b) noexcept
     std::swap(a.m_pairs, b.m_pairs);
     std::swap(a.m_slots, b.m_slots);
     std::swap(a.m_keyCount, b.m_keyCount);
+    std::swap(a.m_removed, b.m_removed);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "physics/PendingRemovals.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -34,11 +36,31 @@ public:
     bool Forget(const Entity* entity);
     // Removes the blanked pairs.
     void Compact();
+    // Every pair naming `entity` leaves the list, the others keeping their order: Forget and
+    // Compact in one, except that the pairs go when the list is next used, in one pass for
+    // every entity removed since (unloading many entities would otherwise scan it once each).
+    void Remove(const Entity* entity)
+    {
+        if (entity)
+            m_removed.Add(entity);
+    }
 
-    size_t Size() const { return m_pairs.size(); }
-    bool Empty() const { return m_pairs.empty(); }
-    const EntityPair& operator[](size_t index) const { return m_pairs[index]; }
-    const std::vector<EntityPair>& Pairs() const { return m_pairs; }
+    size_t Size() const
+    {
+        Settle();
+        return m_pairs.size();
+    }
+    bool Empty() const { return Size() == 0; }
+    const EntityPair& operator[](size_t index) const
+    {
+        Settle();
+        return m_pairs[index];
+    }
+    const std::vector<EntityPair>& Pairs() const
+    {
+        Settle();
+        return m_pairs;
+    }
 
     friend void swap(PairList& a, PairList& b) noexcept;
 
@@ -53,10 +75,18 @@ private:
     static Key KeyOf(const Entity* first, const Entity* second);
     size_t SlotOf(const Key& key) const;
     bool InsertKey(const Key& key);
-    void EraseKey(const Key& key);
+    void EraseKey(const Key& key) const;
     void Rehash(size_t slotCount);
+    void Settle() const
+    {
+        if (!m_removed.Empty())
+            RemoveNow();
+    }
+    void RemoveNow() const;
 
-    std::vector<EntityPair> m_pairs;
-    std::vector<Key> m_slots; // open addressing; a zero key marks an empty slot
-    size_t m_keyCount = 0;
+    // Mutable: removed entities' pairs are only taken out when the list is next read.
+    mutable std::vector<EntityPair> m_pairs;
+    mutable std::vector<Key> m_slots; // open addressing; a zero key marks an empty slot
+    mutable size_t m_keyCount = 0;
+    mutable PendingRemovals m_removed;
 };

@@ -391,8 +391,14 @@ void PhysicsSys::ForgetBody(RigidBody* body)
     m_contacts.Forget(body);
     for (PairList* list :
          {&m_previousCollisions, &m_currentCollisions, &m_previousTriggers, &m_currentTriggers})
-        if (list->Forget(body->m_owner) && !m_reporting)
-            list->Compact();
+    {
+        // While handlers run, the lists are walked by position: the pairs are blanked there
+        // and then, and compacted once the walk is over.
+        if (m_reporting)
+            list->Forget(body->m_owner);
+        else
+            list->Remove(body->m_owner);
+    }
 }
 
 void PhysicsSys::ForgetCollider(Collider* collider)

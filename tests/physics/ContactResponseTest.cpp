@@ -181,6 +181,28 @@ TEST_P(ContactResolutionTest, EqualClosingSpeedsCorrectTheEarlierFirstForAtMostF
     }
 }
 
+// E rises into A from below: the impulse lifts A past 2e38, so that A's separating velocity
+// against B (a side contact, closing at 10) overflows to NaN and is never picked, although
+// the impulse changed A only along y.
+TEST_P(ContactResolutionTest, AVelocityPushedPastOverflowLeavesItsSideContactAlone)
+{
+    Entity* a = AddBox("A", {0.0f, 0.0f, 0.0f});
+    Entity* b = AddBox("B", {0.9f, 0.0f, 0.0f});
+    Entity* e = AddBox("E", {0.0f, -0.9f, 0.0f});
+    Body(a).velocity = {10.0f, 1.6e38f, 0.0f};
+    Body(b).velocity = {0.0f, -1.6e38f, 0.0f};
+    Body(e).velocity = {0.0f, 3e38f, 0.0f};
+    ContactTable contacts;
+    ASSERT_TRUE(Box(a).Collide(Box(b), contacts));
+    ASSERT_TRUE(Box(a).Collide(Box(e), contacts));
+    ASSERT_EQ(contacts[0].normal, (Vec3{-1.0f, 0.0f, 0.0f}));
+    ASSERT_EQ(contacts[1].normal, (Vec3{0.0f, 1.0f, 0.0f}));
+    m_resolver.ResolveVelocities(contacts, kDt);
+    EXPECT_GT(Body(a).velocity.y, 2e38f);
+    EXPECT_EQ(Body(a).velocity.x, 10.0f);
+    EXPECT_EQ(Body(b).velocity.x, 0.0f);
+}
+
 // A contact between two Static bodies (a hand-made table: a step never tests them together)
 // moves nothing and stays the deepest, so it takes every pick up to the limit.
 TEST_P(ContactResolutionTest, ADeeperContactThatMovesNothingTakesEveryPenetrationPick)

@@ -58,5 +58,26 @@ TEST(PairListTest, SwapAndClearKeepListsApart)
     EXPECT_TRUE(previous.Empty());
     EXPECT_TRUE(current.Contains(At(1), At(2)));
 }
+
+// Removals wait for the list's next use; they must travel with the list and never outlive a Clear.
+TEST(PairListTest, RemovalsLeaveTheRestInOrderAndFollowTheList)
+{
+    PairList list;
+    for (int i = 0; i < 6; ++i)
+        list.Add(At(i), At(i + 1));
+    list.Remove(At(2));
+    list.Remove(At(5));
+    PairList other;
+    swap(list, other);
+    EXPECT_TRUE(list.Empty());
+    EXPECT_EQ(other.Pairs(), (std::vector<EntityPair>{{At(0), At(1)}, {At(3), At(4)}}));
+    EXPECT_FALSE(other.Contains(At(2), At(3)));
+    EXPECT_TRUE(other.Add(At(3), At(2))) << "a removed pair can come back";
+
+    other.Remove(At(0));
+    other.Clear();
+    EXPECT_TRUE(other.Add(At(0), At(1)));
+    EXPECT_EQ(other.Size(), 1u) << "a removal made before Clear must not take later pairs";
+}
 } // namespace
 } // namespace test
