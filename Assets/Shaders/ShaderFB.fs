@@ -21,6 +21,9 @@ uniform float g;
 uniform float b;
 uniform float a;
 uniform vec4 grade; // rgb used
+// 1 where the scene target keeps its rows top first (the window's way up): its texture then
+// holds the picture upside down. The mask is always bottom row first.
+uniform int sceneRowsTopFirst;
 
 out vec4 fragColour;
 
@@ -28,7 +31,8 @@ const float kDaylight = 0.3;
 
 void main()
 {
-    vec3 scene = texture(screenTexture, screenCoord).rgb;
+    vec2 sceneCoord = sceneRowsTopFirst != 0 ? vec2(screenCoord.x, 1.0 - screenCoord.y) : screenCoord;
+    vec3 scene = texture(screenTexture, sceneCoord).rgb;
     vec3 shadow = texture(mask, screenCoord).rgb;
     vec3 light = clamp(vec3(r, g, b) / kDaylight, 0.0, 1.0);
     vec3 shade = mix(shadow, vec3(1.0), light);

@@ -204,6 +204,11 @@ void GraphicsSys::InitFramebuffers()
         Log("GraphicsSystem::InitFramebuffers::Success");
     else
         Log("GraphicSys::Init::Frame Buffer failed");
+    // The window's frame and the composited one must be the same bytes: the scene target is
+    // rasterised the window's way up, or else the plain frame is drawn there too and copied.
+    if (!m_sceneTarget.KeepRowsTopFirst())
+        Log("GraphicsSystem::InitFramebuffers::The scene target cannot keep the window's rows, "
+            "plain frames are copied onto the window");
     BindWindowFramebuffer();
 }
 
@@ -381,7 +386,12 @@ void GraphicsSys::Update(double dt)
     if (m_debugListDraw)
         m_debugListDraw();
     mark(m_passTimes.highLayers);
-    if (!direct)
+    if (direct && !m_sceneTarget.m_rowsTopFirst)
+    {
+        CopySceneToWindow();
+        mark(m_passTimes.composite);
+    }
+    else if (!direct)
     {
         MaskPass();
         mark(m_passTimes.mask);
@@ -415,15 +425,29 @@ bool GraphicsSys::CompositeChangesNothing() const
 
 void GraphicsSys::BeginScene(bool direct)
 {
-    if (direct)
+    // Straight onto the window only where the scene target is rasterised the window's way up:
+    // elsewhere a sample point on a pixel's edge (a sprite's edge or a texel's boundary at a
+    // camera between pixels) would fall on the other side of it, which changes bytes.
+    if (direct && m_sceneTarget.m_rowsTopFirst)
         BindWindowFramebuffer();
     else
         m_sceneTarget.Bind();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    // The composite writes opaque alpha. Drawn straight onto the window the scene keeps the
-    // cleared one: blending over an alpha of one gives one, and what is drawn without blending is
-    // opaque. No blend factor reads the target's alpha, so colours are the same either way.
+    // The composite writes opaque alpha. Drawn straight onto the window (or copied there) the
+    // scene keeps the cleared one: blending over an alpha of one gives one, and what is drawn
+    // without blending is opaque. No blend factor reads the target's alpha, so colours are the
+    // same either way.
+}
+
+void GraphicsSys::CopySceneToWindow()
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_sceneTarget.m_framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const auto width = static_cast<GLint>(m_width);
+    const auto height = static_cast<GLint>(m_height);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    BindWindowFramebuffer();
 }
 
 const Camera* GraphicsSys::DrawingCamera()
@@ -937,6 +961,7 @@ void GraphicsSys::Composite()
     screen.SetInt("screenTexture", 0);
     bindTarget(GL_TEXTURE0, m_sceneTarget.m_texture);
     screen.SetInt("mask", 1);
+    screen.SetInt("sceneRowsTopFirst", m_sceneTarget.m_rowsTopFirst ? 1 : 0);
     bindTarget(GL_TEXTURE1, m_maskTarget.m_texture);
     // The composite writes opaque colours, which blending leaves as they are: without it the
     // window's old pixels need not be read.

@@ -224,9 +224,10 @@ public:
     // data written for its four corners. False: one instance a sprite, the reference.
     bool m_listSprites = true;
     // True (the default): while the composite would return the scene unchanged (no weight on the
-    // screen tint, a grade of one), the scene is drawn straight onto the window and the mask and
-    // composite passes are skipped. False: always through the scene target and the composite,
-    // the reference the direct pictures are checked against.
+    // screen tint, a grade of one), the scene is drawn straight onto the window (or, where the
+    // scene target cannot be rasterised the window's way up, into it and copied onto the window)
+    // and the mask and composite passes are skipped. False: always through the scene target and
+    // the composite, the reference the direct pictures are checked against.
     bool m_directWhenPlain = true;
     // Off (the default): the passes of a frame run back to back. On: the frame waits for the
     // GPU after each pass and keeps the wall time each took, for the frame benchmark.
@@ -266,6 +267,18 @@ public:
     // The off-screen scene and mask textures (GL names; 0 headless). The scene texture holds the
     // last frame drawn through the composite.
     uint32_t SceneTexture() const { return m_sceneTarget.m_texture; }
+    // True where the scene texture holds its picture top row first (rasterised the window's way
+    // up), false where it holds it as GL's textures do, bottom row first.
+    bool SceneRowsTopFirst() const { return m_sceneTarget.m_rowsTopFirst; }
+    // Off: the scene target is left in GL's own row order, as where the renderer cannot keep it
+    // the window's way up (plain frames are then copied onto the window). Returns
+    // SceneRowsTopFirst().
+    bool KeepSceneRowsTopFirst(bool on)
+    {
+        if (m_hasGL)
+            m_sceneTarget.KeepRowsTopFirst(on);
+        return m_sceneTarget.m_rowsTopFirst;
+    }
     uint32_t MaskTexture() const { return m_maskTarget.m_texture; }
 
 private:
@@ -282,8 +295,12 @@ private:
 
     // Frame steps.
     bool CompositeChangesNothing() const;
-    // Binds and clears the target the scene is drawn into: the window itself when `direct`.
+    // Binds and clears the target the scene is drawn into: the window itself when `direct` and
+    // the scene target is rasterised the window's way up.
     void BeginScene(bool direct);
+    // The scene target onto the window texel for texel: the frame that needs no composite, where
+    // it could not be drawn there directly.
+    void CopySceneToWindow();
     const Camera* DrawingCamera();
     // What the sprites of one walk over the layers share.
     struct SpriteFrame

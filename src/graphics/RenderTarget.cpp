@@ -34,6 +34,29 @@ void RenderTarget::Bind() const
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
 }
 
+bool RenderTarget::KeepRowsTopFirst(bool on)
+{
+    if (m_framebuffer == 0 || !GLEW_MESA_framebuffer_flip_y)
+        return false;
+    const GLint wanted = on ? GL_TRUE : GL_FALSE;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    // The core entry point takes the name from GL 4.3 on; before that only the extension's does.
+    if (glFramebufferParameteri)
+        glFramebufferParameteri(GL_FRAMEBUFFER, GL_FRAMEBUFFER_FLIP_Y_MESA, wanted);
+    else if (glFramebufferParameteriMESA)
+        glFramebufferParameteriMESA(GL_FRAMEBUFFER, GL_FRAMEBUFFER_FLIP_Y_MESA, wanted);
+    GLint flipped = GL_FALSE;
+    if (glGetFramebufferParameteriv)
+        glGetFramebufferParameteriv(GL_FRAMEBUFFER, GL_FRAMEBUFFER_FLIP_Y_MESA, &flipped);
+    else if (glGetFramebufferParameterivMESA)
+        glGetFramebufferParameterivMESA(GL_FRAMEBUFFER, GL_FRAMEBUFFER_FLIP_Y_MESA, &flipped);
+    while (glGetError() != GL_NO_ERROR)
+        flipped = GL_FALSE;
+    BindWindowFramebuffer();
+    m_rowsTopFirst = flipped == GL_TRUE;
+    return m_rowsTopFirst;
+}
+
 void RenderTarget::Release()
 {
     if (m_framebuffer != 0)
@@ -42,6 +65,7 @@ void RenderTarget::Release()
         glDeleteTextures(1, &m_texture);
     m_framebuffer = 0;
     m_texture = 0;
+    m_rowsTopFirst = false;
 }
 
 void BindWindowFramebuffer()

@@ -101,15 +101,11 @@ TEST_P(LevelFrameGl, FastWaysDrawThePlainWaysBytes)
     }
 }
 
-// The camera between pixels at zoom 1, a frame not yet run there: straight onto the window must
-// still give the composite's bytes, edges falling on pixel centres (the halves) included.
-// Disabled: Mesa keeps the window's rows the other way up from a texture's, so a sample point on a
-// sprite's edge or a texel boundary falls on the other side of it. Measured at this table (1280 x
-// 720): every position differs, up to 53 700 bytes (whole rows of a sprite missing at a half, rows
-// of the neighbouring texel elsewhere). Drawing every frame into the scene target and copying it
-// onto the window agrees at every position but costs a full-window blit a frame (about a quarter
-// of the clear levels' frame rate on one core), so the direct path still draws onto the window.
-TEST_P(LevelFrameGl, DISABLED_DirectMatchesTheCompositeBetweenPixels)
+// The camera between pixels at zoom 1, a frame not yet run there: the plain frame must give the
+// composite's bytes, edges falling on pixel centres (the halves) included. Both with the scene
+// target rasterised the window's way up (the plain frame straight onto the window) and left in GL's
+// own order (the plain frame drawn there and copied).
+TEST_P(LevelFrameGl, DirectMatchesTheCompositeBetweenPixels)
 {
     g_launchOptions.level = std::string("Assets/Data/Levels/") + GetParam();
     ASSERT_TRUE(StartEngine());
@@ -127,17 +123,24 @@ TEST_P(LevelFrameGl, DISABLED_DirectMatchesTheCompositeBetweenPixels)
     camera->m_Scale = 1.0f;
     // The rain's shade would always composite; the plain picture lets every level go direct.
     graphics->ResetScreenEffects();
-    for (const float dx : {333.3f, 0.5f, -517.25f, 64.75f, 1210.5f})
-        for (const float dy : {41.7f, 0.5f, -12.5f, 7.25f, 0.1f})
-        {
-            camera->MoveTo(start.x + dx, start.y + dy, start.z);
-            const std::vector<uint8_t> composited = Frame(false, false);
-            ASSERT_FALSE(composited.empty());
-            EXPECT_EQ(Differing(Frame(false, true), composited), 0u)
-                << "camera moved by " << dx << ", " << dy;
-            EXPECT_FALSE(graphics->LastFrameComposited())
-                << "the frame must have gone straight onto the window";
-        }
+    const bool canFlip = graphics->SceneRowsTopFirst();
+    for (const bool topFirst : {true, false})
+    {
+        if (topFirst && !canFlip)
+            continue;
+        EXPECT_EQ(graphics->KeepSceneRowsTopFirst(topFirst), topFirst);
+        for (const float dx : {333.3f, 0.5f, -517.25f, 64.75f, 1210.5f})
+            for (const float dy : {41.7f, 0.5f, -12.5f, 7.25f, 0.1f})
+            {
+                camera->MoveTo(start.x + dx, start.y + dy, start.z);
+                const std::vector<uint8_t> composited = Frame(false, false);
+                ASSERT_FALSE(composited.empty());
+                EXPECT_EQ(Differing(Frame(false, true), composited), 0u)
+                    << "camera moved by " << dx << ", " << dy << (topFirst ? "" : ", copied");
+                EXPECT_FALSE(graphics->LastFrameComposited()) << "the plain frame needs no composite";
+            }
+    }
+    graphics->KeepSceneRowsTopFirst(canFlip);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayableLevels, LevelFrameGl,

@@ -173,10 +173,16 @@ TEST_F(RendererGl, CompositeWithWhiteMaskShowsTheSceneUnchanged)
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, scene.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     const std::vector<uint8_t> window = ReadWindow();
+    const size_t row = static_cast<size_t>(kWidth) * 4;
     size_t differing = 0;
     for (size_t i = 0; i < scene.size(); i += 4)
+    {
+        // The window's pixel at the scene texel's place on the screen.
+        const size_t y = i / row;
+        const size_t w = Graphics()->SceneRowsTopFirst() ? (kHeight - 1 - y) * row + i % row : i;
         for (size_t c = 0; c < 3; ++c)
-            differing += std::abs(int(scene[i + c]) - int(window[i + c])) > 1 ? 1 : 0;
+            differing += std::abs(int(scene[i + c]) - int(window[w + c])) > 1 ? 1 : 0;
+    }
     EXPECT_EQ(differing, 0u);
     EXPECT_TRUE(ColourNear(PixelAtWorld(150.0f, 50.0f), {0, 128, 0, 255}));
 }
