@@ -96,11 +96,15 @@ fuzz_one() {
         engine_config | window_config | tags | resource_config | level | archetype | animation)
             dictionary=(-dict="$PWD/fuzz/xml.dict") ;;
     esac
+    # The level's inputs play frames of physics whose hit counts tell no new behaviour apart:
+    # without the counters it runs about a third faster and reaches the same edges.
+    local counters=()
+    [ "$name" = level ] && counters=(-use_counters=0)
     mkdir -p "$work" build-fuzz/artifacts build-fuzz/logs
     # New inputs go to the first folder, the working corpus; the committed seeds stay as they are.
     local pin=()
     [ -n "$core" ] && pin=(taskset -c "$core")
-    if "${pin[@]}" build-fuzz/fuzz/fuzz_"$name" "${dictionary[@]}" -max_total_time="$seconds" -runs=1000000 -timeout=10 \
+    if "${pin[@]}" build-fuzz/fuzz/fuzz_"$name" "${dictionary[@]}" "${counters[@]}" -max_total_time="$seconds" -runs=1000000 -timeout=10 \
         -rss_limit_mb=2048 -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$PWD/build-fuzz/artifacts/$name-" \
         "$work" "${seeds[@]}" >"$log" 2>&1; then
         echo "fuzz_$name: $(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') executions" \
