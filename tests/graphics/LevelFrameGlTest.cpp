@@ -19,6 +19,19 @@ namespace
 class LevelFrameGl : public WindowedGameFixture, public ::testing::WithParamInterface<const char*>
 {
 protected:
+    bool StartLevel()
+    {
+        g_launchOptions.level = std::string("Assets/Data/Levels/") + GetParam();
+        return StartEngine();
+    }
+    void PlayFrames(int frames)
+    {
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            g_paused = false;
+            m_engine->RunFrame();
+        }
+    }
     // The frame as it stands (no time passes), drawn the way the switches say.
     static std::vector<uint8_t> Frame(bool bands, bool direct)
     {
@@ -40,16 +53,11 @@ protected:
 
 TEST_P(LevelFrameGl, FastWaysDrawThePlainWaysBytes)
 {
-    g_launchOptions.level = std::string("Assets/Data/Levels/") + GetParam();
-    ASSERT_TRUE(StartEngine());
+    ASSERT_TRUE(StartLevel());
     GraphicsSys* graphics = GraphicsSys::Instance();
     if (!graphics->HasGL())
         GTEST_SKIP() << "No GL context on this display.";
-    for (int frame = 0; frame < 90; ++frame)
-    {
-        g_paused = false;
-        m_engine->RunFrame();
-    }
+    PlayFrames(90);
 
     const std::vector<uint8_t> plain = Frame(false, false);
     ASSERT_FALSE(plain.empty());
@@ -107,16 +115,11 @@ TEST_P(LevelFrameGl, FastWaysDrawThePlainWaysBytes)
 // own order (the plain frame drawn there and copied).
 TEST_P(LevelFrameGl, DirectMatchesTheCompositeBetweenPixels)
 {
-    g_launchOptions.level = std::string("Assets/Data/Levels/") + GetParam();
-    ASSERT_TRUE(StartEngine());
+    ASSERT_TRUE(StartLevel());
     GraphicsSys* graphics = GraphicsSys::Instance();
     if (!graphics->HasGL())
         GTEST_SKIP() << "No GL context on this display.";
-    for (int frame = 0; frame < 90; ++frame)
-    {
-        g_paused = false;
-        m_engine->RunFrame();
-    }
+    PlayFrames(90);
     Camera* camera = graphics->ActiveCamera();
     ASSERT_NE(camera, nullptr);
     const Vec3 start = camera->Position();
