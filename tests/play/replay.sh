@@ -93,9 +93,11 @@ distinct=$(awk '$2 == "time" { print $3 }' "$work/play.replay" | sort -u | wc -l
     fail "the headless replay did not come out as recorded" "$work/replay.log"
 grep -q "digests checked, all as recorded" "$work/replay.log" || fail "no replay verdict" "$work/replay.log"
 
-# 2. The same play with its first Right press moved a frame later: the world differs (status 3).
+# 2. The same play with its first Right press moved twelve frames later: the world differs
+# (status 3). One frame is not enough: a frame shorter than a physics step can put the press in
+# the same step, and the world comes out the same.
 first=$(awk '$2 == "key" && $3 == "down" && $4 == "39" { print NR; exit }' "$work/play.replay")
-awk -v line="$first" 'NR == line { $1 = $1 + 1 } { print }' "$work/play.replay" >"$work/changed.replay"
+awk -v line="$first" 'NR == line { $1 = $1 + 12 } { print }' "$work/play.replay" >"$work/changed.replay"
 status=0
 "$tolvara" --headless --replay "$work/changed.replay" >"$work/changed.log" 2>&1 || status=$?
 [ "$status" -eq 3 ] || fail "a changed replay ended with status $status, not 3" "$work/changed.log"
