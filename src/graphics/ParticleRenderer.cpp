@@ -140,22 +140,8 @@ void ParticleRenderer::ReserveQuads(uint32_t count)
         return;
     const uint32_t capacity =
         std::min(kMaxInstances, std::max({count, 2 * m_quadCapacity, kFirstQuadCapacity}));
-    std::vector<float> corners;
-    corners.reserve(static_cast<size_t>(capacity) * std::size(kQuad));
-    std::vector<uint32_t> indices;
-    indices.reserve(static_cast<size_t>(capacity) * kIndicesPerQuad);
-    for (uint32_t particle = 0; particle < capacity; ++particle)
-    {
-        corners.insert(corners.end(), std::begin(kQuad), std::end(kQuad));
-        for (const uint32_t corner : kQuadTriangles)
-            indices.push_back(kCorners * particle + corner);
-    }
     glBindVertexArray(m_quadArray);
-    glBindBuffer(GL_ARRAY_BUFFER, m_cornerBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(),
-                 GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
+    quad_list::UploadRepeatedQuads(m_cornerBuffer, kQuad, kQuadTriangles, capacity);
     m_quadCapacity = capacity;
 }
 

@@ -2,9 +2,30 @@
 
 #include <GL/glew.h>
 #include <cstring>
+#include <vector>
 
 namespace quad_list
 {
+void UploadRepeatedQuads(uint32_t cornerBuffer, std::span<const float> corners,
+                         std::span<const uint32_t> indices, size_t quads)
+{
+    std::vector<float> allCorners;
+    allCorners.reserve(quads * corners.size());
+    std::vector<uint32_t> allIndices;
+    allIndices.reserve(quads * indices.size());
+    for (size_t quad = 0; quad < quads; ++quad)
+    {
+        allCorners.insert(allCorners.end(), corners.begin(), corners.end());
+        for (const uint32_t corner : indices)
+            allIndices.push_back(static_cast<uint32_t>(4 * quad) + corner);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(allCorners.size() * sizeof(float)),
+                 allCorners.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(allIndices.size() * sizeof(uint32_t)),
+                 allIndices.data(), GL_STATIC_DRAW);
+}
+
 void* MapOrphaned(uint32_t buffer, size_t quadBytes, size_t capacity, size_t count)
 {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);

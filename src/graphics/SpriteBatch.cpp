@@ -173,22 +173,8 @@ void SpriteBatch::ReserveList(size_t count)
     if (count <= m_listCapacity)
         return;
     const size_t capacity = std::max({count, 2 * m_listCapacity, kFirstListCapacity});
-    std::vector<float> corners;
-    corners.reserve(capacity * kSpriteQuadVertices.size());
-    std::vector<uint32_t> indices;
-    indices.reserve(capacity * kSpriteQuadIndices.size());
-    for (size_t sprite = 0; sprite < capacity; ++sprite)
-    {
-        corners.insert(corners.end(), kSpriteQuadVertices.begin(), kSpriteQuadVertices.end());
-        for (const uint32_t corner : kSpriteQuadIndices)
-            indices.push_back(static_cast<uint32_t>(4 * sprite) + corner);
-    }
     glBindVertexArray(m_listVao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_listCorners);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(),
-                 GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
+    quad_list::UploadRepeatedQuads(m_listCorners, kSpriteQuadVertices, kSpriteQuadIndices, capacity);
     m_listCapacity = capacity;
 }
 
