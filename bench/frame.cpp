@@ -241,7 +241,7 @@ int EngineSide(const std::string& level, const std::string& quadFile)
     {
         g_paused = false;
         engine.RunFrame();
-        drawMs += engine.m_systemTimes["Graphics"];
+        drawMs += engine.SystemTimes().at("Graphics");
         ++frames;
         elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }

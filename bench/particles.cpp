@@ -113,8 +113,8 @@ EngineSample SampleEngine(Engine& engine)
         g_paused = false;
         engine.RunFrame();
         ++frames;
-        sample.simulateMs += engine.m_systemTimes["ParticleSys"];
-        sample.drawMs += engine.m_systemTimes["Graphics"];
+        sample.simulateMs += engine.SystemTimes().at("ParticleSys");
+        sample.drawMs += engine.SystemTimes().at("Graphics");
         elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     sample.fps = frames / elapsed;

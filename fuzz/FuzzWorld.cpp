@@ -473,6 +473,8 @@ private:
         const ResourceManager* resources = ResourceManager::Instance();
         std::vector<std::string> paths(m_changed.begin(), m_changed.end());
         paths.insert(paths.end(), m_written.begin(), m_written.end());
+        if (paths.empty())
+            return stale;
         for (ResourceKind kind : {ResourceKind::Audio, ResourceKind::Shader, ResourceKind::Sprite,
                                   ResourceKind::Animation, ResourceKind::Archetype})
             for (const std::string& folder : {resources->Directory(kind), resources->UserDirectory(kind)})
@@ -485,15 +487,28 @@ private:
 
     bool HoldsAny(const std::string& folder, const std::vector<std::string>& paths) const
     {
-        const fs::path absolute = fs::path(folder).is_absolute() ? fs::path(folder) : Root() / folder;
-        const std::string prefix = absolute.lexically_normal().lexically_relative(Root()).generic_string();
+        const std::string& prefix = TreePathOf(folder);
         for (const std::string& path : paths)
             if (path.starts_with(prefix + "/"))
                 return true;
         return false;
     }
 
+    // A resource folder as a path within the tree; the folders stay the same from input to
+    // input, so each is worked out once.
+    const std::string& TreePathOf(const std::string& folder) const
+    {
+        auto [known, added] = m_treePaths.try_emplace(folder);
+        if (added)
+        {
+            const fs::path absolute = fs::path(folder).is_absolute() ? fs::path(folder) : Root() / folder;
+            known->second = absolute.lexically_normal().lexically_relative(Root()).generic_string();
+        }
+        return known->second;
+    }
+
     std::unique_ptr<Tree> m_tree;
+    mutable std::map<std::string, std::string> m_treePaths;
     std::set<std::string> m_changed;
     std::set<std::string> m_written;
     std::unique_ptr<Engine> m_engine;

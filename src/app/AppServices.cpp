@@ -68,7 +68,7 @@ public:
     double FramesPerSecond() const override { return g_engine ? g_engine->m_fps : 0.0; }
     std::map<std::string, double> SystemTimes() const override
     {
-        return g_engine ? g_engine->m_systemTimes : std::map<std::string, double>{};
+        return g_engine ? g_engine->SystemTimes() : std::map<std::string, double>{};
     }
     std::string BaseFolder() const override { return g_engine ? g_engine->m_basePath : std::string(); }
     std::string TagFile() const override { return g_engine ? g_engine->m_tagFile : std::string(); }

@@ -84,7 +84,8 @@ template <class System> bool Engine::CreateSystem()
 {
     Systems* system = System::Instance();
     m_systems.push_back(system);
-    m_systemTimes[system->m_name] = 0.0;
+    m_systemMilliseconds.push_back(0.0);
+    m_systemTotalMilliseconds.push_back(0.0);
     return !StartupFailed();
 }
 
@@ -272,18 +273,17 @@ void Engine::RunFrame()
     RunFixedSteps(m_accumulator, [physics](double step) { physics->Update(step); });
     const double stepMilliseconds = millisecondsSince(stepStart);
 
-    for (Systems* system : m_systems)
+    for (size_t i = 0; i < m_systems.size(); ++i)
     {
-        if (system == physics)
+        double milliseconds = stepMilliseconds;
+        if (m_systems[i] != physics)
         {
-            m_systemTimes[system->m_name] = stepMilliseconds;
-            m_systemTotals[system->m_name] += stepMilliseconds;
-            continue;
+            const auto start = std::chrono::steady_clock::now();
+            m_systems[i]->Update(m_dt);
+            milliseconds = millisecondsSince(start);
         }
-        const auto start = std::chrono::steady_clock::now();
-        system->Update(m_dt);
-        m_systemTimes[system->m_name] = millisecondsSince(start);
-        m_systemTotals[system->m_name] += m_systemTimes[system->m_name];
+        m_systemMilliseconds[i] = milliseconds;
+        m_systemTotalMilliseconds[i] += milliseconds;
     }
     ++m_framesRun;
     if (m_recorder)
@@ -324,6 +324,27 @@ void Engine::FinishBackgroundDecodes()
     }
 }
 
+namespace
+{
+std::map<std::string, double> ByName(const std::vector<Systems*>& systems, const std::vector<double>& values)
+{
+    std::map<std::string, double> byName;
+    for (size_t i = 0; i < systems.size(); ++i)
+        byName[systems[i]->m_name] = values[i];
+    return byName;
+}
+} // namespace
+
+std::map<std::string, double> Engine::SystemTimes() const
+{
+    return ByName(m_systems, m_systemMilliseconds);
+}
+
+std::map<std::string, double> Engine::SystemTotals() const
+{
+    return ByName(m_systems, m_systemTotalMilliseconds);
+}
+
 void Engine::LogSystemTimes() const
 {
     if (!g_verbose || m_framesRun == 0)
@@ -332,7 +353,7 @@ void Engine::LogSystemTimes() const
         "Engine::Run::Mean milliseconds a frame over " + std::to_string(m_framesRun) + " frames:";
     double all = 0.0;
     char figure[64];
-    for (const auto& [name, total] : m_systemTotals)
+    for (const auto& [name, total] : SystemTotals())
     {
         std::snprintf(figure, sizeof figure, " %s %.4f", name.c_str(),
                       total / static_cast<double>(m_framesRun));
@@ -375,14 +396,15 @@ void Engine::Shutdown()
     m_shutDown = true;
     FinishReplayOrRecording();
     FinishBackgroundDecodes();
-    std::reverse(m_systems.begin(), m_systems.end());
     Systems* kept = m_shareResources && SoundSys::HasInstance() ? SoundSys::Instance() : nullptr;
     if (m_shareResources && FactorySys::HasInstance())
         FactorySys::Instance()->KeepComponentRegistry();
-    for (Systems* system : m_systems)
-        if (system != kept)
-            delete system;
+    for (auto system = m_systems.rbegin(); system != m_systems.rend(); ++system)
+        if (*system != kept)
+            delete *system;
     m_systems.clear();
+    m_systemMilliseconds.clear();
+    m_systemTotalMilliseconds.clear();
     DestroyEditorAndShared();
     if (g_engine == this)
         g_engine = nullptr;

@@ -67,10 +67,14 @@ public:
     // returns the number of steps.
     static int RunFixedSteps(double& accumulator, const std::function<void(double)>& step);
 
+    // Milliseconds each system took in the last frame and over every frame run, by name.
+    std::map<std::string, double> SystemTimes() const;
+    std::map<std::string, double> SystemTotals() const;
+
     std::vector<Systems*> m_systems;
-    std::map<std::string, double> m_systemTimes;
-    // Milliseconds each system took over every frame run, and the number of those frames.
-    std::map<std::string, double> m_systemTotals;
+    // Beside m_systems, one entry a system: a frame writes them without looking a name up.
+    std::vector<double> m_systemMilliseconds;
+    std::vector<double> m_systemTotalMilliseconds;
     uint64_t m_framesRun = 0;
     bool m_running = true;
     uint64_t m_frameCount = 0;

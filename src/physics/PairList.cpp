@@ -6,6 +6,9 @@
 namespace
 {
 constexpr size_t kMinimumSlots = 64;
+// Below one key in this many slots, Clear blanks the keys one by one.
+constexpr size_t kSparseClear = 16;
+constexpr size_t kNoSlot = ~size_t{0};
 } // namespace
 
 PairList::Key PairList::KeyOf(const Entity* first, const Entity* second)
@@ -61,25 +64,41 @@ bool PairList::Add(Entity* first, Entity* second)
 bool PairList::Contains(const Entity* first, const Entity* second) const
 {
     Settle();
-    if (m_keyCount == 0)
-        return false;
-    const Key key = KeyOf(first, second);
-    for (size_t slot = SlotOf(key);; slot = (slot + 1) & (m_slots.size() - 1))
-    {
-        if (m_slots[slot] == key)
-            return true;
-        if (m_slots[slot] == Key{})
-            return false;
-    }
+    return m_keyCount != 0 && FindSlot(KeyOf(first, second)) != kNoSlot;
 }
 
 void PairList::Clear()
 {
     m_removed.Clear();
-    m_pairs.clear();
-    if (m_keyCount != 0)
+    // A table grown by a crowded step stays large; a few keys are found and blanked rather
+    // than the whole table filled every step. Found first, blanked after: blanking one key
+    // would cut the probe sequence of a later one in its cluster.
+    if (m_keyCount != 0 && m_keyCount * kSparseClear < m_slots.size())
+    {
+        std::vector<size_t>& slots = m_clearedSlots;
+        slots.clear();
+        for (const EntityPair& pair : m_pairs)
+            if (pair != EntityPair{})
+                if (const size_t slot = FindSlot(KeyOf(pair.first, pair.second)); slot != kNoSlot)
+                    slots.push_back(slot);
+        for (const size_t slot : slots)
+            m_slots[slot] = Key{};
+    }
+    else if (m_keyCount != 0)
         std::fill(m_slots.begin(), m_slots.end(), Key{});
+    m_pairs.clear();
     m_keyCount = 0;
+}
+
+size_t PairList::FindSlot(const Key& key) const
+{
+    for (size_t slot = SlotOf(key);; slot = (slot + 1) & (m_slots.size() - 1))
+    {
+        if (m_slots[slot] == key)
+            return slot;
+        if (m_slots[slot] == Key{})
+            return kNoSlot;
+    }
 }
 
 void PairList::EraseKey(const Key& key) const
@@ -151,5 +170,5 @@ void swap(PairList& a, PairList& b) noexcept
     std::swap(a.m_pairs, b.m_pairs);
     std::swap(a.m_slots, b.m_slots);
     std::swap(a.m_keyCount, b.m_keyCount);
-    std::swap(a.m_removed, b.m_removed);
+    swap(a.m_removed, b.m_removed);
 }

@@ -76,6 +76,8 @@ private:
     size_t SlotOf(const Key& key) const;
     bool InsertKey(const Key& key);
     void EraseKey(const Key& key) const;
+    // The slot holding `key`, or ~0 when it is not in the table.
+    size_t FindSlot(const Key& key) const;
     void Rehash(size_t slotCount);
     void Settle() const
     {
@@ -89,4 +91,5 @@ private:
     mutable std::vector<Key> m_slots; // open addressing; a zero key marks an empty slot
     mutable size_t m_keyCount = 0;
     mutable PendingRemovals m_removed;
+    std::vector<size_t> m_clearedSlots; // scratch of Clear, kept for its storage
 };

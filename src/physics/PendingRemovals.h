@@ -41,7 +41,13 @@ public:
     void Clear()
     {
         m_list.clear();
-        m_set.clear();
+        if (!m_set.empty())
+            m_set.clear();
+    }
+    friend void swap(PendingRemovals& a, PendingRemovals& b) noexcept
+    {
+        a.m_list.swap(b.m_list);
+        a.m_set.swap(b.m_set);
     }
 
 private:

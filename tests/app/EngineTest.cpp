@@ -70,7 +70,7 @@ TEST_F(EngineTest, CreatesSevenSystemsInOrderWithTheirNames)
     EXPECT_EQ(names, (std::vector<std::string>{"WinSys", "GameLogic", "PhysicsSys", "Graphics", "ParticleSys",
                                                "SoundSys", "FactorySys"}));
     std::vector<std::string> timed;
-    for (const auto& [name, ms] : m_engine->m_systemTimes)
+    for (const auto& [name, ms] : m_engine->SystemTimes())
         timed.push_back(name);
     EXPECT_EQ(timed, (std::vector<std::string>{"FactorySys", "GameLogic", "Graphics", "ParticleSys",
                                                "PhysicsSys", "SoundSys", "WinSys"}));
@@ -135,8 +135,8 @@ TEST_F(EngineTest, PhysicsTimeIsTheTimeOfTheFixedSteps)
     m_engine->RunFrame();
     ASSERT_GT(events, 0);
     // Wall time of the steps, their handlers included.
-    EXPECT_GE(m_engine->m_systemTimes.at("PhysicsSys"), 3.0 * events);
-    EXPECT_LT(m_engine->m_systemTimes.at("Graphics"), 3.0 * events);
+    EXPECT_GE(m_engine->SystemTimes().at("PhysicsSys"), 3.0 * events);
+    EXPECT_LT(m_engine->SystemTimes().at("Graphics"), 3.0 * events);
 }
 
 TEST_F(EngineTest, ShutdownDestroysEverySystem)
@@ -232,7 +232,7 @@ TEST_F(EngineTest, VerboseExitPrintsEverySystemsMeanFrameTimeInWallTime)
     for (int i = 0; i < 5; ++i)
         m_engine->RunFrame();
     double all = 0.0;
-    for (const auto& [name, total] : m_engine->m_systemTotals)
+    for (const auto& [name, total] : m_engine->SystemTotals())
         all += total;
     EXPECT_GT(all, 0.0);
     EXPECT_EQ(m_engine->m_framesRun, 5u);

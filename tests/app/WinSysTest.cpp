@@ -14,6 +14,7 @@
 
 #include "editor/EditorInput.h"
 #include <SDL.h>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -377,12 +378,11 @@ TEST_F(WinSysTest, DroppedFilesShowTheirMessageBoxes)
 TEST_F(WinSysTest, DestroyQuitsThroughTheBroadcastButTheFrameCompletes)
 {
     platform::PostWindowMessage(WindowMessage::Of(MessageKind::Destroy));
-    for (auto& [name, ms] : m_engine->m_systemTimes)
-        ms = -1.0;
+    std::fill(m_engine->m_systemMilliseconds.begin(), m_engine->m_systemMilliseconds.end(), -1.0);
     m_engine->RunFrame();
     EXPECT_FALSE(m_engine->m_running);
     EXPECT_FALSE(g_running);
-    for (const auto& [name, ms] : m_engine->m_systemTimes)
+    for (const auto& [name, ms] : m_engine->SystemTimes())
         EXPECT_GE(ms, 0.0) << name << " was not updated after the quit";
 }
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <map>
 
 namespace
 {
@@ -174,9 +175,10 @@ TEST_F(PanelsTest, TheOverlaySitsBesideTheHierarchyAndPlotsTheSystemTimes)
     m_editor->m_showOverlay = true;
     Frames(2);
     const OverlayWindow& overlay = m_editor->m_overlayWindow;
-    ASSERT_EQ(overlay.Plotted().size(), m_engine->m_systemTimes.size());
+    const std::map<std::string, double> times = m_engine->SystemTimes();
+    ASSERT_EQ(overlay.Plotted().size(), times.size());
     ASSERT_FALSE(overlay.Names().empty());
-    EXPECT_EQ(overlay.Names().front(), m_engine->m_systemTimes.begin()->first);
+    EXPECT_EQ(overlay.Names().front(), times.begin()->first);
 }
 
 class AnimationToolsTest : public PanelsTest

@@ -59,6 +59,32 @@ TEST(PairListTest, SwapAndClearKeepListsApart)
     EXPECT_TRUE(current.Contains(At(1), At(2)));
 }
 
+// A crowded step leaves a large table; later steps with few pairs clear it key by key, which
+// must leave no key behind, wherever the keys sit in their clusters.
+TEST(PairListTest, ClearingAFewPairsInALargeTableLeavesNoneBehind)
+{
+    PairList list;
+    for (int i = 0; i + 1 < 400; ++i)
+        list.Add(At(i), At(i + 1));
+    list.Clear();
+    for (int round = 0; round < 3; ++round)
+    {
+        std::vector<EntityPair> few;
+        for (int i = round; i < 400; i += 23)
+            for (const int j : {i + 1, i + 2})
+                if (j < 400 && list.Add(At(i), At(j)))
+                    few.push_back({At(i), At(j)});
+        list.Forget(At(round + 23));
+        list.Remove(At(round + 46));
+        list.Clear();
+        for (const EntityPair& pair : few)
+            EXPECT_FALSE(list.Contains(pair)) << "round " << round;
+        for (const EntityPair& pair : few)
+            EXPECT_TRUE(list.Add(pair.first, pair.second)) << "round " << round;
+        list.Clear();
+    }
+}
+
 // Removals wait for the list's next use; they must travel with the list and never outlive a Clear.
 TEST(PairListTest, RemovalsLeaveTheRestInOrderAndFollowTheList)
 {
