@@ -15,14 +15,15 @@ recovery=$XDG_DATA_HOME/tolvara/editor-recovery.xml
 level=Assets/Data/Levels/Showcase.xml
 
 # Runs the editor until it has taken its input, then sends the signal; the run must end by
-# itself within a few seconds.
+# itself, without waiting on the question. It takes a fifth of a second alone; 30 s leave room
+# for a machine running many tests at once (twelve to a core took up to 18 s).
 ended_by() { # signal, input text
     printf '%s' "$2" >in.txt
     "$tolvara" --headless --fixed-dt 0.05 --editor --level "$level" --input in.txt >run.out 2>&1 &
     local pid=$!
     sleep 3
     kill -"$1" "$pid"
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
