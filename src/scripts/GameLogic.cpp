@@ -13,6 +13,7 @@
 #include "graphics/SpriteComponent.h"
 #include "particles/ParticleSys.h"
 #include "physics/PhysicsSys.h"
+#include "platform/Keyboard.h"
 #include "scripts/Progress.h"
 #include "scripts/Script.h"
 
@@ -134,6 +135,9 @@ void GameLogic::Init()
         }
     GraphicsSys::Instance()->SetActiveCamera(m_activeCamera);
     g_inMainMenu = m_levelName == kMainMenuLevel;
+    // A press read before the change (the one that skipped the opening or chose the level)
+    // is not one for the new level's scripts; keys still held stay held.
+    platform::ForgetKeyPresses();
     m_scripts.ForEach(
         [](Script& script)
         {

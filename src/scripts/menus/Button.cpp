@@ -9,6 +9,7 @@
 #include "physics/RigidBody.h"
 #include "scripts/GameLogic.h"
 #include "scripts/menus/MainMenuScript.h"
+#include "scripts/menus/MenuEntities.h"
 #include "scripts/menus/PauseMenuScript.h"
 
 #include "core/Globals.h"
@@ -67,9 +68,12 @@ void Button::Update(double)
     const bool mouseOver = Hovers(mouse.x, mouse.y);
     bool clicked = m_padPressed;
     m_padPressed = false;
-    ShowHover(mouseOver || m_padHighlighted);
+    ShowHover((mouseOver && !menu::KeysLead()) || m_padHighlighted);
     if (mouseOver && app.TakeMouseRelease(0))
+    {
         clicked = true;
+        menu::LetKeysLead(false);
+    }
     GameLogic* logic = GameLogic::Instance();
     if (!clicked || !logic->MenuClickReady())
         return;

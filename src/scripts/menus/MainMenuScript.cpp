@@ -111,6 +111,7 @@ bool MainMenuScript::Take(Request request)
 void MainMenuScript::Init()
 {
     m_menuState = Main;
+    menu::LetKeysLead(false);
     for (size_t i = 0; i < PanelCount; ++i)
     {
         m_panels[i] = menu::LastChildTagged(m_owner, kPanelTags[i]);

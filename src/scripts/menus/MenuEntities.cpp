@@ -90,6 +90,21 @@ Vec3 PositionOf(const Entity* entity)
     return transform ? transform->GetPosition() : Vec3{};
 }
 
+namespace
+{
+bool s_keysLead = false;
+} // namespace
+
+void LetKeysLead(bool keysLead)
+{
+    s_keysLead = keysLead;
+}
+
+bool KeysLead()
+{
+    return s_keysLead;
+}
+
 void ShowCursor()
 {
     while (platform::ShowCursor(true) < 0)

@@ -29,6 +29,12 @@ Entity* LastChildTagged(const Entity* parent, const std::string& tag);
 // The position of the entity's transform; (0, 0, 0) without one.
 Vec3 PositionOf(const Entity* entity);
 
+// Which the player used last in a menu, the pointer or the keys (or a pad). While the keys
+// lead, a button under a pointer that has not moved shows no hover, so that the highlight is
+// the only button that looks chosen; moving or clicking the pointer gives it the lead back.
+void LetKeysLead(bool keysLead);
+bool KeysLead();
+
 // The cursor's display count brought to 0 or above (shown) or below 0 (hidden), however
 // many times other code has shown or hidden it.
 void ShowCursor();

@@ -47,6 +47,7 @@ bool Selectable(const MenuList::Item& item)
 
 void MenuList::Forget()
 {
+    menu::LetKeysLead(false);
     m_items.clear();
     m_highlighted = kNone;
     m_highlightedButton = nullptr;
@@ -128,7 +129,12 @@ MenuList::Result MenuList::Update(Script& reader, std::vector<Item> items)
     m_mouse[1] = pointer.y;
     const size_t hovered = RowUnderPointer(pointer.x, pointer.y);
     if (moved)
+    {
         m_highlighted = hovered;
+        menu::LetKeysLead(false);
+    }
+    if (up != down || left != right || press)
+        menu::LetKeysLead(true);
     // Only a click on a row is taken: one elsewhere is a button's.
     if (hovered != kNone && app.TakeMouseRelease(0))
     {

@@ -31,6 +31,7 @@ void SortInReadingOrder(std::vector<Entity*>& buttons)
 void MenuPad::Forget()
 {
     m_highlighted = nullptr;
+    menu::LetKeysLead(false);
 }
 
 void MenuPad::Highlight(Entity* button)
@@ -65,11 +66,15 @@ void MenuPad::Update(Script& reader, std::vector<Entity*> buttons, Entity* back,
     m_mouse[0] = mouse.x;
     m_mouse[1] = mouse.y;
 
+    if (mouseMoved)
+        menu::LetKeysLead(false);
     auto at = std::find(buttons.begin(), buttons.end(), m_highlighted);
     if (mouseMoved || at == buttons.end())
         Highlight(nullptr);
     if (buttons.empty())
         return;
+    if (previous != next || press)
+        menu::LetKeysLead(true);
     if (previous != next)
     {
         const auto count = static_cast<std::ptrdiff_t>(buttons.size());

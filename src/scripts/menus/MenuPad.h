@@ -9,7 +9,8 @@ class Script;
 // the buttons the menu offers, in reading order (top to bottom, then left to right; up and
 // left go back, down and right forward, wrapping), Enter or south presses the highlighted
 // button, and east (and Escape, where the menu lets it) presses the menu's way back.
-// Moving the mouse drops the highlight.
+// While the keys lead, the pointer's hover is not shown (menu::KeysLead); moving the mouse
+// drops the highlight.
 class MenuPad
 {
 public:

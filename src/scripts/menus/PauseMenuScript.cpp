@@ -82,6 +82,7 @@ void PauseMenuScript::Deserialize(pugi::xml_node component)
 
 void PauseMenuScript::Init()
 {
+    menu::LetKeysLead(false);
     for (size_t i = 0; i < PanelCount; ++i)
         if (!(m_panels[i] = menu::LastChildTagged(m_owner, kPanelTags[i])))
             ReportMissing(std::string("has no child tagged \"") + kPanelTags[i] + "\"");

@@ -378,6 +378,72 @@ TEST_F(MainMenu, EnterWithNothingHighlightedHighlightsTheTopButtonThenPressesIt)
     EXPECT_EQ(NextLevel(), "Gold_Cutscene_Beginning.xml");
 }
 
+// Only one button looks chosen at a time: the highlight while the keys lead, the hover
+// under the pointer once it moves.
+TEST_F(MainMenu, WhileTheKeysLeadOnlyTheHighlightedButtonLooksChosen)
+{
+    const auto frame = [](const std::string& name)
+    { return Find(name).GetComponent<SpriteComponent>()->m_currSprite; };
+    const auto key = [&](int vk)
+    {
+        platform::SetKeyDown(vk, true);
+        RunFrames(1);
+        platform::SetKeyDown(vk, false);
+        RunFrames(1);
+    };
+    const auto expectChosen = [&](const std::string& chosen)
+    {
+        for (const std::string& name : kMainButtons)
+            EXPECT_EQ(frame(name), name == chosen ? 1u : 0u) << name << " with " << chosen << " chosen";
+    };
+    WinSys* window = WinSys::Instance();
+    const Vec3 levelSelect = Find("Level Select").GetComponent<TransformComponent>()->GetPosition();
+    window->m_mouseWorldPos[0] = levelSelect.x;
+    window->m_mouseWorldPos[1] = levelSelect.y;
+    RunFrames(1);
+    expectChosen("Level Select");
+
+    key(VK_RETURN);
+    EXPECT_TRUE(ButtonOf("Start Game").PadHighlighted());
+    expectChosen("Start Game");
+    key(VK_DOWN);
+    EXPECT_TRUE(ButtonOf("HTP Game").PadHighlighted());
+    expectChosen("HTP Game");
+
+    window->m_mousePos[0] += 1.0f;
+    RunFrames(2);
+    EXPECT_FALSE(ButtonOf("HTP Game").PadHighlighted());
+    expectChosen("Level Select");
+}
+
+// The press that left the last level (a tap read by nobody, or a key still held) is not a
+// press in the menu it opens.
+TEST_F(MainMenu, AKeyFromBeforeTheMenuStartedIsNoPressInIt)
+{
+    WinSys::Instance()->m_mouseWorldPos[0] = 2000.0f; // the pointer over no button
+    const auto restart = []
+    {
+        ASSERT_TRUE(GameLogic::Instance()->LoadLevel("Assets/Data/Levels/Main Menu.xml"));
+        GameLogic::Instance()->Init();
+    };
+    platform::SetKeyDown(VK_RETURN, true);
+    platform::SetKeyDown(VK_RETURN, false); // a tap shorter than a frame
+    restart();
+    RunFrames(2);
+    EXPECT_FALSE(ButtonOf("Start Game").PadHighlighted()) << "the tap";
+
+    platform::SetKeyDown(VK_RETURN, true);
+    restart();
+    RunFrames(2);
+    EXPECT_FALSE(ButtonOf("Start Game").PadHighlighted()) << "the held key";
+    platform::SetKeyDown(VK_RETURN, false);
+    RunFrames(1);
+    platform::SetKeyDown(VK_RETURN, true);
+    RunFrames(1);
+    platform::SetKeyDown(VK_RETURN, false);
+    EXPECT_TRUE(ButtonOf("Start Game").PadHighlighted()) << "a press made in the menu";
+}
+
 // A menu whose level lacks pieces reports them and works with the rest.
 class ThinMainMenu : public MenuWorld
 {
