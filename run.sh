@@ -108,6 +108,7 @@ fuzz_one() {
         -rss_limit_mb=2048 -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$PWD/build-fuzz/artifacts/$name-" \
         "$work" "${seeds[@]}" >"$log" 2>&1; then
         echo "fuzz_$name: $(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') executions" \
+            "in $(grep -E '^Done [0-9]+ runs in' "$log" | awk '{print $5}') s" \
             "($(grep -E '^stat::average_exec_per_sec' "$log" | awk '{print $2}') a second${core:+ on core $core})," \
             "$(grep -E '^#[0-9]+.*DONE' "$log" | grep -oE 'cov: [0-9]+' | head -1), no finding"
     else
