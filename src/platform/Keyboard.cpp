@@ -14,6 +14,7 @@ struct KeyState
 };
 
 std::array<KeyState, kVirtualKeyCount> s_keys;
+int s_keysDown = 0; // how many of s_keys are down
 
 bool ValidKey(int vk)
 {
@@ -78,6 +79,8 @@ void SetKeyDown(int vk, bool down)
         key.pressedSinceQuery = true;
         key.toggled = !key.toggled;
     }
+    if (down != key.down)
+        s_keysDown += down ? 1 : -1;
     key.down = down;
     // The side-less code learns of a side's press too, so its low bits stay meaningful.
     const int sideless = SidelessKey(vk);
@@ -90,6 +93,12 @@ void SetKeyDown(int vk, bool down)
 void ResetKeyboard()
 {
     s_keys = {};
+    s_keysDown = 0;
+}
+
+bool AnyKeyDown()
+{
+    return s_keysDown > 0;
 }
 
 void ForgetKeyPresses()

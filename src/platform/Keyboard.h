@@ -18,6 +18,8 @@ namespace platform
 void SetKeyDown(int vk, bool down);
 // All keys up, no toggles.
 void ResetKeyboard();
+// Whether any key is down.
+bool AnyKeyDown();
 // Drops every "went down since asked" bit, so that presses nobody read (keys typed in
 // the editor) are not seen later as fresh ones; held keys stay held.
 void ForgetKeyPresses();

@@ -42,8 +42,10 @@ std::unique_ptr<GameComponent> Script::Adopt(std::unique_ptr<Script> script, Ent
     // A key already held when the script comes into being (the press that changed the level
     // or opened the menu) is no press of its own: it counts once released and pressed again.
     // GetKeyState leaves the keyboard's "went down since asked" bits to their readers.
-    for (size_t vk = 0; vk < script->m_keysHeld.size(); ++vk)
-        script->m_keysHeld[vk] = (GetKeyState(static_cast<int>(vk)) & 0x8000) != 0;
+    script->m_keysHeld.reset();
+    if (platform::AnyKeyDown())
+        for (size_t vk = 0; vk < script->m_keysHeld.size(); ++vk)
+            script->m_keysHeld[vk] = (GetKeyState(static_cast<int>(vk)) & 0x8000) != 0;
     if (registerWithLogic && owner)
         GameLogic::Instance()->Scripts().Add(owner->m_uid, script.get());
     return script;
