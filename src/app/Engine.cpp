@@ -24,7 +24,6 @@
 #include "resources/ResourceManager.h"
 #include "scripts/GameLogic.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

@@ -69,7 +69,8 @@ public:
     bool SoundPlaying(int32_t index) const;
 
     // Keys by virtual-key code: held now, or held now and not at this script's previous
-    // KeyPressed call for the same key (an edge per script, independent of other callers).
+    // KeyPressed call for the same key (an edge per script, independent of other callers);
+    // a key already held when the script was made is no press until pressed again.
     static bool KeyDown(int vk);
     bool KeyPressed(int vk);
 

@@ -32,6 +32,7 @@ Vec3 PositionOf(const Entity* entity);
 // Which the player used last in a menu, the pointer or the keys (or a pad). While the keys
 // lead, a button under a pointer that has not moved shows no hover, so that the highlight is
 // the only button that looks chosen; moving or clicking the pointer gives it the lead back.
+// A menu starts with the pointer leading.
 void LetKeysLead(bool keysLead);
 bool KeysLead();
 

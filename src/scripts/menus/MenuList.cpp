@@ -47,7 +47,6 @@ bool Selectable(const MenuList::Item& item)
 
 void MenuList::Forget()
 {
-    menu::LetKeysLead(false);
     m_items.clear();
     m_highlighted = kNone;
     m_highlightedButton = nullptr;

@@ -31,7 +31,6 @@ void SortInReadingOrder(std::vector<Entity*>& buttons)
 void MenuPad::Forget()
 {
     m_highlighted = nullptr;
-    menu::LetKeysLead(false);
 }
 
 void MenuPad::Highlight(Entity* button)
